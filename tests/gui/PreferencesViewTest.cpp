@@ -1,0 +1,78 @@
+#include "gui/PreferencesView.h"
+
+#include "WhenModalShows.h"
+#include "gui/GridView.h"
+#include "gui/QtWindowHost.h"
+#include "shell/App.h"
+#include "shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace corvalet;
+using shell::test::stored;
+namespace row = shell::prefsRow;
+
+TEST(PreferencesViewTest, ATypedValueAndACountryDoubleClickAreStoredByExit)
+{
+    qtTestApp();
+    QMainWindow main;
+    auto* mdi = new QMdiArea;
+    main.setCentralWidget(mdi);
+    main.resize(900, 700);
+    main.show();
+    gui::QtWindowHost host(mdi);
+    shell::test::Installation install;
+    install.shipDefaults();
+    platform::MemorySettings settings;
+    platform::ScriptedDialogs dialogs;
+    shell::App app(install.services(settings, dialogs, &host));
+    app.start({});
+
+    QPointer<gui::PreferencesView> shown;
+    std::string widthCell, slownessLabel;
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        shown = dialog->findChild<gui::PreferencesView*>();
+        ASSERT_TRUE(shown);
+        gui::GridView* grid = shown->grid();
+        gui::GridTableModel* model = grid->gridModel();
+
+        // A double click on the country switches it and the slowness rows follow (the
+        // refill would drop unsaved edits, so it comes first).
+        const QModelIndex country = model->index(model->viewRow(row::country), model->viewCol(1));
+        const QPoint at = grid->visualRect(country).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        slownessLabel = grid->grid().text(row::sandSlowness, 0);
+
+        // Type into "Data Column Width": the letter is refused by the row's key filter.
+        const QModelIndex width = model->index(model->viewRow(row::dataWidth), model->viewCol(1));
+        grid->setCurrentIndex(width);
+        grid->edit(width);
+        auto* line = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, "1x2");
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents(); // the view commits an editor from its event queue
+        widthCell = grid->grid().text(row::dataWidth, 1);
+
+        QTest::mouseClick(shown->button(0), Qt::LeftButton);
+    });
+    ModalWatchdog watchdog;
+    gui::runPreferences(app, host);
+
+    EXPECT_EQ(widthCell, "12");
+    EXPECT_EQ(slownessLabel, "Sand Slowness us/m");
+    EXPECT_EQ(stored(settings, "formatdef"), " 6| 15| 60| 50| 12| 5");
+    EXPECT_EQ(stored(settings, "country"), "Canada");
+    EXPECT_EQ(app.state().dataWidth, 12);
+    EXPECT_FALSE(shown); // the view went with its window
+}
