@@ -207,7 +207,7 @@ int main(int argc, char** argv)
             corvalet::engine::writeGridAsLas(s.services, grd, corvalet::engine::GridToLasRequest{las, "", "-999.25"});
         const double writeSeconds = seconds(t1);
         const double total = seconds(t0);
-        if (imported != corvalet::manipulate::ImportResult::Done || !r.ok()) {
+        if (!imported.ok() || !r.ok()) {
             std::fprintf(stderr, "table conversion failed: %s\n", r.describe().c_str());
             status = 1;
         }

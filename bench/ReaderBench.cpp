@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     FileInfoRec inputs[2];
     double inputMb = 0;
     for (int s = 0; s < 2; ++s) {
-        if (corvalet::core::scanLasFile(inputs[s], paths[s]) != -1) {
+        if (!corvalet::core::scanLasFile(inputs[s], paths[s]).ok()) {
             std::fprintf(stderr, "cannot analyse %s\n", paths[s].c_str());
             return 1;
         }
