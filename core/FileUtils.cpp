@@ -4,6 +4,8 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -202,6 +204,7 @@ Result replaceInFile(AppState& state, const std::string& input, const std::strin
     state.procInFile = input;
     state.procOutFile = output;
     state.progressText = "Doing Search and Replace. Please Wait...";
+    state.progressFraction = 0;
     if (!state.quietMode && hooks.doEvents)
         hooks.doEvents();
 
@@ -216,7 +219,23 @@ Result replaceInFile(AppState& state, const std::string& input, const std::strin
         return stopped(Result::failure("The file could not be read: " + in.error(), input));
 
     // The file streams through in blocks, so its size never matters. The last search.size() - 1
-    // bytes of a block wait for the next one, as a match may run across the boundary.
+    // bytes of a block wait for the next one, as a match may run across the boundary. Between
+    // blocks the share read so far is published and, about every 50 ms, the event loop runs, so
+    // the progress window moves and its Cancel is served.
+    std::error_code sizeError;
+    const auto total = std::filesystem::file_size(input, sizeError);
+    std::uint64_t done = 0;
+    auto lastYield = std::chrono::steady_clock::now();
+    const auto pace = [&](std::size_t got) {
+        done += got;
+        if (!sizeError && total > 0)
+            state.progressFraction = float(double(done) / double(total));
+        const auto now = std::chrono::steady_clock::now();
+        if (!state.quietMode && hooks.doEvents && now - lastYield >= std::chrono::milliseconds(50)) {
+            lastYield = now;
+            hooks.doEvents();
+        }
+    };
     bool cancelled = false;
     const auto produce = [&](File& out) {
         std::vector<char> block(std::size_t(1) << 20);
@@ -231,6 +250,7 @@ Result replaceInFile(AppState& state, const std::string& input, const std::strin
                 out.fail("the input could not be read: " + in.error());
                 return false;
             }
+            pace(got);
             const bool atEnd = got < block.size();
             pending.append(block.data(), got);
             std::size_t from = 0;
