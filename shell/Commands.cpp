@@ -14,6 +14,7 @@
 #include "reports/Toolbox.h"
 #include "shell/App.h"
 #include "shell/FileBrowser.h"
+#include "shell/OpenWindows.h"
 #include "shell/ShellServices.h"
 #include "shell/Startup.h"
 
@@ -31,15 +32,6 @@ namespace MsgResult = platform::MsgResult;
 constexpr std::string_view kNewChannels = "New Channels";
 // The column width a width not above 0 becomes.
 constexpr int kDefaultColumnWidth = 600;
-
-template<class Model> Model* openWindow(platform::WindowHost& host, std::string_view name)
-{
-    for (platform::Window* window : host.loadedWindows())
-        if (platform::equalsNoCase(window->name(), name))
-            if (auto* model = dynamic_cast<Model*>(window))
-                return model;
-    return nullptr;
-}
 
 } // namespace
 

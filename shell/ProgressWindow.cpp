@@ -1,0 +1,285 @@
+#include "shell/ProgressWindow.h"
+
+#include "core/FileUtils.h"
+#include "core/WindowHelpers.h"
+#include "manipulate/Editor.h"
+#include "manipulate/SettingsGrid.h"
+#include "platform/FileDialogs.h"
+#include "platform/Log.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+#include "shell/FileBrowser.h"
+#include "shell/OpenWindows.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace corvalet::shell {
+
+namespace {
+
+namespace MsgStyle = platform::MsgStyle;
+namespace MsgResult = platform::MsgResult;
+
+constexpr int kEscKey = 27;
+// The window's size in twips (500 by 200 pixels at 96 dpi).
+constexpr int kProgressWidth = 7500;
+constexpr int kProgressHeight = 3000;
+
+} // namespace
+
+int progressPercent(double fraction)
+{
+    if (!(fraction > 0))
+        return 0;
+    if (fraction > 1)
+        fraction = 1;
+    return int(platform::roundHalfEven(fraction * 100.0));
+}
+
+ProgressWindow::ProgressWindow(core::WindowContext& context, Toolbar& toolbar, FileBrowser& browser, ProcessJobs& jobs)
+    : platform::Window("proc", kProgressCaption), m_context(context), m_state(context.state()), m_toolbar(toolbar),
+      m_browser(browser), m_jobs(jobs)
+{
+    for (platform::Control* control :
+         std::initializer_list<platform::Control*>{&procTimer, &timer1, &pbarEL, &procLab, &fLab[0], &fLab[1], &but})
+        addControl(*control);
+    but.setCaption("&Cancel");
+    fLab[0].setCaption(kUsingCaption);
+    fLab[1].setCaption(kCreatingCaption);
+    setKeyPreview(true);
+    m_connections.push_back(load.connect([this] { onLoad(); }));
+    m_connections.push_back(unload.connect([this] { onUnload(); }));
+    m_connections.push_back(queryUnload.connect([this](bool& keep) { onQueryUnload(keep); }));
+    m_connections.push_back(procTimer.tick.connect([this] { onStartTimer(); }));
+    m_connections.push_back(timer1.tick.connect([this] { onDisplayTimer(); }));
+    m_connections.push_back(but.click.connect([this] { cancelRequest(); }));
+}
+
+manipulate::Editor* ProgressWindow::openEditor() const
+{
+    return m_state.mmmOpen ? openWindow<manipulate::Editor>(m_context.host(), "mmm") : nullptr;
+}
+
+bool ProgressWindow::plainAsciiOutput() const
+{
+    manipulate::Editor* editor = openEditor();
+    return editor != nullptr && editor->prd().checkState(manipulate::prdRow::PlainAscii, manipulate::kPrdSettingCol) ==
+                                    platform::CheckState::Checked;
+}
+
+void ProgressWindow::doProcess()
+{
+    core::AppState& state = m_state;
+    if (state.quietMode) {
+        m_jobs.processMMM();
+        return;
+    }
+    platform::Dialogs& dialogs = m_context.dialogs();
+    if (state.mainOpen) {
+        if (!state.certifyOpen && (state.mmmOpen || state.toolsOpen)) {
+            const std::string destination = core::addBackslash(m_browser.dir2.path());
+            if (state.outputFile.empty())
+                state.outputFile = destination + core::fileNameOfPath(state.currentLASFile);
+            if (core::countSelected(m_browser.file1) > 1) {
+                // Each selected file gets its own output name inside the job.
+                state.outputFile.clear();
+            } else {
+                std::string extension = "las";
+                std::string folder = destination;
+                const std::string answer =
+                    platform::getFileName(dialogs, platform::FileMode::SaveLas, extension, kNewLasTitle, folder,
+                                          core::fileNameOfPath(state.outputFile), &m_context.pump(), false);
+                if (answer.empty())
+                    return;
+                state.outputFile = answer;
+            }
+        }
+    } else if (!state.certifyOpen && state.mmmOpen) {
+        if (state.outputFile.empty())
+            state.outputFile = state.outDir + core::fileNameOfPath(state.currentLASFile);
+        const bool ascii = plainAsciiOutput();
+        std::string answer;
+        if (ascii) {
+            state.outputFile = core::changeExtension(state.outputFile, "txt");
+            std::string extension = "txt";
+            std::string folder = core::folderOfPath(state.outputFile);
+            answer = platform::getFileName(dialogs, platform::FileMode::SaveTyped, extension, kNewAsciiTitle, folder,
+                                           core::fileNameOfPath(state.outputFile), &m_context.pump(), false);
+        } else {
+            std::string extension = "las";
+            std::string folder = core::folderOfPath(state.outputFile);
+            answer = platform::getFileName(dialogs, platform::FileMode::SaveLas, extension, kNewLasTitle, folder,
+                                           core::fileNameOfPath(state.outputFile), &m_context.pump(), false);
+        }
+        if (answer.empty())
+            return;
+        if (ascii && core::hasLasExtension(answer) &&
+            dialogs.msgBox(kLasNameText, MsgStyle::OkCancel + MsgStyle::Information, kLasNameTitle) ==
+                MsgResult::Cancel)
+            return;
+        state.outputFile = answer;
+    }
+
+    platform::WindowHost& host = m_context.host();
+    host.runModal(*this);
+    // A host that let the window go without its start timer (a modal run dismissed at once)
+    // still leaves it closed for the next request.
+    if (loaded()) {
+        m_closing = true;
+        host.unload(*this);
+    }
+}
+
+void ProgressWindow::onLoad()
+{
+    m_closing = false;
+    // A small window in the middle of the working area.
+    const platform::Size area = m_context.host().workArea();
+    move(std::max(0, (area.width - kProgressWidth) / 2), std::max(0, (area.height - kProgressHeight) / 2),
+         kProgressWidth, kProgressHeight);
+    procLab.setCaption({});
+    fLab[0].setCaption(kUsingCaption);
+    fLab[1].setCaption(kCreatingCaption);
+    pbarEL.setValue(0);
+    procTimer.setInterval(kProgressTimerMs);
+    procTimer.setEnabled(true);
+    timer1.setInterval(kProgressTimerMs);
+    timer1.setEnabled(true);
+}
+
+void ProgressWindow::onUnload()
+{
+    procTimer.setEnabled(false);
+    timer1.setEnabled(false);
+    m_state.procInFile.clear();
+    m_state.procOutFile.clear();
+    m_state.progressFraction = 0;
+}
+
+void ProgressWindow::onQueryUnload(bool& keep)
+{
+    if (m_closing)
+        return;
+    // The close box stops nothing by itself: it asks as Cancel does, and the job, once it sees
+    // the flag, ends and the clean-up closes the window.
+    cancelRequest();
+    keep = true;
+}
+
+void ProgressWindow::setJobTools(bool on)
+{
+    m_toolbar.setEnabled("ID_Process", on);
+    m_toolbar.setEnabled("ID_SAVE", on);
+}
+
+void ProgressWindow::onStartTimer()
+{
+    procTimer.setEnabled(false);
+    procTimer.setInterval(0);
+    setJobTools(false);
+    pbarEL.setValue(0);
+    // A Cancel confirmed during an earlier job must not stop this one.
+    m_state.userCancelled = false;
+    try {
+        process();
+    } catch (const std::exception& error) {
+        platform::logError("process", error.what());
+    } catch (...) {
+        platform::logError("process", "unknown error");
+    }
+    m_state.userCancelled = false;
+    m_state.progressFraction = 0;
+    pbarEL.setValue(0);
+    if (m_state.mainOpen)
+        core::refreshFileList(m_browser.file1);
+    setJobTools(true);
+    m_state.jobRunning = false;
+    core::setMousePointer(m_context.pointer(), core::kPointerDefault);
+    m_closing = true;
+    m_context.host().unload(*this);
+}
+
+void ProgressWindow::onDisplayTimer()
+{
+    float& fraction = m_state.progressFraction;
+    if (fraction > 1)
+        fraction = 1;
+    if (fraction < 0)
+        fraction = 0;
+    pbarEL.setValue(progressPercent(fraction));
+    procLab.setCaption(m_state.progressText);
+    // Until a job names its files the labels keep their design texts.
+    if (!m_state.procInFile.empty())
+        fLab[0].setCaption(m_state.procInFile);
+    if (!m_state.procOutFile.empty())
+        fLab[1].setCaption(m_state.procOutFile);
+}
+
+void ProgressWindow::cancelRequest()
+{
+    const int answer = m_context.dialogs().msgBox(kCancelProcessText, MsgStyle::OkCancel, kCancelProcessTitle);
+    // A declined second confirmation withdraws an earlier one.
+    m_state.userCancelled = answer == MsgResult::Ok;
+}
+
+void ProgressWindow::keyDown(int& keyCode)
+{
+    if (keyCode != kEscKey)
+        return;
+    keyCode = 0;
+    cancelRequest();
+}
+
+std::vector<std::string> ProgressWindow::listingFiles() const
+{
+    std::vector<std::string> files;
+    if (!m_state.mainOpen) {
+        if (!m_state.currentLASFile.empty())
+            files.push_back(m_state.currentLASFile);
+        return files;
+    }
+    for (int i = 0; i < m_browser.file1.listCount(); ++i)
+        if (m_browser.file1.selected(i))
+            files.push_back(m_browser.itemPath(i));
+    return files;
+}
+
+void ProgressWindow::process()
+{
+    core::AppState& state = m_state;
+    if (state.certifyOpen) {
+        if (!state.quietMode)
+            m_jobs.batchChecks();
+        return;
+    }
+    if (state.mmmOpen) {
+        state.procInFile = state.currentLASFile;
+        state.procOutFile = state.outputFile;
+        manipulate::Editor* editor = openEditor();
+        const bool conversionTab = editor != nullptr && editor->tabb().currentTab() == manipulate::editorTab::MakeLas;
+        // Several selected files that are not LAS files are platform exports for the batch
+        // converter of the driver; otherwise the tab's own grid is the new file.
+        const bool exportBatch = state.mainOpen && !platform::equalsNoCase(m_browser.file1.pattern(), "*.las") &&
+                                 core::countSelected(m_browser.file1) > 1;
+        if (conversionTab && !exportBatch) {
+            if (m_jobs.writeGridAsLas(state.outputFile))
+                m_jobs.afterProcessing(state.outputFile);
+        } else {
+            m_jobs.processMMM();
+        }
+        return;
+    }
+    if (state.listOpen) {
+        // The job saves the listing selection even when no file was collected; then nothing
+        // more runs.
+        const std::vector<std::string> files = listingFiles();
+        const bool goOn = m_jobs.listing(files);
+        if (files.empty() || !goOn)
+            return;
+    }
+    if (state.toolsOpen)
+        m_jobs.searchReplace();
+}
+
+} // namespace corvalet::shell
