@@ -1,11 +1,41 @@
 #include "shell/WindowSet.h"
 
+#include "manipulate/AsciiImport.h"
+#include "manipulate/Editor.h"
 #include "platform/ProcessRunner.h"
 #include "shell/App.h"
 #include "shell/Preferences.h"
+#include "shell/ShellServices.h"
 #include "shell/Startup.h"
 
 namespace corvalet::shell {
+
+// The browser's port onto the set's editor: the editor is made when the browser first asks.
+class WindowSet::EditorLink final : public EditorPort {
+public:
+    explicit EditorLink(WindowSet& set) : m_set(set) { }
+    void show() override { m_set.showEditor(); }
+    void reloadAll() override
+    {
+        manipulate::Editor& editor = m_set.editor();
+        editor.trig().setText({});
+        editor.trig().setText(" ");
+    }
+    [[nodiscard]] int currentTab() const override { return m_set.editor().tabb().currentTab(); }
+    void setTab(int tab) override { m_set.editor().tabb().setCurrentTab(tab); }
+    void loadAsciiToGrid(const std::string& path) override
+    {
+        manipulate::Editor& editor = m_set.editor();
+        manipulate::ConversionTab tab = editor.conversionTab();
+        // The browser hands over a data file: its delimiter is found from its lines.
+        std::string delimiter;
+        if (manipulate::loadAsciiToGrid(tab, path, delimiter).ok())
+            editor.allowStuff(true);
+    }
+
+private:
+    WindowSet& m_set;
+};
 
 WindowSet::WindowSet(App& app)
     : m_app(app), m_flash(app.context()), m_about(app.context(), app.folders().dataFolder(),
@@ -16,13 +46,51 @@ WindowSet::WindowSet(App& app)
       m_browser(app.context(), m_toolbar, m_flash), m_tools(app.context(), toolboxHooks()),
       m_library(app.context(), app.folders().userFolderPath(),
                 [](const std::string& path) { return platform::shellOpenDoc(path); }),
-      m_commands(app, m_toolbar, m_browser, m_tools), m_fileMenu(app, m_browser)
+      m_commands(app, m_toolbar, m_browser, m_tools), m_fileMenu(app, m_browser), m_jobs(app),
+      m_proc(app.context(), m_toolbar, m_browser, m_jobs), m_editorLink(std::make_unique<EditorLink>(*this))
 {
     wireToolbar();
     wireBrowser();
 }
 
-WindowSet::~WindowSet() = default;
+WindowSet::~WindowSet()
+{
+    // The host must not keep windows that are about to go.
+    platform::WindowHost& host = m_app.context().host();
+    for (platform::Window* window :
+         {static_cast<platform::Window*>(&m_proc), static_cast<platform::Window*>(m_editor.get())}) {
+        if (!window)
+            continue;
+        if (window->loaded())
+            host.unload(*window);
+        host.forget(*window);
+    }
+}
+
+manipulate::Editor& WindowSet::editor()
+{
+    if (m_editor)
+        return *m_editor;
+    core::WindowContext& context = m_app.context();
+    manipulate::EditorServices services{context.settings(), context.dialogs(), context.pointer(), context.pump(),
+                                        context.clipboard() ? *context.clipboard() : m_noClipboard};
+    services.setToolEnabled = [this](std::string_view id, bool on) { m_toolbar.setEnabled(id, on); };
+    services.toolState = [this](std::string_view id) { return m_toolbar.state(id); };
+    services.setToolState = [this](std::string_view id, int state) { m_toolbar.setState(id, state); };
+    services.initForm = [this](platform::Window& window) {
+        initFormCommon(window, m_flash, m_app.state(), m_app.context().host());
+    };
+    services.applyGridFonts = [this](platform::Window& window) { applyGridFonts(window, m_app.state()); };
+    services.fileListPattern = [this] { return m_browser.file1.pattern(); };
+    services.viewAsLog = [this](const std::string& path) { viewAsLog(m_app.state(), m_app.dialogs(), path); };
+    m_editor = std::make_unique<manipulate::Editor>(m_app.state(), std::move(services));
+    return *m_editor;
+}
+
+void WindowSet::showEditor()
+{
+    m_app.context().host().show(editor());
+}
 
 void WindowSet::wireToolbar()
 {
@@ -30,8 +98,17 @@ void WindowSet::wireToolbar()
     m_toolbar.setHandler("ID_Toolbox", [this] { m_app.context().host().show(m_tools); });
     m_toolbar.setHandler("ID_CurveLibrary", [this] { m_app.context().host().show(m_library); });
     m_toolbar.setHandler("ID_Preferences", [this] { runPreferences(); });
+    // Process! runs the job of the open window through the progress window.
+    m_toolbar.setHandler("ID_Process", [this] { m_proc.doProcess(); });
+    m_toolbar.setHandler("ID_SAVE", [this] { m_proc.doProcess(); });
+    // Until a window that has a job opens there is nothing to process.
+    m_toolbar.setEnabled("ID_Process", false);
+    m_toolbar.setEnabled("ID_SAVE", false);
     registerToggleSettings(m_toolbar, m_app.settings());
-    m_commands.registerAll();
+    CommandHooks hooks;
+    hooks.showEditor = [this] { showEditor(); };
+    hooks.doProcess = [this] { m_proc.doProcess(); };
+    m_commands.setHooks(std::move(hooks));
     registerWindowCommands(m_toolbar, m_app.context(), m_about, m_flash, [this] {
         if (m_closeMain)
             m_closeMain();
@@ -46,6 +123,7 @@ void WindowSet::wireBrowser()
     // the byte view is the current tab.
     m_browser.peers().showToolboxFile = [this] { m_tools.showChosenFile(); };
     m_browser.peers().popupFileMenu = [this] { m_fileMenu.popup(); };
+    m_browser.peers().editor = m_editorLink.get();
 }
 
 void WindowSet::setCommandHooks(CommandHooks hooks)

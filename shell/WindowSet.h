@@ -11,8 +11,17 @@
 #include "shell/EditorPort.h"
 #include "shell/FileBrowser.h"
 #include "shell/FileListMenu.h"
+#include "shell/ProgramJobs.h"
+#include "shell/ProgressWindow.h"
+
+#include "platform/Clipboard.h"
 
 #include <functional>
+#include <memory>
+
+namespace corvalet::manipulate {
+class Editor;
+}
 
 namespace corvalet::shell {
 
@@ -33,12 +42,20 @@ public:
     [[nodiscard]] functions::LibraryEditor& libraryEditor() { return m_library; }
     [[nodiscard]] Commands& commands() { return m_commands; }
     [[nodiscard]] FileListMenu& fileMenu() { return m_fileMenu; }
+    // The Manipulate/Combine editor "mmm", made on first use over the run's dialogs then.
+    [[nodiscard]] manipulate::Editor& editor();
+    // "Manipulate/Combine": shows the editor, which loads the current LAS file into slot 0.
+    void showEditor();
+    // The progress window "proc" and the jobs it runs.
+    [[nodiscard]] ProgressWindow& progress() { return m_proc; }
+    [[nodiscard]] ProgramJobs& jobs() { return m_jobs; }
 
     // The windows and jobs the commands start that this set does not hold; each one given
     // enables its commands (the file list menu's "&Certify" too).
     void setCommandHooks(CommandHooks hooks);
 
-    // The editor "mmm" behind its port once it exists (null: none); the browser keeps it in step.
+    // The editor behind the browser's port (null: none); the browser keeps it in step. The set
+    // attaches its own editor when it is made.
     void attachEditor(EditorPort* editor);
     // What the main window around the windows does: `closeMain` closes it (its close runs the
     // exit clean-up), `endProgram` ends the program at once without unloading anything (the
@@ -51,6 +68,7 @@ private:
     void wireToolbar();
     void wireBrowser();
     [[nodiscard]] reports::ToolboxHooks toolboxHooks();
+    class EditorLink;
 
     App& m_app;
     Toolbar m_toolbar;
@@ -61,6 +79,11 @@ private:
     functions::LibraryEditor m_library;
     Commands m_commands;
     FileListMenu m_fileMenu;
+    ProgramJobs m_jobs;
+    ProgressWindow m_proc;
+    platform::MemoryClipboard m_noClipboard;
+    std::unique_ptr<manipulate::Editor> m_editor;
+    std::unique_ptr<EditorLink> m_editorLink;
     std::function<void()> m_closeMain;
     std::function<void()> m_endProgram;
 };

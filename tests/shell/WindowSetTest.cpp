@@ -60,10 +60,12 @@ TEST(WindowSet, TheWholeGraphIsBuiltAndWiredWithoutAToolkit)
     Program p;
     ASSERT_EQ(p.started.mode, shell::StartMode::Interactive);
     shell::Toolbar& toolbar = p.windows().toolbar();
-    for (const char* id : {"ID_OpenMany", "ID_Toolbox", "ID_CurveLibrary", "ID_Preferences", "ID_About",
-                           "ID_ArrangeAll", "ID_Exit", "ID_certAfter", "ID_EditAfter", "ID_ViewAfter", "ID_Multiple"})
+    for (const char* id :
+         {"ID_OpenMany", "ID_Toolbox", "ID_CurveLibrary", "ID_Preferences", "ID_About", "ID_ArrangeAll", "ID_Exit",
+          "ID_certAfter", "ID_EditAfter", "ID_ViewAfter", "ID_Multiple", "ID_Open", "ID_MMM"})
         EXPECT_TRUE(toolbar.enabled(id)) << id;
-    for (const char* id : {"ID_Open", "ID_Save", "ID_Process", "ID_Wizard", "ID_Zip"})
+    // Process! waits for a window that has a job.
+    for (const char* id : {"ID_Save", "ID_Process", "ID_Wizard", "ID_Zip"})
         EXPECT_FALSE(toolbar.enabled(id)) << id;
     // The toggles are as start-up read them (an empty store: check and edit after, no viewer).
     EXPECT_EQ(toolbar.state("ID_certAfter"), 1);
