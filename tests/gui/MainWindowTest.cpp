@@ -138,10 +138,10 @@ TEST(MainWindowView, ActionsFollowTheToolbarModel)
     Workbench bench;
     MainWindow& window = bench.window;
     // Commands without a window behind them are grey; the wired ones are not.
-    for (const char* id : {"ID_Open", "ID_Save", "ID_Process", "ID_MMM", "ID_Cut", "ID_Wizard", "ID_Help"})
+    for (const char* id : {"ID_Save", "ID_Process", "ID_Cut", "ID_Wizard", "ID_Help"})
         EXPECT_FALSE(window.action(id)->isEnabled()) << id;
-    for (const char* id : {"ID_About", "ID_Exit", "ID_ArrangeAll", "ID_certAfter", "ID_ViewAfter", "ID_OpenMany",
-                           "ID_Preferences", "ID_Toolbox", "ID_CurveLibrary"})
+    for (const char* id : {"ID_Open", "ID_MMM", "ID_About", "ID_Exit", "ID_ArrangeAll", "ID_certAfter", "ID_ViewAfter",
+                           "ID_OpenMany", "ID_Preferences", "ID_Toolbox", "ID_CurveLibrary"})
         EXPECT_TRUE(window.action(id)->isEnabled()) << id;
 
     // The toggles start as the settings say (an empty store: the after-processing edit and
@@ -151,7 +151,7 @@ TEST(MainWindowView, ActionsFollowTheToolbarModel)
     EXPECT_FALSE(window.action("ID_ViewAfter")->isChecked());
 
     // A window enabling a tool, greying it, or setting a toggle shows at once.
-    bench.toolbar.setHandler("ID_Process", [] {});
+    bench.toolbar.setEnabled("ID_Process", true);
     EXPECT_TRUE(window.action("ID_Process")->isEnabled());
     bench.toolbar.setEnabled("ID_PROCESS", false);
     EXPECT_FALSE(window.action("ID_Process")->isEnabled());
