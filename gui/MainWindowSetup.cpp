@@ -8,9 +8,11 @@
 #include "gui/LibraryEditorView.h"
 #include "gui/ListingView.h"
 #include "gui/PreferencesView.h"
+#include "gui/ProgressView.h"
 #include "gui/QtWindowHost.h"
 #include "gui/SplashView.h"
 #include "gui/ToolboxView.h"
+#include "gui/editor/EditorView.h"
 #include "shell/Preferences.h"
 
 #include <QCursor>
@@ -39,6 +41,8 @@ void registerProgramViews(QtWindowHost& host)
     host.registerViewKind("prefs", viewOf<shell::Preferences, PreferencesView>());
     host.registerViewKind("list", viewOf<reports::Listing, ListingView>());
     host.registerViewKind("certify", viewOf<reports::Certify, CertifyView>());
+    host.registerViewKind("proc", viewOf<shell::ProgressWindow, ProgressView>());
+    host.registerViewKind("mmm", viewOf<manipulate::Editor, EditorView>());
 }
 
 Desktop::Desktop(shell::Services services, std::function<void()> endProgram)

@@ -1,0 +1,48 @@
+#pragma once
+// The editor's "&Files/Channels" tab: the four input grids srd(0) to srd(3) in their slot colours
+// above the new-file channel grid srd(4), one column per channel position in all five, so that a
+// channel and the input curves feeding it stand in one column (the grids scroll sideways
+// together). Left of each input grid the slot's depth range and its two depth limits (Enter snaps
+// a typed depth to the slot's step); left of the channel grid the overall range. A LAS file
+// dropped on a grid loads into its slot; the "..." of a "File n" row of the channel grid asks for
+// one.
+#include "manipulate/Editor.h"
+
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class QLabel;
+class QComboBox;
+
+namespace corvalet::gui {
+
+class GridView;
+
+class FilesTabView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FilesTabView(manipulate::Editor& editor, QWidget* parent = nullptr);
+
+    // srd(index): 0..3 the input grids, 4 the channel grid.
+    [[nodiscard]] GridView* grid(int index) const { return m_grids[std::size_t(index)]; }
+    [[nodiscard]] QComboBox* depthBox(int index) const { return m_depthBoxes[std::size_t(index)]; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    void layoutGrids();
+    void showPopup(const std::string& menu);
+
+    manipulate::Editor& m_editor;
+    std::array<GridView*, 5> m_grids{};
+    std::array<QWidget*, 5> m_sides{};
+    std::vector<QComboBox*> m_depthBoxes;
+    QLabel* m_hint;
+    std::vector<platform::Connection> m_connections;
+    bool m_laying = false;
+};
+
+} // namespace corvalet::gui

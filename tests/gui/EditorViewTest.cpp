@@ -1,0 +1,170 @@
+// The Manipulate/Combine editor on screen, opened from the main window's command: the file
+// chosen in the program loads into slot 0, a second file loads through a slot's "..." button,
+// every tab shows (a screenshot of each), and a choice of the settings grid is edited through
+// the view.
+#include "ScriptedDesktop.h"
+
+#include "core/TestFiles.h"
+#include "gui/GridView.h"
+#include "gui/QtWindowHost.h"
+#include "gui/editor/CoverageView.h"
+#include "gui/editor/EditorView.h"
+#include "gui/editor/FilesTabView.h"
+#include "manipulate/ChannelGrid.h"
+#include "manipulate/Editor.h"
+#include "manipulate/SettingsGrid.h"
+#include "shell/WindowSet.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+
+#include <filesystem>
+
+using namespace corvalet;
+
+namespace {
+
+std::string copyFixture(const core::test::ScratchDir& dir, const std::string& name)
+{
+    const std::string path = dir.file(name);
+    std::filesystem::copy_file(std::string(CORVALET_FIXTURES) + "/" + name, path,
+                               std::filesystem::copy_options::overwrite_existing);
+    return path;
+}
+
+QModelIndex cellOf(gui::GridView* view, int row, int col)
+{
+    gui::GridTableModel* model = view->gridModel();
+    return model->index(model->viewRow(row), model->viewCol(col));
+}
+
+} // namespace
+
+TEST(EditorViewTest, OpensFromTheCommandLoadsThroughASlotButtonAndShowsEveryTab)
+{
+    guitest::ScriptedDesktop bench;
+    core::test::ScratchDir dir;
+    const std::string first = copyFixture(dir, "five-curves.las");
+    const std::string second = copyFixture(dir, "las20.las");
+    bench.state().currentLASFile = first;
+
+    QAction* command = bench.desktop.window().action("ID_MMM");
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    manipulate::Editor& editor = bench.desktop.windows().editor();
+    ASSERT_TRUE(editor.loaded());
+    // The file chosen in the program loads into slot 0 once the window is open.
+    ASSERT_TRUE(guitest::waitFor([&] { return bench.state().fileInfo[0].filePath == first; }));
+    QWidget* frame = bench.desktop.window().host().frameOf(editor);
+    ASSERT_NE(frame, nullptr);
+    auto* view = frame->findChild<gui::EditorView*>();
+    ASSERT_NE(view, nullptr);
+    frame->resize(1180, 760);
+
+    // The "..." of the "File 2" row asks for a file and loads it into slot 1.
+    gui::GridView* channels = view->files()->grid(4);
+    const QModelIndex fileTwo = cellOf(channels, manipulate::srdRow::curve(1), 0);
+    channels->setCurrentIndex(fileTwo);
+    channels->edit(fileTwo);
+    auto* button = channels->findChild<QToolButton*>(QStringLiteral("cellButton"));
+    ASSERT_NE(button, nullptr);
+    bench.dialogs.answerFile(second);
+    button->click();
+    ASSERT_EQ(bench.state().fileInfo[1].filePath, second);
+    EXPECT_EQ(editor.lastRefusal(), manipulate::LoadRefusal::None);
+    // The load rebuilt the channel grid, which ended the cell's edit.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor.srd(4).isEditing());
+    EXPECT_TRUE(view->files()->grid(0)->isVisible());
+    EXPECT_TRUE(view->files()->grid(1)->isVisible());
+    EXPECT_FALSE(view->files()->grid(2)->isVisible());
+    ASSERT_TRUE(guitest::waitFor([&] { return editor.coverage().boxes.size() == 2u; }));
+
+    // A LAS file dropped from the desktop on the "File 3" row loads into slot 2.
+    const std::string third = copyFixture(dir, "las12.las");
+    const QModelIndex fileThree = cellOf(channels, manipulate::srdRow::curve(2), 1);
+    channels->scrollTo(fileThree);
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(QString::fromStdString(third))});
+    const QPointF at = channels->visualRect(fileThree).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(channels->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(channels->viewport(), &drop);
+    delete mime;
+    EXPECT_EQ(bench.state().fileInfo[2].filePath, third);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->files()->grid(2)->isVisible());
+    EXPECT_EQ(editor.coverage().boxes.size(), 3u);
+
+    // The column widths fitted to the contents through the main window's command, so that the
+    // screenshots show every value whole.
+    bench.dialogs.answerInput("Fit");
+    bench.desktop.toolbar().click("ID_Size");
+    EXPECT_EQ(bench.state().gridColWidth, -1);
+    QCoreApplication::processEvents();
+
+    // Every tab, each in a screenshot.
+    const char* names[] = {"files", "visualization", "properties", "parameters", "other", "make-las", "tvd"};
+    for (int tab = 0; tab < view->tabs()->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        view->tabs()->setCurrentIndex(tab);
+        // The page lays itself out once shown with the grids' font.
+        guitest::waitFor([] { return false; }, 100);
+        EXPECT_EQ(editor.tabb().currentTab(), tab);
+        if (tab == manipulate::editorTab::Visualization) {
+            EXPECT_TRUE(view->coverage()->isVisible());
+        }
+        EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), QStringLiteral("editor-%1-%2").arg(tab).arg(names[tab])));
+    }
+
+    // A choice of the settings grid edited through the view: the direction of the new file.
+    view->tabs()->setCurrentIndex(manipulate::editorTab::Properties);
+    gui::GridView* prd = view->settingsGrid();
+    const QModelIndex direction = cellOf(prd, manipulate::prdRow::Direction, manipulate::kPrdSettingCol);
+    const std::string before = editor.prd().text(manipulate::prdRow::Direction, manipulate::kPrdSettingCol);
+    prd->setCurrentIndex(direction);
+    prd->edit(direction);
+    auto* combo = prd->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    const int other = combo->findText(QString::fromStdString(before)) == 0 ? 1 : 0;
+    const QString chosen = combo->itemText(other);
+    combo->setCurrentIndex(other);
+    emit combo->activated(other);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.prd().text(manipulate::prdRow::Direction, manipulate::kPrdSettingCol), chosen.toStdString());
+    EXPECT_NE(chosen.toStdString(), before);
+    EXPECT_EQ(prd->model()->data(direction).toString(), chosen);
+
+    // Closing the window frees the slots.
+    bench.desktop.app().context().host().unload(editor);
+    EXPECT_FALSE(bench.state().mmmOpen);
+    EXPECT_TRUE(bench.state().fileInfo[0].filePath.empty());
+}
+
+TEST(EditorViewTest, CoverageTicksFallOnRoundDepths)
+{
+    const struct {
+        double top, bottom;
+        int wanted;
+        std::vector<double> ticks;
+    } cases[] = {
+        {100.25, 102.25, 4, {100.5, 101.0, 101.5, 102.0}},
+        {0, 1000, 5, {0, 200, 400, 600, 800, 1000}},
+        {1523, 1987, 4, {1600, 1800}},
+        {5, 5, 4, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
+        EXPECT_EQ(gui::CoverageView::tickDepths(c.top, c.bottom, c.wanted), c.ticks);
+    }
+}
