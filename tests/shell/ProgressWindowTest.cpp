@@ -409,3 +409,44 @@ TEST_F(Processing, TheProgramsProcessCommandsRunTheOpenToolboxThroughTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Processing, TheProgramsEditorJobWritesTheNewFileOfTheLoadedInput)
+{
+    const std::string input = (source / "five-curves.las").string();
+    fs::copy_file(std::string(CORVALET_FIXTURES) + "/five-curves.las", input);
+    windows().showEditor();
+    manipulate::Editor& editor = windows().editor();
+    ASSERT_TRUE(editor.loadSlot(0, input));
+    state().currentLASFile = input;
+    state().outDir = destination.string() + "/";
+    // No after-processing actions: the run alone.
+    toolbar().setState("ID_certAfter", 0);
+    toolbar().setState("ID_EditAfter", 0);
+    host.onModal = [this](platform::Window& window) {
+        if (&window == &windows().progress())
+            windows().progress().procTimer.fire();
+    };
+    ASSERT_TRUE(toolbar().enabled("ID_Process"));
+    const std::string output = (destination / "new.las").string();
+    dialogs.answerFile(output);
+    toolbar().click("ID_Process");
+    EXPECT_EQ(titles(), std::vector<std::string>{shell::kNewLasTitle});
+    ASSERT_TRUE(fs::exists(output));
+    const std::string written = readFile(output);
+    EXPECT_EQ(written.rfind("~V", 0), 0u);
+    EXPECT_NE(written.find("RHOB"), std::string::npos);
+    EXPECT_FALSE(windows().progress().loaded());
+    EXPECT_FALSE(state().jobRunning);
+
+    // Several files selected in the browser: this run makes one file, and says so.
+    browse(2, 2);
+    dialogs.clearCalls();
+    toolbar().click("ID_Process");
+    ASSERT_EQ(titles().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].kind, platform::DialogKind::Message);
+    EXPECT_FALSE(fs::exists(destination / "well0.las"));
+}
+
+} // namespace
