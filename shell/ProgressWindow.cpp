@@ -209,11 +209,8 @@ void ProgressWindow::onDisplayTimer()
         fraction = 0;
     pbarEL.setValue(progressPercent(fraction));
     procLab.setCaption(m_state.progressText);
-    // Until a job names its files the labels keep their design texts.
-    if (!m_state.procInFile.empty())
-        fLab[0].setCaption(m_state.procInFile);
-    if (!m_state.procOutFile.empty())
-        fLab[1].setCaption(m_state.procOutFile);
+    fLab[0].setCaption(m_state.procInFile);
+    fLab[1].setCaption(m_state.procOutFile);
 }
 
 void ProgressWindow::cancelRequest()

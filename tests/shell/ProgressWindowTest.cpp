@@ -335,6 +335,7 @@ TEST_F(Processing, TheDisplayShowsTheClampedShareAndTheJobsTexts)
         int percent;
         float stored;
     } cases[] = {{1.7f, 100, 1.0f}, {-0.2f, 0, 0.0f}, {0.375f, 38, 0.375f}, {0.625f, 62, 0.625f}, {0.0f, 0, 0.0f}};
+    // The design texts stand until the display first shows the job's files.
     EXPECT_EQ(proc->fLab[0].caption(), shell::kUsingCaption);
     EXPECT_EQ(proc->fLab[1].caption(), shell::kCreatingCaption);
     state().progressText = "Reading well0.las";
