@@ -3,6 +3,7 @@
 #include "shell/WindowSet.h"
 
 #include "ShellFixture.h"
+#include "manipulate/Editor.h"
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
 #include "platform/WindowHost.h"
@@ -158,4 +159,38 @@ TEST(WindowSet, ACommandLineRunIsQuietInEveryWindow)
     p.windows().toolbox().findBadTermination();             // "Termination Okay"
     p.windows().libraryEditor().fileAddCurrent.userClick(); // no current file: a message
     EXPECT_TRUE(p.dialogs.calls().empty());
+}
+
+TEST(WindowSet, ManipulateCombineOpensTheEditorOnTheFileAndTheBrowserLoadsMoreIntoIt)
+{
+    Program p;
+    const fs::path folder = p.install.root.path() / "wells";
+    fs::create_directories(folder);
+    const std::string first = (folder / "five-curves.las").string();
+    const std::string second = (folder / "las20.las").string();
+    fs::copy_file(std::string(CORVALET_FIXTURES) + "/five-curves.las", first);
+    fs::copy_file(std::string(CORVALET_FIXTURES) + "/las20.las", second);
+    core::AppState& state = p.app->state();
+    state.currentLASFile = first;
+
+    shell::Toolbar& toolbar = p.windows().toolbar();
+    toolbar.click("ID_MMM");
+    manipulate::Editor& editor = p.windows().editor();
+    ASSERT_TRUE(p.loaded("mmm"));
+    EXPECT_TRUE(toolbar.enabled("ID_Process"));
+    // The deferred load after the window opened takes the current file into slot 0.
+    editor.timer1().fire();
+    EXPECT_EQ(state.fileInfo[0].filePath, first);
+
+    // A double click in the browser while the editor is open loads the chosen file into the next slot.
+    toolbar.click("ID_OpenMany");
+    state.currentLASFile = second;
+    p.windows().browser().file1.dblClick.send();
+    EXPECT_EQ(state.fileInfo[1].filePath, second);
+    EXPECT_EQ(editor.srd(1).text(1, 6), "GR");
+
+    // Closing the editor frees its slots and greys its tools.
+    p.host.unload(editor);
+    EXPECT_TRUE(state.fileInfo[0].filePath.empty());
+    EXPECT_FALSE(toolbar.enabled("ID_Process"));
 }
