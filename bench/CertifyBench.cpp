@@ -3,6 +3,7 @@
 // measured in the same run: a plain block read of the same 100 files that parses every value
 // with std::from_chars and does nothing else.
 //   CertifyBench [folder]   (default: the system temp folder)
+#include "FloorPasses.h"
 #include "SyntheticLas.h"
 #include "core/AppState.h"
 #include "platform/Dialogs.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv)
     std::printf("doBatchChecks best %7.1f ms (%.2f ms per file)   floor (read + from_chars of %lld values) %6.1f ms"
                 "   ratio %.1f\n",
                 best * 1e3, best * 1e3 / kFiles, values, floorBest * 1e3, best / floorBest);
+    corvalet::bench::tableRow("batch check of 100 files of 555 KB", best * 1e3, 1000, floorBest * 1e3);
     std::printf("grades:");
     for (const auto& [grade, count] : grades)
         std::printf("  %s %d", grade.c_str(), count);
