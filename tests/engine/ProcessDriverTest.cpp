@@ -257,6 +257,7 @@ TEST_F(ProcessDriverFixture, QuietModeRunsTheCurrentRequestOnlyAndShowsNothing)
 
 TEST_F(ProcessDriverFixture, TrueVerticalDepthsLeaveOneFileAtARegularStepAndNoTemporaryFile)
 {
+    state.dataWidth = 12;
     open();
     // 1000 to 1200 ft every 10 ft, through a survey that shortens each 100 ft of hole.
     std::string las = "~VERSION INFORMATION\r\n VERS.  2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0\r\n"
@@ -305,6 +306,7 @@ TEST_F(ProcessDriverFixture, TrueVerticalDepthsLeaveOneFileAtARegularStepAndNoTe
     EXPECT_EQ(state.outputFile, output);
     EXPECT_EQ(prd().text(prdRow::NullFill, kPrdSettingCol), "Flat Top") << "the user's gap filling is kept";
     EXPECT_EQ(afterProcessed, std::vector<std::string>{output});
+    EXPECT_TRUE(dialogs.calls().empty()) << "the second pass asks nothing: " << titles().front();
     EXPECT_EQ(core::test::readFile(input), las);
 }
 
