@@ -5,6 +5,7 @@
 #include "core/FileUtils.h"
 #include "engine/ProcessDriver.h"
 #include "manipulate/Editor.h"
+#include "platform/Text.h"
 
 #include "functions/CurveFunctions.h"
 
@@ -125,6 +126,49 @@ TEST_F(ProcessDriverFixture, ABatchWritesEachSelectedFileUnderItsNameIntoTheDest
     EXPECT_EQ(refreshes, 1);
     EXPECT_FALSE(state.jobRunning);
     EXPECT_EQ(titles(), std::vector<std::string>{std::string(kWrapUnnecessaryTitle)});
+}
+
+TEST_F(ProcessDriverFixture, EachFileOfABatchIsLoadedAfreshAndShapedByTheFilter)
+{
+    open();
+    const std::string filter = fixture("cmdline/density.fil");
+    state.filterFile = filter;
+    editor->frd().setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, filter);
+    editor->frd().setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing,
+                                platform::CheckState::Checked);
+    editor->frd().setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::UseCurve,
+                                platform::CheckState::Checked);
+    selectWells({"redwater-6-14.las", "bonnie-11-30-wrapped.las"});
+
+    const core::Result r = process();
+    ASSERT_TRUE(r.ok()) << r.describe();
+    EXPECT_TRUE(dialogs.calls().empty()) << titles().front();
+    for (const std::string& name : selection.names) {
+        SCOPED_TRACE(name);
+        const std::string output = (destination / name).string();
+        const std::vector<std::string> lines = fileLines(output);
+        std::vector<std::string> curves;
+        std::string well;
+        std::string step;
+        bool inCurves = false;
+        for (const std::string& line : lines) {
+            if (!line.empty() && line[0] == '~')
+                inCurves = line.rfind("~C", 0) == 0;
+            const std::string item(platform::trimBlanks(line.substr(0, line.find('.'))));
+            if (inCurves && line[0] != '~' && line[0] != '#')
+                curves.push_back(item);
+            if (item == "WELL")
+                well = line;
+            if (item == "STEP")
+                step = line;
+        }
+        EXPECT_EQ(curves, (std::vector<std::string>{"DEPT", "GR", "RHOB", "PHID"}));
+        EXPECT_NE(step.find("0.5"), std::string::npos) << step;
+        // The well's own name: its header came from this file, not from the one before it.
+        const std::string wellName = name == "redwater-6-14.las" ? "NPE REDWATER" : "LKP BONNIE";
+        EXPECT_NE(well.find(wellName), std::string::npos) << well;
+        expectCheckerClean(output);
+    }
 }
 
 TEST_F(ProcessDriverFixture, ABatchNeverWritesIntoItsSourceFolder)
