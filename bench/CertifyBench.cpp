@@ -1,7 +1,7 @@
 // Times a batch check of 100 generated LAS files of about 555 KB each through the batch
 // checking window's job, with our checking program started once per file, beside a floor
 // measured in the same run: a plain block read of the same 100 files that parses every value
-// with std::from_chars and does nothing else.
+// with std::from_chars and does nothing else. Every file is expected to pass.
 //   CertifyBench [folder]   (default: the system temp folder)
 #include "FloorPasses.h"
 #include "SyntheticLas.h"
@@ -87,7 +87,8 @@ int main(int argc, char** argv)
         options.curves = 10;
         options.steps = 5110; // about 555 KB
         options.seed = 1000u + static_cast<std::uint32_t>(i);
-        if (!fs::exists(path) && !bench::writeSyntheticLas(path, options)) {
+        // Written afresh each run: files left by an older generator would measure something else.
+        if (!bench::writeSyntheticLas(path, options)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
@@ -138,6 +139,12 @@ int main(int argc, char** argv)
     for (const auto& [grade, count] : grades)
         std::printf("  %s %d", grade.c_str(), count);
     std::printf("\n");
+    // The files are generated clean: any other grade means the figure timed something else than
+    // a batch of good files (or the checker has gone wrong).
+    if (grades.size() != 1 || grades.begin()->first != reports::gradePassed) {
+        std::fprintf(stderr, "not every generated file passed the check\n");
+        return 1;
+    }
     if (sum == 42.0)
         std::printf(" "); // keeps the floor's sum alive
     return 0;
