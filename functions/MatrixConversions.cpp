@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define CORVALET_SAND_TO_LIME_AVX2 1
+#endif
 
 namespace corvalet::functions {
 
@@ -163,12 +167,70 @@ std::optional<double> sandToLime(double value)
 
 // The same iteration on `laneCount` values side by side: every lane does the rounds its value would
 // do alone (a lane that has converged keeps its estimate) with the same operations in the same
-// order, so each lane ends with exactly the single value's result. Without SSE2 the values are
-// iterated one after the other.
-constexpr std::size_t laneCount = 16;
+// order, so each lane ends with exactly the single value's result. The square root bounds the
+// work: with 32 values in flight the roots of a round follow one another without waiting on the
+// round before. Without SSE2 the values are iterated one after the other.
+constexpr std::size_t laneCount = 32;
+
+#if defined(CORVALET_SAND_TO_LIME_AVX2)
+// Four values to a register where the processor has AVX2: twice the values per root. No fused
+// multiply-add is asked of the compiler here, so every operation rounds as the scalar iteration's
+// does and the lanes still end on exactly the single value's result.
+[[gnu::target("avx2")]] void sandToLimeLanesAvx2(const double* values, double* out)
+{
+    constexpr std::size_t quads = laneCount / 4;
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d shift = _mm256_set1_pd(0.04);
+    const __m256d eighth = _mm256_set1_pd(0.125);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d tolerance = _mm256_set1_pd(sandToLimeTolerance);
+    const __m256d signBit = _mm256_set1_pd(-0.0);
+    // A lane goes on while the estimate it holds is more than the tolerance from the round's t.
+    // That test is made at the end of the round that moved it, on the same t and g the next
+    // round would compare, so only g and the lane's go-on mask stay in registers. Every lane
+    // starts with t = 100, far from any clamped value, so every lane goes into the first round.
+    __m256d g[quads];
+    __m256d go[quads];
+    for (std::size_t q = 0; q < quads; ++q) {
+        g[q] = _mm256_loadu_pd(values + 4 * q);
+        go[q] =
+            _mm256_cmp_pd(_mm256_andnot_pd(signBit, _mm256_sub_pd(_mm256_set1_pd(100.0), g[q])), tolerance, _CMP_GT_OQ);
+    }
+    for (int round = 0; round < maxSandToLimeRounds; ++round) {
+        int moving = 0;
+        for (std::size_t q = 0; q < quads; ++q) {
+            const __m256d u = _mm256_sub_pd(one, g[q]);
+            const __m256d root = _mm256_sqrt_pd(_mm256_mul_pd(_mm256_add_pd(g[q], shift), u));
+            const __m256d value = _mm256_loadu_pd(values + 4 * q);
+            const __m256d tNext = _mm256_sub_pd(value, _mm256_mul_pd(_mm256_mul_pd(eighth, u), root));
+            const __m256d gNext = _mm256_mul_pd(_mm256_add_pd(tNext, g[q]), half);
+            g[q] = _mm256_blendv_pd(g[q], gNext, go[q]);
+            const __m256d distance = _mm256_andnot_pd(signBit, _mm256_sub_pd(tNext, gNext));
+            go[q] = _mm256_and_pd(go[q], _mm256_cmp_pd(distance, tolerance, _CMP_GT_OQ));
+            moving |= _mm256_movemask_pd(go[q]);
+        }
+        if (moving == 0)
+            break;
+    }
+    for (std::size_t q = 0; q < quads; ++q)
+        _mm256_storeu_pd(out + 4 * q, g[q]);
+}
+
+bool processorHasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+#endif
 
 void sandToLimeLanes(const double* values, double* out)
 {
+#if defined(CORVALET_SAND_TO_LIME_AVX2)
+    if (processorHasAvx2()) {
+        sandToLimeLanesAvx2(values, out);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     constexpr std::size_t pairs = laneCount / 2;
     const __m128d one = _mm_set1_pd(1.0);
