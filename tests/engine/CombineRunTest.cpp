@@ -320,6 +320,44 @@ TEST_F(CombineRun, TheProgressEndsOnTheAsciiSection)
     EXPECT_EQ(pointer.depth(), 0) << "the pointer is normal again";
 }
 
+// Each phase shows its own text while the event loop runs: the texts the user sees, in turn.
+TEST_F(CombineRun, TheProgressNamesEachPhaseInTurn)
+{
+    class RecordingPump final : public platform::EventPump {
+    public:
+        explicit RecordingPump(const core::AppState& state) : m_state(state) { }
+        void doEvents() override
+        {
+            if (seen.empty() || seen.back() != m_state.progressText)
+                seen.push_back(m_state.progressText);
+            fractions.push_back(m_state.progressFraction);
+        }
+        std::vector<std::string> seen;
+        std::vector<float> fractions;
+
+    private:
+        const core::AppState& m_state;
+    };
+    loadSpliceInputs();
+    splice();
+    RecordingPump recording(state);
+    ASSERT_TRUE(run(dir.file("phases.las"), recording).ok());
+    const std::vector<std::string> phases{"Reading upper-run.las into array...", "Reading lower-run.las into array...",
+                                          "Null filling as required...",
+                                          "Applying curve functions and unit conversions ..."};
+    auto at = recording.seen.begin();
+    for (const std::string& phase : phases) {
+        SCOPED_TRACE(phase);
+        at = std::find(at, recording.seen.end(), phase);
+        EXPECT_NE(at, recording.seen.end()) << "seen in this order";
+    }
+    for (const float f : recording.fractions) {
+        EXPECT_GE(f, 0.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+    EXPECT_EQ(state.progressText, "Writing ~Ascii section ...");
+}
+
 // ----------------------------------------------------------------- bad input
 
 // Loading refuses a file whose broken lines its analysis sees, so the run meets them only in a
