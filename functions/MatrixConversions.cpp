@@ -92,6 +92,7 @@ std::optional<double> finite(double value)
 struct ChartColumns {
     std::array<double, 13> col0{};
     std::array<double, 13> col1{};
+    bool rising = false; // column 1 rises from point to point, as the start-up charts do
 };
 
 ChartColumns chartColumns(const core::Table<float>& chart)
@@ -102,6 +103,9 @@ ChartColumns chartColumns(const core::Table<float>& chart)
         c.col0[static_cast<std::size_t>(k)] = chart.contains(k, 0) ? chart(k, 0) : 0.0f;
         c.col1[static_cast<std::size_t>(k)] = chart.contains(k, 1) ? chart(k, 1) : 0.0f;
     }
+    c.rising = true;
+    for (std::size_t k = 1; k <= 12; ++k)
+        c.rising = c.rising && c.col1[k] > c.col1[k - 1];
     return c;
 }
 
@@ -117,23 +121,36 @@ struct NeutronCharts {
 
 // Lime porosity (column 1) to the porosity of column 0 by linear interpolation between the chart's
 // points 0 to 12. Where two intervals hold the value (at a chart point) the later one gives the
-// (equal) result, so the search runs from the top and stops at the first interval that holds it.
+// (equal) result. On a rising chart that interval is the one beginning at the last point at or
+// below the value, which a count of those points finds without a branch per point; any other
+// chart is searched from the top for the first interval that holds the value.
 double interpolateChart(const ChartColumns& chart, double value)
 {
     // The value is compared at the charts' own single precision, so that a value clamped to the
     // chart's first point (-0.02) meets it.
     const double v = static_cast<float>(value);
-    for (std::size_t k = 12; k >= 1; --k) {
-        const double lo = chart.col1[k - 1];
-        const double hi = chart.col1[k];
-        if (!((lo <= v && v <= hi) || (hi <= v && v <= lo)))
-            continue;
-        if (hi == lo)
+    std::size_t k = 0;
+    if (chart.rising) {
+        for (std::size_t j = 0; j < 12; ++j)
+            k += chart.col1[j] <= v ? 1 : 0;
+        if (k == 0 || !(v <= chart.col1[k]))
+            return 0;
+    } else {
+        for (k = 12; k >= 1; --k) {
+            const double lo = chart.col1[k - 1];
+            const double hi = chart.col1[k];
+            if ((lo <= v && v <= hi) || (hi <= v && v <= lo))
+                break;
+        }
+        if (k == 0)
+            return 0;
+        if (chart.col1[k] == chart.col1[k - 1])
             return chart.col0[k - 1];
-        const float fraction = static_cast<float>((v - lo) / (hi - lo));
-        return chart.col0[k - 1] + (chart.col0[k] - chart.col0[k - 1]) * fraction;
     }
-    return 0;
+    const double lo = chart.col1[k - 1];
+    const double hi = chart.col1[k];
+    const float fraction = static_cast<float>((v - lo) / (hi - lo));
+    return chart.col0[k - 1] + (chart.col0[k] - chart.col0[k - 1]) * fraction;
 }
 
 // Sand to lime: solve value = g + 0.125 sqrt(g + 0.04) (1 - g)^1.5 for g by damped iteration,
@@ -364,6 +381,16 @@ void porosityChartConvert(std::span<double> values, std::int16_t code, const cor
 {
     const NeutronCharts charts(state);
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    if (code == MatrixCode::LimeToSand || code == MatrixCode::LimeToDolo) {
+        // What convertChart does for these two codes, in one loop over the values.
+        const ChartColumns& chart = code == MatrixCode::LimeToSand ? charts.sandLime : charts.doloLime;
+        for (double& v : values) {
+            if (v == static_cast<double>(nullValue))
+                continue;
+            v = std::isfinite(v) ? interpolateChart(chart, clampPorosity(v)) : none;
+        }
+        return;
+    }
     if (code != MatrixCode::SandToLime && code != MatrixCode::SandToDolo) {
         for (double& v : values) {
             const auto result = convertChart(v, code, charts, nullptr);
