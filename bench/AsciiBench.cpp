@@ -4,6 +4,7 @@
 // that splits lines with memchr, reads every field with from_chars, writes it back with to_chars
 // and writes the result to a file.
 //   AsciiBench [folder]   (default: the system temp folder)
+#include "FloorPasses.h"
 #include "core/AppState.h"
 #include "engine/AsciiBatch.h"
 #include "engine/GridToLas.h"
@@ -220,6 +221,8 @@ int main(int argc, char** argv)
         std::printf("  import %.3f s + write %.3f s = %.3f s end to end (limit 1.5 s)   floor %.3f s (%zu values, "
                     "sum %.0f)   %.1fx the floor\n",
                     importSeconds, writeSeconds, total, floor, values, sum, total / floor);
+        corvalet::bench::tableRow("ASCII table of 36 MB, 800,000 lines, to LAS (import and write)", total * 1e3, 1500,
+                                  floor * 1e3);
         if (total > 1.5)
             status = 1;
     }
@@ -241,6 +244,7 @@ int main(int argc, char** argv)
         std::printf("platform export %.1f MB -> LAS %.1f MB: %.3f s   floor %.3f s (%zu values, sum %.0f)   %.1fx "
                     "the floor\n",
                     fileMb(exportFile), fileMb(out), total, floor, values, sum, total / floor);
+        corvalet::bench::tableRow("platform export of 56 MB to LAS", total * 1e3, -1, floor * 1e3);
         std::filesystem::remove(out);
     }
     std::printf("peak memory %.0f MB\n", peakMb());

@@ -1,8 +1,9 @@
 // Times a batch check of 100 generated LAS files of about 555 KB each through the batch
 // checking window's job, with our checking program started once per file, beside a floor
 // measured in the same run: a plain block read of the same 100 files that parses every value
-// with std::from_chars and does nothing else.
+// with std::from_chars and does nothing else. Every file is expected to pass.
 //   CertifyBench [folder]   (default: the system temp folder)
+#include "FloorPasses.h"
 #include "SyntheticLas.h"
 #include "core/AppState.h"
 #include "platform/Dialogs.h"
@@ -86,7 +87,8 @@ int main(int argc, char** argv)
         options.curves = 10;
         options.steps = 5110; // about 555 KB
         options.seed = 1000u + static_cast<std::uint32_t>(i);
-        if (!fs::exists(path) && !bench::writeSyntheticLas(path, options)) {
+        // Written afresh each run: files left by an older generator would measure something else.
+        if (!bench::writeSyntheticLas(path, options)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
@@ -132,10 +134,17 @@ int main(int argc, char** argv)
     std::printf("doBatchChecks best %7.1f ms (%.2f ms per file)   floor (read + from_chars of %lld values) %6.1f ms"
                 "   ratio %.1f\n",
                 best * 1e3, best * 1e3 / kFiles, values, floorBest * 1e3, best / floorBest);
+    corvalet::bench::tableRow("batch check of 100 files of 555 KB", best * 1e3, 1000, floorBest * 1e3);
     std::printf("grades:");
     for (const auto& [grade, count] : grades)
         std::printf("  %s %d", grade.c_str(), count);
     std::printf("\n");
+    // The files are generated clean: any other grade means the figure timed something else than
+    // a batch of good files (or the checker has gone wrong).
+    if (grades.size() != 1 || grades.begin()->first != reports::gradePassed) {
+        std::fprintf(stderr, "not every generated file passed the check\n");
+        return 1;
+    }
     if (sum == 42.0)
         std::printf(" "); // keeps the floor's sum alive
     return 0;

@@ -2,6 +2,7 @@
 // measured in the same run: a plain block read of the same file that parses every value with
 // std::from_chars and does nothing else.
 //   CheckerBench [folder]   (default: the system temp folder)
+#include "FloorPasses.h"
 #include "SyntheticLas.h"
 #include "checker/LasChecker.h"
 
@@ -115,6 +116,8 @@ void run(const std::string& path, bool wrapped)
     std::printf("         %lld lines, %lld depth steps, %zu problems%s\n", static_cast<long long>(report.lines),
                 static_cast<long long>(report.steps), report.problems.size(),
                 report.problems.empty() ? "" : (" - first: " + report.problems.front().text).c_str());
+    corvalet::bench::tableRow(std::string("checker: a 200 MB ") + (wrapped ? "wrapped" : "unwrapped") + " file",
+                              best * 1e3, 1000, floorBest * 1e3);
     if (sum == 42.0)
         std::printf(" "); // keeps the floor's sum alive
 }

@@ -231,6 +231,11 @@ int main(int argc, char** argv)
                 outRows, fileMb(written), spliceBest * 1e3);
     std::printf("   floor, read and rewrite of both inputs (from_chars, to_chars)      best %7.1f ms; ratio %.2f\n",
                 spliceFloor * 1e3, spliceBest / spliceFloor);
+    corvalet::bench::tableRow("combine: gathering two 55 MB inputs of 500,000 rows", gatherBest * 1e3, 400,
+                              parseFloor * 1e3);
+    corvalet::bench::tableRow("combine: writing 500,000 rows x 10 channels", writeBest * 1e3, 200, writeFloor * 1e3);
+    corvalet::bench::tableRow("combine: splice of two 250,000-row inputs, end to end", spliceBest * 1e3, 600,
+                              spliceFloor * 1e3);
     std::filesystem::remove(floorOut);
     ok = ok && gatherBest <= 0.4 && peak / inputsMb <= 2.5 && writeBest <= 0.2 && spliceBest <= 0.6;
     return ok ? 0 : 1;

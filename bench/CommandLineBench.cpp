@@ -103,5 +103,7 @@ int main(int argc, char** argv)
                 "median %7.1f ms; ratio of the medians %.2f\n",
                 *std::min_element(floors.begin(), floors.end()) * 1e3, median(floors) * 1e3,
                 median(runs) / median(floors));
+    corvalet::bench::tableRow("command line: splice of two 250,000-row inputs, whole process (median)",
+                              median(runs) * 1e3, 700, median(floors) * 1e3);
     return median(runs) <= 0.7 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // analysis into the slot's records and the rebuild of every grid, beside a plain block read of
 // the same file (the least any load that looked at every byte would cost).
 //   EditorLoadBench [folder]   (default: the system temp folder)
+#include "FloorPasses.h"
 #include "SyntheticLas.h"
 #include "core/AppState.h"
 #include "manipulate/Editor.h"
@@ -88,5 +89,6 @@ int main(int argc, char** argv)
                 editor.outputChannels().size(), loaded ? "loaded" : "NOT loaded");
     std::printf("editor load into a slot: first %7.2f ms, best %7.2f ms (limit 500 ms)\n", first * 1e3, best * 1e3);
     std::printf("floor, plain 1 MiB block read of the file: %7.2f ms\n", floor * 1e3);
+    corvalet::bench::tableRow("editor: loading a 200 MB input into a slot", best * 1e3, 500, floor * 1e3);
     return loaded && best <= 0.5 ? 0 : 1;
 }

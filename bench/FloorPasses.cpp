@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -74,6 +75,24 @@ double readAndRewrite(const std::string& path, std::FILE* out, std::size_t& valu
         std::fwrite(record.data(), 1, record.size(), out);
     std::fclose(f);
     return sum;
+}
+
+void tableRow(const std::string& workload, double ms, double limitMs, double floorMs)
+{
+    const char* path = std::getenv("CORVALET_BENCH_TABLE");
+    if (!path || !*path)
+        return;
+    std::FILE* f = std::fopen(path, "a");
+    if (!f)
+        return;
+    std::fprintf(f, "%s\t%.2f\t", workload.c_str(), ms);
+    if (limitMs >= 0)
+        std::fprintf(f, "%.0f", limitMs);
+    std::fprintf(f, "\t");
+    if (floorMs >= 0)
+        std::fprintf(f, "%.2f", floorMs);
+    std::fprintf(f, "\n");
+    std::fclose(f);
 }
 
 } // namespace corvalet::bench

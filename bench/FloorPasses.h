@@ -13,4 +13,9 @@ namespace corvalet::bench {
 // opened; `values` counts the fields read.
 double readAndRewrite(const std::string& path, std::FILE* out, std::size_t& values);
 
+// One row of the table that bench/run-all.sh prints over every benchmark: appended to the file
+// that CORVALET_BENCH_TABLE names, when it is set, as "workload<TAB>ms<TAB>limit<TAB>floor"; a
+// limit or floor below 0 is left empty. The benchmark's own lines are printed as before.
+void tableRow(const std::string& workload, double ms, double limitMs = -1, double floorMs = -1);
+
 } // namespace corvalet::bench

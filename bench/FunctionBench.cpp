@@ -4,6 +4,7 @@
 // through a 5,000-station TVD table, depth by depth and in one walk, beside a floor pass over the
 // same depths.
 //   FunctionBench
+#include "FloorPasses.h"
 #include "core/AppState.h"
 #include "engine/ChannelSteps.h"
 #include "engine/DepthMapping.h"
@@ -74,10 +75,12 @@ double checksum(const std::vector<double>& s)
     return sum;
 }
 
+// A limit below 0 marks a reference figure that no limit applies to.
 void report(const char* name, double best, double floor, double limit, const std::vector<double>& work)
 {
-    std::printf("%-34s %8.3f ms   floor %6.3f ms   %s   (checksum %.6g)\n", name, best, floor,
-                best <= limit ? "within limit" : "OVER LIMIT", checksum(work));
+    const char* verdict = limit < 0 ? "reference" : best <= limit ? "within limit" : "OVER LIMIT";
+    std::printf("%-34s %8.3f ms   floor %6.3f ms   %s   (checksum %.6g)\n", name, best, floor, verdict, checksum(work));
+    corvalet::bench::tableRow(std::string(name) + " (500,000 values)", best, limit, floor);
 }
 
 } // namespace
@@ -186,7 +189,7 @@ int main()
     const double oneByOne = ms(t0);
     const double walk = bestOf(depths, work, [&](std::vector<double>& s) { engine::convertDepths(t, s); });
     std::printf("%zu depths through %d stations; limit %.0f ms\n", depths.size(), 5000, depthLimitMs);
-    report("depth mapping, per depth (reference)", oneByOne, depthFloor, depthLimitMs, single);
+    report("depth mapping, per depth (reference)", oneByOne, depthFloor, -1, single);
     report("depth mapping, one walk", walk, depthFloor, depthLimitMs, work);
     std::printf("walk and one-by-one agree: %s\n", work == single ? "yes" : "NO");
     return 0;

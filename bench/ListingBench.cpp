@@ -3,6 +3,7 @@
 // bytes in blocks, finds the lines with memchr and parses every blank-separated value with
 // std::from_chars.
 //   ListingBench [folder]   (default: the system temp folder)
+#include "FloorPasses.h"
 #include "SyntheticLas.h"
 #include "core/AppState.h"
 #include "platform/Dialogs.h"
@@ -120,6 +121,7 @@ void largeFile(const std::string& folder)
     std::printf("statistics  %6.1f MB, %d columns      %7.1f ms   (floor from_chars %7.1f ms, %zu values)%s\n",
                 static_cast<double>(fs::file_size(path)) / 1e6, analysis.columns, stats * 1e3, floor * 1e3, values,
                 ok ? "" : "  FAILED");
+    corvalet::bench::tableRow("listing: statistics of a 55 MB, 500,000-row file", stats * 1e3, 300, floor * 1e3);
 }
 
 void manyFiles(const std::string& folder)
@@ -164,6 +166,7 @@ void manyFiles(const std::string& folder)
     std::printf("listing     100 files of %4.0f KB    %7.1f ms   (floor from_chars %7.1f ms, %zu values)%s\n",
                 static_cast<double>(fs::file_size(files[0])) / 1e3, listing * 1e3, floor * 1e3, values,
                 ok && summary.filesListed == 100 ? "" : "  FAILED");
+    corvalet::bench::tableRow("listing report of 100 files of 555 KB", listing * 1e3, 500, floor * 1e3);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // that only splits lines with memchr and parses every blank-separated field with from_chars.
 // Prints the peak memory of the process against the size of the inputs.
 //   ReaderBench [folder]   (default: the system temp folder)
+#include "FloorPasses.h"
 #include "SyntheticLas.h"
 #include "core/AppState.h"
 #include "core/FileAnalysis.h"
@@ -205,5 +206,9 @@ int main(int argc, char** argv)
     std::printf("memory %d channels x %d rows: peak RSS %.1f MB after the direct reads = %.2f x the inputs "
                 "(%.1f MB before the array; %.1f MB with the averaged run's array and work rows)\n",
                 matrix.channelCount(), matrix.rowCount(), peakDirect, peakDirect / inputMb, before, peak);
+    corvalet::bench::tableRow("sample reader, two 55 MB inputs (unwrapped and wrapped), direct", best.seconds * 1e3, -1,
+                              floor * 1e3);
+    corvalet::bench::tableRow("sample reader, the same two inputs averaged onto twice the step", averaged.seconds * 1e3,
+                              -1, floor * 1e3);
     return best.ok && averaged.ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Times the analysis of large synthetic LAS files: the record scan (header, data sample and
 // tail) and, for comparison, one full pass of the line reader over every byte.
 //   ScanBench [folder]   (default: the system temp folder)
+#include "FloorPasses.h"
 #include "SyntheticLas.h"
 #include "core/FileAnalysis.h"
 #include "core/Records.h"
@@ -71,6 +72,9 @@ void run(const std::string& path, bool wrapped)
                 static_cast<long long>(rec.linesPerStep), rec.lastDataDepth);
     std::printf("         full line pass %7.2f ms, %zu lines, %zu text bytes; peak RSS %.1f MB\n", full * 1e3, lines,
                 bytes, static_cast<double>(peakKb()) / 1024.0);
+    const std::string kind = wrapped ? "wrapped" : "unwrapped";
+    corvalet::bench::tableRow("file analysis (header and extent) of a 55 MB " + kind + " file", best * 1e3, 20);
+    corvalet::bench::tableRow("line reader, every line of a 55 MB " + kind + " file", full * 1e3, 400);
 }
 
 } // namespace

@@ -56,6 +56,7 @@ bool writeSyntheticLas(const std::string& path, const SyntheticOptions& options)
     put(" WELL.         SYNTHETIC 1-1              : WELL");
     put(" FLD .         BENCH FIELD                : FIELD");
     put(" LOC .         1-1-1-1W1                  : LOCATION");
+    put(" PROV.         ALBERTA                    : PROVINCE");
     put(" SRVC.         SYNTHETIC SERVICES         : SERVICE COMPANY");
     put(" DATE.         10-DEC-2026                : LOG DATE");
     put(" UWI .         100010100101W100           : UNIQUE WELL ID");

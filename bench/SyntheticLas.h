@@ -1,6 +1,8 @@
 #pragma once
 // Deterministic synthetic LAS 2.0 files for the benchmarks: plausible curves, CR LF line ends,
-// unwrapped (one line per depth step) or wrapped (depth alone, then lines of five values).
+// unwrapped (one line per depth step) or wrapped (depth alone, then lines of five values). The
+// header is that of a Canadian well with every item the standard asks for, so the checker passes
+// the files clean with or without the Canadian location items.
 #include <cstdint>
 #include <string>
 

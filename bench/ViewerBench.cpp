@@ -4,6 +4,7 @@
 // with every field parsed by from_chars.
 //   ViewerBench [folder]   (default: the system temp folder); needs QT_QPA_PLATFORM=offscreen
 //   without a display.
+#include "FloorPasses.h"
 #include "SyntheticLas.h"
 #include "viewer/LogData.h"
 #include "viewer/LogPlotWidget.h"
@@ -143,6 +144,9 @@ void run(const std::string& path, bool wrapped)
                 whole, wholePoints);
     std::printf("  decimate %zu tracks, 50 m window to 700 rows    %7.2f ms\n", view.tracks().size(), zoomed);
     std::printf("  open and draw the window (whole log)           %7.1f ms\n", openDraw);
+    corvalet::bench::tableRow(std::string("log viewer: open and draw a 55 MB ") + (wrapped ? "wrapped" : "unwrapped") +
+                                  " file",
+                              openDraw, 1000, floor);
     if (sink == 0.5)
         std::puts("");
 }

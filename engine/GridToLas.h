@@ -37,8 +37,8 @@ struct GridToLasRequest {
 //
 // Refused with its message and nothing written (and the grid unchanged): a grid of fewer than 2
 // columns or 5 rows ("Insufficient Data to Convert"), a depth that is empty or not a number
-// ("Empty Depth Sample"), depths whose interval changes ("STEP Not Constant!"), an output that is
-// the template itself. The file is written under a temporary name beside the target and renamed
+// ("Empty Depth Sample"), an output that is the template itself. Depths whose interval changes
+// are told ("STEP Not Constant!") and written with STEP 0, the variable step of LAS. The file is written under a temporary name beside the target and renamed
 // only when complete: a cancel or a failed write leaves no file under the target name (and an
 // older file there untouched). Every failure has been shown to the user when this returns; the
 // Result carries the same text. Polls userCancelled about every 50 ms while writing.

@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define CORVALET_SAND_TO_LIME_AVX2 1
+#endif
 
 namespace corvalet::functions {
 
@@ -88,6 +92,7 @@ std::optional<double> finite(double value)
 struct ChartColumns {
     std::array<double, 13> col0{};
     std::array<double, 13> col1{};
+    bool rising = false; // column 1 rises from point to point, as the start-up charts do
 };
 
 ChartColumns chartColumns(const core::Table<float>& chart)
@@ -98,6 +103,9 @@ ChartColumns chartColumns(const core::Table<float>& chart)
         c.col0[static_cast<std::size_t>(k)] = chart.contains(k, 0) ? chart(k, 0) : 0.0f;
         c.col1[static_cast<std::size_t>(k)] = chart.contains(k, 1) ? chart(k, 1) : 0.0f;
     }
+    c.rising = true;
+    for (std::size_t k = 1; k <= 12; ++k)
+        c.rising = c.rising && c.col1[k] > c.col1[k - 1];
     return c;
 }
 
@@ -113,23 +121,36 @@ struct NeutronCharts {
 
 // Lime porosity (column 1) to the porosity of column 0 by linear interpolation between the chart's
 // points 0 to 12. Where two intervals hold the value (at a chart point) the later one gives the
-// (equal) result, so the search runs from the top and stops at the first interval that holds it.
+// (equal) result. On a rising chart that interval is the one beginning at the last point at or
+// below the value, which a count of those points finds without a branch per point; any other
+// chart is searched from the top for the first interval that holds the value.
 double interpolateChart(const ChartColumns& chart, double value)
 {
     // The value is compared at the charts' own single precision, so that a value clamped to the
     // chart's first point (-0.02) meets it.
     const double v = static_cast<float>(value);
-    for (std::size_t k = 12; k >= 1; --k) {
-        const double lo = chart.col1[k - 1];
-        const double hi = chart.col1[k];
-        if (!((lo <= v && v <= hi) || (hi <= v && v <= lo)))
-            continue;
-        if (hi == lo)
+    std::size_t k = 0;
+    if (chart.rising) {
+        for (std::size_t j = 0; j < 12; ++j)
+            k += chart.col1[j] <= v ? 1 : 0;
+        if (k == 0 || !(v <= chart.col1[k]))
+            return 0;
+    } else {
+        for (k = 12; k >= 1; --k) {
+            const double lo = chart.col1[k - 1];
+            const double hi = chart.col1[k];
+            if ((lo <= v && v <= hi) || (hi <= v && v <= lo))
+                break;
+        }
+        if (k == 0)
+            return 0;
+        if (chart.col1[k] == chart.col1[k - 1])
             return chart.col0[k - 1];
-        const float fraction = static_cast<float>((v - lo) / (hi - lo));
-        return chart.col0[k - 1] + (chart.col0[k] - chart.col0[k - 1]) * fraction;
     }
-    return 0;
+    const double lo = chart.col1[k - 1];
+    const double hi = chart.col1[k];
+    const float fraction = static_cast<float>((v - lo) / (hi - lo));
+    return chart.col0[k - 1] + (chart.col0[k] - chart.col0[k - 1]) * fraction;
 }
 
 // Sand to lime: solve value = g + 0.125 sqrt(g + 0.04) (1 - g)^1.5 for g by damped iteration,
@@ -163,12 +184,70 @@ std::optional<double> sandToLime(double value)
 
 // The same iteration on `laneCount` values side by side: every lane does the rounds its value would
 // do alone (a lane that has converged keeps its estimate) with the same operations in the same
-// order, so each lane ends with exactly the single value's result. Without SSE2 the values are
-// iterated one after the other.
-constexpr std::size_t laneCount = 16;
+// order, so each lane ends with exactly the single value's result. The square root bounds the
+// work: with 32 values in flight the roots of a round follow one another without waiting on the
+// round before. Without SSE2 the values are iterated one after the other.
+constexpr std::size_t laneCount = 32;
+
+#if defined(CORVALET_SAND_TO_LIME_AVX2)
+// Four values to a register where the processor has AVX2: twice the values per root. No fused
+// multiply-add is asked of the compiler here, so every operation rounds as the scalar iteration's
+// does and the lanes still end on exactly the single value's result.
+[[gnu::target("avx2")]] void sandToLimeLanesAvx2(const double* values, double* out)
+{
+    constexpr std::size_t quads = laneCount / 4;
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d shift = _mm256_set1_pd(0.04);
+    const __m256d eighth = _mm256_set1_pd(0.125);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d tolerance = _mm256_set1_pd(sandToLimeTolerance);
+    const __m256d signBit = _mm256_set1_pd(-0.0);
+    // A lane goes on while the estimate it holds is more than the tolerance from the round's t.
+    // That test is made at the end of the round that moved it, on the same t and g the next
+    // round would compare, so only g and the lane's go-on mask stay in registers. Every lane
+    // starts with t = 100, far from any clamped value, so every lane goes into the first round.
+    __m256d g[quads];
+    __m256d go[quads];
+    for (std::size_t q = 0; q < quads; ++q) {
+        g[q] = _mm256_loadu_pd(values + 4 * q);
+        go[q] =
+            _mm256_cmp_pd(_mm256_andnot_pd(signBit, _mm256_sub_pd(_mm256_set1_pd(100.0), g[q])), tolerance, _CMP_GT_OQ);
+    }
+    for (int round = 0; round < maxSandToLimeRounds; ++round) {
+        int moving = 0;
+        for (std::size_t q = 0; q < quads; ++q) {
+            const __m256d u = _mm256_sub_pd(one, g[q]);
+            const __m256d root = _mm256_sqrt_pd(_mm256_mul_pd(_mm256_add_pd(g[q], shift), u));
+            const __m256d value = _mm256_loadu_pd(values + 4 * q);
+            const __m256d tNext = _mm256_sub_pd(value, _mm256_mul_pd(_mm256_mul_pd(eighth, u), root));
+            const __m256d gNext = _mm256_mul_pd(_mm256_add_pd(tNext, g[q]), half);
+            g[q] = _mm256_blendv_pd(g[q], gNext, go[q]);
+            const __m256d distance = _mm256_andnot_pd(signBit, _mm256_sub_pd(tNext, gNext));
+            go[q] = _mm256_and_pd(go[q], _mm256_cmp_pd(distance, tolerance, _CMP_GT_OQ));
+            moving |= _mm256_movemask_pd(go[q]);
+        }
+        if (moving == 0)
+            break;
+    }
+    for (std::size_t q = 0; q < quads; ++q)
+        _mm256_storeu_pd(out + 4 * q, g[q]);
+}
+
+bool processorHasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+#endif
 
 void sandToLimeLanes(const double* values, double* out)
 {
+#if defined(CORVALET_SAND_TO_LIME_AVX2)
+    if (processorHasAvx2()) {
+        sandToLimeLanesAvx2(values, out);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     constexpr std::size_t pairs = laneCount / 2;
     const __m128d one = _mm_set1_pd(1.0);
@@ -302,6 +381,16 @@ void porosityChartConvert(std::span<double> values, std::int16_t code, const cor
 {
     const NeutronCharts charts(state);
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    if (code == MatrixCode::LimeToSand || code == MatrixCode::LimeToDolo) {
+        // What convertChart does for these two codes, in one loop over the values.
+        const ChartColumns& chart = code == MatrixCode::LimeToSand ? charts.sandLime : charts.doloLime;
+        for (double& v : values) {
+            if (v == static_cast<double>(nullValue))
+                continue;
+            v = std::isfinite(v) ? interpolateChart(chart, clampPorosity(v)) : none;
+        }
+        return;
+    }
     if (code != MatrixCode::SandToLime && code != MatrixCode::SandToDolo) {
         for (double& v : values) {
             const auto result = convertChart(v, code, charts, nullptr);

@@ -141,6 +141,8 @@ void Editor::onLoad()
     m_srd[4].clearAll();
     m_srd[4].setCols(1);
     m_srd[4].setRows(kChannelGridRows);
+    // The slots' rows are there before any file: their "..." buttons load the first one.
+    labelChannelRows();
     for (platform::Grid& parg : m_parg) {
         parg.clearAll();
         parg.setRows(1);

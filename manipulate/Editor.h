@@ -302,6 +302,8 @@ private:
 
     // EditorChannels.cpp
     void connectChannelEvents();
+    // Column 0 of srd(4): the row labels and the slots' labels in their colours, the hidden rows.
+    void labelChannelRows();
     void paintChannelColumn(int col);
     void renumberChannels();
     void srdBeforeEdit(int index, int row, int col, bool& cancel);

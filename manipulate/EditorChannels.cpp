@@ -80,6 +80,9 @@ void Editor::connectChannelEvents()
             grid.mouseMove.connect([this, i](int, int, int row, int col) { srdMouseMove(i, row, col); }));
         m_connections.push_back(
             grid.cellButtonClick.connect([this, i](int row, int col) { srdCellButtonClick(i, row, col); }));
+        // No column of the file grids is dragged elsewhere: channel c of the new file is fed by
+        // column c of each input grid, and column 0 of srd(4) names the rows.
+        m_connections.push_back(grid.beforeMoveColumn.connect([](int col, int& position) { position = col; }));
     }
     for (int item = 0; item < int(m_pop2.size()); ++item)
         m_connections.push_back(m_pop2[std::size_t(item)].click.connect([this, item] { onPopup2(item); }));
@@ -106,20 +109,9 @@ void Editor::renumberChannels()
             grid.setText(srdRow::Heading, c, platform::numberText(c));
 }
 
-void Editor::fillNewGrid()
+void Editor::labelChannelRows()
 {
     Grid& grid = m_srd[4];
-    const bool wasRedraw = grid.redraw();
-    grid.setRedraw(false);
-    // The input grids share one column count, the label column and every input curve.
-    const int cols = m_srd[0].cols();
-    grid.setCols(1);
-    grid.setRows(1);
-    grid.clearAll();
-    grid.setRows(kChannelGridRows);
-    grid.setCols(cols);
-    setGridColWid(m_state.gridColWidth);
-
     for (int r = 0; r < kChannelGridRows; ++r) {
         grid.setRowHidden(r, false);
         grid.setText(r, 0, std::string(channelRowLabel(r)));
@@ -135,6 +127,23 @@ void Editor::fillNewGrid()
     grid.setRangeBackColor(0, 0, kChannelGridRows - 1, 0, kShadeColor);
     for (int k = 0; k < kInputSlotCount; ++k)
         grid.setBackColor(srdRow::curve(k), 0, slotColor(m_state, k));
+    grid.setColAlignment(0, platform::Align::LeftCenter);
+}
+
+void Editor::fillNewGrid()
+{
+    Grid& grid = m_srd[4];
+    const bool wasRedraw = grid.redraw();
+    grid.setRedraw(false);
+    // The input grids share one column count, the label column and every input curve.
+    const int cols = m_srd[0].cols();
+    grid.setCols(1);
+    grid.setRows(1);
+    grid.clearAll();
+    grid.setRows(kChannelGridRows);
+    grid.setCols(cols);
+    setGridColWid(m_state.gridColWidth);
+    labelChannelRows();
 
     for (int c = 1; c < cols; ++c) {
         paintChannelColumn(c);

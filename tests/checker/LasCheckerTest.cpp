@@ -168,6 +168,28 @@ TEST(LasChecker, ExampleWellsAndCleanFixturesPass)
     }
 }
 
+// Every golden file of the program's writers is a LAS file the checker passes clean, wrap checks
+// included, with the location items of the country its header was written for.
+TEST(LasChecker, TheWritersGoldenFilesPass)
+{
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(std::string(CORVALET_FIXTURES) + "/golden")) {
+        if (entry.path().extension() != ".las")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string bytes = readFile(entry.path().string());
+        Country country = Country::None;
+        if (bytes.find("\r\n PROV .") != std::string::npos || bytes.find("\r\n PROV.") != std::string::npos)
+            country = Country::Canada;
+        else if (bytes.find("\r\n STAT .") != std::string::npos)
+            country = Country::UnitedStates;
+        const CheckReport r = checkLasFile(entry.path().string(), withCountry(country));
+        EXPECT_TRUE(r.clean()) << describe(r);
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
+}
+
 TEST(LasChecker, CountryItems)
 {
     struct Case {

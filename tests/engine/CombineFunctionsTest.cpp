@@ -322,6 +322,12 @@ TEST_F(TvdRuns, TheDepthMappingCasesThroughARunWithApplyTvd)
          {{1000, 990}, {1200, 1170}},
          {"900.0000", "945.0000", "990.0000", "1035.0000", "1080.0000", "1125.0000", "1170.0000", "1215.0000",
           "1260.0000"}},
+        // Two stations at the same measured depth: no line above them, no interval between them;
+        // inside and below the others map as usual.
+        {"equal first keys",
+         {{1000, 990}, {1000, 995}, {1200, 1160}},
+         {"900.0000", "950.0000", "1000.0000", "1036.2500", "1077.5000", "1118.7500", "1160.0000", "1201.2500",
+          "1242.5000"}},
         // One station maps nothing.
         {"one station",
          {{1000, 990}},

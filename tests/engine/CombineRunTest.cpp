@@ -320,6 +320,44 @@ TEST_F(CombineRun, TheProgressEndsOnTheAsciiSection)
     EXPECT_EQ(pointer.depth(), 0) << "the pointer is normal again";
 }
 
+// Each phase shows its own text while the event loop runs: the texts the user sees, in turn.
+TEST_F(CombineRun, TheProgressNamesEachPhaseInTurn)
+{
+    class RecordingPump final : public platform::EventPump {
+    public:
+        explicit RecordingPump(const core::AppState& state) : m_state(state) { }
+        void doEvents() override
+        {
+            if (seen.empty() || seen.back() != m_state.progressText)
+                seen.push_back(m_state.progressText);
+            fractions.push_back(m_state.progressFraction);
+        }
+        std::vector<std::string> seen;
+        std::vector<float> fractions;
+
+    private:
+        const core::AppState& m_state;
+    };
+    loadSpliceInputs();
+    splice();
+    RecordingPump recording(state);
+    ASSERT_TRUE(run(dir.file("phases.las"), recording).ok());
+    const std::vector<std::string> phases{"Reading upper-run.las into array...", "Reading lower-run.las into array...",
+                                          "Null filling as required...",
+                                          "Applying curve functions and unit conversions ..."};
+    auto at = recording.seen.begin();
+    for (const std::string& phase : phases) {
+        SCOPED_TRACE(phase);
+        at = std::find(at, recording.seen.end(), phase);
+        EXPECT_NE(at, recording.seen.end()) << "seen in this order";
+    }
+    for (const float f : recording.fractions) {
+        EXPECT_GE(f, 0.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+    EXPECT_EQ(state.progressText, "Writing ~Ascii section ...");
+}
+
 // ----------------------------------------------------------------- bad input
 
 // Loading refuses a file whose broken lines its analysis sees, so the run meets them only in a
@@ -363,6 +401,50 @@ TEST_F(CombineRun, BadInputFailsTheRunWithOneMessageNamingTheFileAndLine)
         EXPECT_NE(dialogs.calls()[0].text.find("line " + std::to_string(c.line)), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_EQ(editor->tabb().currentTab(), manipulate::editorTab::Properties);
+    }
+}
+
+// The wrapped input: its data lose their order when a line goes missing after loading, and a
+// record whose lines per step were never found is refused rather than read in a loop.
+TEST_F(CombineRun, BadWrappedInputFailsTheRunWithOneMessageNamingTheFileAndLine)
+{
+    const struct {
+        const char* name;
+        bool dropLine;       // the value line of the second step is gone from the file
+        bool noLinesPerStep; // the record knows no lines per step
+        const char* message; // a part of the text
+        int line;
+    } cases[] = {
+        {"a line missing", true, false, "has 2 of the 3 values", 25},
+        {"lines per step unknown", false, true, "could not be found", 23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadSpliceInputs();
+        splice();
+        const std::string lower = state.fileInfo[1].filePath;
+        if (c.dropLine) {
+            std::string bytes = core::test::readFile(lower);
+            const std::string gone = "   70.0000 -9999.0000\r\n";
+            ASSERT_NE(bytes.find(gone), std::string::npos);
+            bytes.erase(bytes.find(gone), gone.size());
+            core::test::writeFile(lower, bytes);
+        }
+        if (c.noLinesPerStep)
+            state.fileInfo[1].linesPerStep = 0;
+        dialogs.clearCalls();
+        const std::string out = dir.file("bad-wrapped-out.las");
+        const core::Result r = run(out);
+        EXPECT_EQ(r.outcome, core::Outcome::Failed);
+        EXPECT_EQ(static_cast<int>(r.outcome), 0);
+        EXPECT_EQ(r.file, lower);
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.describe();
+        EXPECT_EQ(r.line, c.line) << r.describe();
+        ASSERT_EQ(dialogs.calls().size(), 1u);
+        EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r, 62));
+        EXPECT_NE(dialogs.calls()[0].text.find("lower-run.las"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_EQ(dir.entryCount(), 2) << "the two inputs and nothing else";
     }
 }
 

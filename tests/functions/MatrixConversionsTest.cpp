@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace corvalet::functions {
@@ -112,6 +113,38 @@ TEST_F(MatrixConversionsTest, NeutronChartConversions)
         EXPECT_NEAR(*result, c.expected, c.tolerance);
     }
     EXPECT_EQ(porosityChartConvert(-999.25, 3, state), -999.25);
+}
+
+// At a chart point two intervals meet; the upper one gives the point's own value, exactly. A chart
+// edited so that its lime column falls somewhere is still searched from the top.
+TEST_F(MatrixConversionsTest, ChartPointsGiveTheirOwnValueAndAnEditedChartStillConverts)
+{
+    for (int k = 0; k <= 12; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(porosityChartConvert(state.neutronChart1(k, 1), 3, state),
+                  static_cast<double>(state.neutronChart1(k, 0)));
+        EXPECT_EQ(porosityChartConvert(state.neutronChart2(k, 1), 4, state),
+                  static_cast<double>(state.neutronChart2(k, 0)));
+    }
+    // Points 5 and 6 swapped in the lime column: 0.18 and 0.2 now lie in the intervals 4-5, 5-6 and
+    // 6-7, of which the top one counts; 0.12 lies in 4-5 only.
+    std::swap(state.neutronChart1(5, 1), state.neutronChart1(6, 1));
+    const struct {
+        double v, expected;
+    } cases[] = {
+        {0.18, 0.25 + 0.05 * (0.18 - 0.1571) / (0.2564 - 0.1571)},
+        {0.2, 0.25 + 0.05 * (0.2 - 0.1571) / (0.2564 - 0.1571)},
+        {0.12, 0.15 + 0.05 * (0.12 - 0.1094) / (0.2062 - 0.1094)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.v);
+        std::vector<double> many(40, c.v);
+        porosityChartConvert(std::span<double>(many), 3, state);
+        const auto one = porosityChartConvert(c.v, 3, state);
+        ASSERT_TRUE(one.has_value());
+        EXPECT_NEAR(*one, c.expected, 1e-6);
+        EXPECT_EQ(many.back(), *one);
+    }
 }
 
 TEST_F(MatrixConversionsTest, NeutronChartTwoStepConversionsGoThroughLime)

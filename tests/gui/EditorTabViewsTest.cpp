@@ -1,8 +1,7 @@
 // The editor's section-order, TVD and conversion tabs driven through their widgets, each on an
 // editor window model opened headless.
-#include "QtTestApp.h"
+#include "EditorBench.h"
 #include "Workbench.h"
-#include "core/TestFiles.h"
 #include "engine/ConversionTestSupport.h"
 #include "engine/GridToLas.h"
 #include "gui/GridView.h"
@@ -29,75 +28,11 @@
 #include <memory>
 
 using namespace corvalet;
+using namespace corvalet::guitest;
 
 namespace {
 
 namespace MsgResult = platform::MsgResult;
-
-struct EditorBench {
-    EditorBench()
-    {
-        qtTestApp();
-        core::initGlobals(state);
-        state.country = "Other";
-        state.dotPos = 6;
-        state.valuePos = 15;
-        state.colonPos = 50;
-        state.dataWidth = 13;
-        state.dataDecimals = 5;
-        engine::test::loadTestLibrary(state);
-        editor = std::make_unique<manipulate::Editor>(
-            state, manipulate::EditorServices{settings, dialogs, pointer, pump, clipboard});
-        host.show(*editor);
-    }
-    ~EditorBench() { host.unload(*editor); }
-    EditorBench(const EditorBench&) = delete;
-    EditorBench& operator=(const EditorBench&) = delete;
-
-    core::AppState state;
-    platform::MemorySettings settings;
-    platform::ScriptedDialogs dialogs;
-    platform::RecordingPointerDisplay pointer;
-    platform::NullEventPump pump;
-    platform::MemoryClipboard clipboard;
-    platform::HeadlessWindowHost host;
-    std::unique_ptr<manipulate::Editor> editor;
-    core::test::ScratchDir dir;
-};
-
-// Shows the widget in a window of its own, as large as a page of the editor.
-void showAsPage(QWidget& widget, int width, int height)
-{
-    widget.resize(width, height);
-    widget.show();
-    QCoreApplication::processEvents();
-}
-
-QModelIndex cellIndex(gui::GridView* view, int row, int col)
-{
-    gui::GridTableModel* model = view->gridModel();
-    return model->index(model->viewRow(row), model->viewCol(col));
-}
-
-// Types into a cell as a user does: opens the cell's editor, types the keys, presses Enter.
-void typeInto(gui::GridView* view, int row, int col, const QString& keys)
-{
-    const QModelIndex index = cellIndex(view, row, col);
-    ASSERT_TRUE(index.isValid());
-    view->setCurrentIndex(index);
-    view->edit(index);
-    QLineEdit* line = nullptr;
-    for (QLineEdit* candidate : view->viewport()->findChildren<QLineEdit*>())
-        if (candidate->isVisible())
-            line = candidate;
-    ASSERT_NE(line, nullptr) << "no editor on row " << row << " col " << col;
-    QTest::keyClicks(line, keys);
-    QTest::keyClick(line, Qt::Key_Return);
-    // Enter commits and closes the editor through the event queue; the closed editor then goes
-    // away, so the next cell finds only its own.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // A drag of a header cell from one column to another with the left button held down.
 void dragHeader(QHeaderView* header, int fromVisual, int toVisual)
@@ -120,12 +55,6 @@ void dragHeader(QHeaderView* header, int fromVisual, int toVisual)
         QApplication::sendEvent(port, &move);
     }
     QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, to);
-}
-
-void hover(QWidget* port, const QPoint& at)
-{
-    QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(port, &move);
 }
 
 std::vector<std::string> sectionKeys(const platform::Grid& ord)

@@ -112,6 +112,14 @@ TEST_F(EditorChannels, EachInputCurveStartsAsAChannelFedByItsOwnFile)
 TEST_F(EditorChannels, WithoutInputsEveryChannelIsEmptyAndUnused)
 {
     Editor& e = open();
+    // Before any file the rows are named and each slot's label offers its "..." button.
+    ASSERT_EQ(channels().cols(), 1);
+    EXPECT_EQ(channels().text(srdRow::Mnem, 0), "Mnem");
+    EXPECT_EQ(channels().text(srdRow::curve(0), 0), "File 1 :");
+    EXPECT_TRUE(channels().rowHidden(srdRow::curveNumber(2)));
+    ASSERT_TRUE(channels().beginEdit(srdRow::curve(0), 0));
+    EXPECT_TRUE(channels().editListIsButton());
+    channels().cancelEdit();
     e.AddChannel();
     e.AddChannel();
     e.fillNewGrid();

@@ -1,0 +1,47 @@
+#pragma once
+// The new file's channel grid srd(4) on the editor's "&Files/Channels" tab: one column per channel
+// of the new file with its header item, "Use?" check box and curve function, and for each input
+// slot the curve that feeds it (a drop-down of the slot's curves) with its From and To depths.
+// The right button opens the pop-up menu the model chose for the row under the mouse; a LAS file
+// dropped on a slot's rows loads into that slot; the slot's "..." button asks for one.
+#include "manipulate/Editor.h"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMenu;
+
+namespace corvalet::gui {
+
+class GridView;
+
+class ChannelGridView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChannelGridView(manipulate::Editor& editor, QWidget* parent = nullptr);
+
+    // Re-reads the grid (safe at any time).
+    void refresh();
+    [[nodiscard]] GridView* grid() const { return m_grid; }
+    // The pop-up menu on screen, or nullptr.
+    [[nodiscard]] QMenu* popup() const { return m_popup; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    void showPopup(const std::string& name);
+    void showHint();
+
+    manipulate::Editor& m_editor;
+    GridView* m_grid;
+    QLabel* m_hint;
+    QMenu* m_popup = nullptr;
+    QPoint m_pressedAt; // where the last mouse button went down, in screen coordinates
+    std::vector<platform::Connection> m_connections;
+};
+
+} // namespace corvalet::gui

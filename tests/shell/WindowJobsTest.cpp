@@ -1,0 +1,169 @@
+// The jobs "Process!" runs for the editor and the checking window, through the program as it is
+// composed headless: the conversion tab's grid written as LAS and checked after the processing,
+// the driver over the editor's file with the after-processing check, the platform exports of a
+// selection, and the checking window's batch.
+#include "ShellFixture.h"
+
+#include "core/FileUtils.h"
+#include "manipulate/Editor.h"
+#include "platform/Clipboard.h"
+#include "reports/Certify.h"
+#include "shell/WindowJobs.h"
+#include "shell/WindowSet.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace corvalet;
+using namespace corvalet::shell::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Jobs : ::testing::Test {
+    Installation inst;
+    platform::MemorySettings settings;
+    platform::ScriptedDialogs dialogs;
+    platform::HeadlessWindowHost host;
+    platform::MemoryClipboard clipboard;
+    std::unique_ptr<shell::App> app;
+    std::unique_ptr<manipulate::Editor> editor;
+    fs::path source = inst.root.path() / "source";
+    fs::path destination = inst.root.path() / "destination";
+
+    void SetUp() override
+    {
+        inst.shipDefaults();
+        fs::create_directories(source);
+        fs::create_directories(destination);
+        shell::Services services = inst.services(settings, dialogs, &host);
+        services.clipboard = &clipboard;
+        app = std::make_unique<shell::App>(std::move(services));
+        ASSERT_EQ(app->start({}).mode, shell::StartMode::Interactive);
+        state().cert_prog = CORVALET_CHECKER_EXE;
+        state().country = "Canada";
+        state().outDir = core::addBackslash(destination.string());
+        // "Certify After Process" on; nothing is opened in the desktop's programs.
+        app->windows().toolbar().setState("ID_EditAfter", 0);
+        app->windows().toolbar().setState("ID_CertAfter", 1);
+        app->windows().toolbar().setState("ID_ViewAfter", 0);
+        dialogs.clearCalls();
+    }
+    void TearDown() override
+    {
+        if (editor) {
+            host.unload(*editor);
+            host.forget(*editor);
+        }
+    }
+
+    core::AppState& state() { return app->state(); }
+
+    manipulate::Editor& openEditor()
+    {
+        shell::Toolbar& t = app->windows().toolbar();
+        manipulate::EditorServices services{settings, app->dialogs(), app->context().pointer(), app->context().pump(),
+                                            clipboard};
+        services.setToolEnabled = [&t](std::string_view id, bool on) { t.setEnabled(id, on); };
+        services.toolState = [&t](std::string_view id) { return t.state(id); };
+        services.setToolState = [&t](std::string_view id, int s) { t.setState(id, s); };
+        editor = std::make_unique<manipulate::Editor>(state(), std::move(services));
+        host.show(*editor);
+        return *editor;
+    }
+
+    [[nodiscard]] std::vector<std::string> titles() const
+    {
+        std::vector<std::string> t;
+        for (const platform::DialogCall& call : dialogs.calls())
+            t.push_back(call.title);
+        return t;
+    }
+};
+
+TEST_F(Jobs, TheConversionTabWritesItsGridThenChecksTheNewFile)
+{
+    manipulate::Editor& mmm = openEditor();
+    mmm.tabb().setCurrentTab(manipulate::editorTab::MakeLas);
+    clipboard.setText("1000\t10\t2.45\r\n1000.5\t11\t2.46\r\n1001\t12\t2.47\r\n");
+    mmm.but_Click(5);
+    state().outputFile = (destination / "pasted.las").string();
+
+    const core::Result r = shell::runEditorJob(*app, mmm);
+    ASSERT_TRUE(r.ok()) << r.describe();
+    EXPECT_TRUE(fs::exists(state().outputFile));
+    EXPECT_EQ(state().procOutFile, state().outputFile);
+    // Checked after the processing and found clean: no message, its result beside it.
+    EXPECT_TRUE(dialogs.calls().empty()) << titles().front() << ": " << dialogs.calls().front().text;
+    const std::string result = readFile((destination / "pasted.log").string());
+    EXPECT_NE(result.find("passed"), std::string::npos) << result;
+}
+
+TEST_F(Jobs, TheEditorsFileIsProcessedAndABadNewFileIsReportedAfterwards)
+{
+    manipulate::Editor& mmm = openEditor();
+    const std::string input = (source / "redwater-6-14.las").string();
+    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/redwater-6-14.las", input);
+    ASSERT_TRUE(mmm.loadSlot(0, input));
+    state().outputFile = (destination / "redwater-6-14.las").string();
+
+    core::Result r = shell::runEditorJob(*app, mmm);
+    ASSERT_TRUE(r.ok()) << r.describe();
+    EXPECT_TRUE(dialogs.calls().empty()) << titles().front() << ": " << dialogs.calls().front().text;
+    EXPECT_TRUE(fs::exists(destination / "redwater-6-14.log"));
+
+    // The same file written for the United States lacks the state and county items it then needs.
+    state().country = "Other";
+    state().outputFile = (destination / "redwater-us.las").string();
+    r = shell::runEditorJob(*app, mmm);
+    ASSERT_TRUE(r.ok()) << r.describe();
+    ASSERT_EQ(titles(), std::vector<std::string>{"File Failed Vettrix!"});
+    EXPECT_NE(dialogs.calls()[0].text.find("Failed: line "), std::string::npos) << dialogs.calls()[0].text;
+    EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::Critical);
+}
+
+TEST_F(Jobs, ASelectionOfPlatformExportsOnTheConversionTabIsConvertedFileByFile)
+{
+    manipulate::Editor& mmm = openEditor();
+    shell::FileBrowser& browser = app->windows().browser();
+    host.show(browser);
+    for (const char* name : {"platform2.txt", "survey.txt"})
+        fs::copy_file(std::string(CORVALET_FIXTURES) + "/ascii/" + name, source / name);
+    browser.file1.setPattern("*.txt");
+    browser.file1.setPath(source.string());
+    browser.dir2.setPath(destination.string());
+    ASSERT_EQ(browser.file1.listCount(), 2);
+    browser.file1.setSelected(0, true);
+    browser.file1.setSelected(1, true);
+    mmm.tabb().setCurrentTab(manipulate::editorTab::MakeLas);
+    dialogs.clearCalls();
+
+    const core::Result r = shell::runEditorJob(*app, mmm);
+    ASSERT_TRUE(r.ok()) << r.describe();
+    EXPECT_TRUE(fs::exists(destination / "platform2.las"));
+    EXPECT_FALSE(fs::exists(destination / "survey.las")) << "the survey listing is no platform export";
+    EXPECT_FALSE(fs::exists(destination / "platform2.log")) << "no after-processing in a batch";
+}
+
+TEST_F(Jobs, TheCheckingWindowsBatchRunsUnlessQuiet)
+{
+    const std::string good = (source / "good.las").string();
+    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/hillcrest-2-9.las", good);
+    state().mainOpen = false;
+    state().currentLASFile = good;
+    reports::Certify certify(state(), reports::CertifyServices{});
+    certify.fillCr();
+
+    state().quietMode = true;
+    ASSERT_TRUE(shell::runCertifyJob(*app, certify).ok());
+    EXPECT_EQ(certify.crd().text(1, 1), "");
+    state().quietMode = false;
+    ASSERT_TRUE(shell::runCertifyJob(*app, certify).ok());
+    EXPECT_EQ(certify.crd().text(1, 1), reports::gradePassed);
+}
+
+} // namespace
