@@ -72,7 +72,7 @@ void ProgressWindow::doProcess()
 {
     core::AppState& state = m_state;
     if (state.quietMode) {
-        m_jobs.processMMM();
+        m_jobs.editorJob();
         return;
     }
     platform::Dialogs& dialogs = m_context.dialogs();
@@ -253,18 +253,7 @@ void ProgressWindow::process()
     if (state.mmmOpen) {
         state.procInFile = state.currentLASFile;
         state.procOutFile = state.outputFile;
-        manipulate::Editor* editor = openEditor();
-        const bool conversionTab = editor != nullptr && editor->tabb().currentTab() == manipulate::editorTab::MakeLas;
-        // Several selected files that are not LAS files are platform exports for the batch
-        // converter of the driver; otherwise the tab's own grid is the new file.
-        const bool exportBatch = state.mainOpen && !platform::equalsNoCase(m_browser.file1.pattern(), "*.las") &&
-                                 core::countSelected(m_browser.file1) > 1;
-        if (conversionTab && !exportBatch) {
-            if (m_jobs.writeGridAsLas(state.outputFile))
-                m_jobs.afterProcessing(state.outputFile);
-        } else {
-            m_jobs.processMMM();
-        }
+        m_jobs.editorJob();
         return;
     }
     if (state.listOpen) {

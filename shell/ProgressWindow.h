@@ -49,12 +49,11 @@ public:
     virtual ~ProcessJobs() = default;
     // The checking window's batch check.
     virtual void batchChecks() = 0;
-    // The editor's Manipulate/Combine run (in quiet mode called straight from doProcess).
-    virtual void processMMM() = 0;
-    // The editor's conversion grid written as the LAS file `output`; true when it was written.
-    virtual bool writeGridAsLas(const std::string& output) = 0;
-    // The after-processing actions for the new file.
-    virtual void afterProcessing(const std::string& output) = 0;
+    // The editor's job: on its conversion tab the grid written as the new LAS file and the
+    // after-processing actions (or, with several platform exports selected in the main window,
+    // their conversion by the processing driver); on every other tab the processing driver
+    // (processMMM). In quiet mode doProcess calls it at once, without any window.
+    virtual void editorJob() = 0;
     // The listing window's job over the collected files; false when it ended the request (the
     // user cancelled the listing or its save dialog), true when the toolbox's turn follows.
     virtual bool listing(const std::vector<std::string>& files) = 0;

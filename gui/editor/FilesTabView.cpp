@@ -3,26 +3,32 @@
 #include "gui/ControlBinders.h"
 #include "gui/GridView.h"
 #include "gui/TextCodec.h"
-#include "manipulate/ChannelGrid.h"
+#include "gui/editor/ChannelGridView.h"
 
 #include <QComboBox>
 #include <QDropEvent>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvalet::gui {
 
 namespace {
 
 constexpr int kSideWidth = 150;
+// The gap between a side panel and its grid, the same in every row so that the columns line up.
+constexpr int kSideGap = 6;
 
 QLabel* smallLabel(QWidget* parent, const QString& text = {})
 {
@@ -31,81 +37,125 @@ QLabel* smallLabel(QWidget* parent, const QString& text = {})
     return label;
 }
 
+// The slot's depth range and its two depth limits, left of its input grid.
+QWidget* slotSide(manipulate::Editor& editor, int slot, QWidget* parent, std::vector<QComboBox*>& boxes,
+                  QObject* keyFilter)
+{
+    auto* side = new QWidget(parent);
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(smallLabel(side, QStringLiteral("File %1: from / to").arg(slot + 1)));
+    for (int j = 0; j < 2; ++j) {
+        auto* label = smallLabel(side);
+        new LabelBinder(label, editor.dLab(2 * slot + j));
+        layout->addWidget(label);
+    }
+    layout->addWidget(smallLabel(side, QStringLiteral("Depth limits")));
+    for (int j = 0; j < 2; ++j) {
+        auto* box = new QComboBox(side);
+        box->setEditable(true);
+        new ComboBoxBinder(box, editor.fsL(2 * slot + j));
+        box->lineEdit()->installEventFilter(keyFilter);
+        box->lineEdit()->setProperty("depthBox", 2 * slot + j);
+        layout->addWidget(box);
+        boxes.push_back(box);
+    }
+    layout->addStretch();
+    return side;
+}
+
 } // namespace
 
-FilesTabView::FilesTabView(manipulate::Editor& editor, QWidget* parent)
-    : QWidget(parent), m_editor(editor),
-      m_hint(new QLabel(QStringLiteral("No file loaded: load a LAS file into a slot with the \"...\" button of its "
-                                       "\"File\" row below, or drop one from the desktop onto the grids."),
-                        this))
+FilesTabView::FilesTabView(manipulate::Editor& editor, QWidget* parent) : QWidget(parent), m_editor(editor)
 {
-    auto* layout = new QVBoxLayout(this);
+    // The input grids above, in a pane that scrolls when four files stand in it; the channel grid
+    // below; the user moves the line between them.
+    auto* inputs = new QWidget;
+    auto* layout = new QVBoxLayout(inputs);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    m_hint->setWordWrap(true);
-    layout->addWidget(m_hint);
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 4; ++k) {
         auto* row = new QHBoxLayout;
-        auto* side = new QWidget(this);
+        row->setSpacing(kSideGap);
+        QWidget* side = slotSide(editor, k, this, m_depthBoxes, this);
         side->setFixedWidth(kSideWidth);
-        auto* sideLayout = new QVBoxLayout(side);
-        sideLayout->setContentsMargins(0, 0, 0, 0);
-        sideLayout->setSpacing(1);
-        if (k < 4) {
-            sideLayout->addWidget(smallLabel(side, QStringLiteral("File %1: from / to").arg(k + 1)));
-            for (int j = 0; j < 2; ++j) {
-                auto* label = smallLabel(side);
-                new LabelBinder(label, editor.dLab(2 * k + j));
-                sideLayout->addWidget(label);
-            }
-            sideLayout->addWidget(smallLabel(side, QStringLiteral("Depth limits")));
-            for (int j = 0; j < 2; ++j) {
-                auto* box = new QComboBox(side);
-                box->setEditable(true);
-                new ComboBoxBinder(box, editor.fsL(2 * k + j));
-                box->lineEdit()->installEventFilter(this);
-                box->lineEdit()->setProperty("depthBox", 2 * k + j);
-                sideLayout->addWidget(box);
-                m_depthBoxes.push_back(box);
-            }
-        } else {
-            sideLayout->addWidget(smallLabel(side, QStringLiteral("New file channels")));
-            sideLayout->addWidget(smallLabel(side, QStringLiteral("All files: from / to")));
-            for (int j = 8; j < 10; ++j) {
-                auto* label = smallLabel(side);
-                new LabelBinder(label, editor.dLab(j));
-                sideLayout->addWidget(label);
-            }
-        }
-        sideLayout->addStretch();
         auto* grid = new GridView(editor.srd(k), this);
         grid->setObjectName(QStringLiteral("srd%1").arg(k));
         grid->viewport()->setAcceptDrops(true);
         grid->viewport()->installEventFilter(this);
         grid->viewport()->setProperty("slotGrid", k);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // In a frame like the channel grid's, so that the columns of both start at one place.
+        auto* box = new QGroupBox(QStringLiteral("File %1").arg(k + 1), this);
+        auto* boxLayout = new QVBoxLayout(box);
+        // The sides keep the frame's own margins, which the channel grid's frame has too.
+        const QMargins margins = boxLayout->contentsMargins();
+        boxLayout->setContentsMargins(margins.left(), 2, margins.right(), 2);
+        boxLayout->addWidget(grid);
         m_grids[std::size_t(k)] = grid;
         m_sides[std::size_t(k)] = side;
+        m_boxes[std::size_t(k)] = box;
         row->addWidget(side);
-        row->addWidget(grid, 1);
-        layout->addLayout(row, k == 4 ? 1 : 0);
-        m_connections.push_back(editor.srd(k).changed.connect([this] { layoutGrids(); }));
-        connect(grid->gridModel(), &GridTableModel::structureReset, this, &FilesTabView::layoutGrids);
-        connect(grid->gridModel(), &GridTableModel::geometryChanged, this, &FilesTabView::layoutGrids);
+        row->addWidget(box, 1);
+        layout->addLayout(row);
     }
-    // A column the user widens in the channel grid widens in the input grids too.
-    connect(m_grids[4]->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    layout->addStretch();
+    auto* inputPane = new QScrollArea(this);
+    inputPane->setObjectName(QStringLiteral("inputPane"));
+    inputPane->setFrameShape(QFrame::NoFrame);
+    inputPane->setWidgetResizable(true);
+    inputPane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inputPane->setWidget(inputs);
+
+    auto* side = new QWidget(this);
+    side->setFixedWidth(kSideWidth);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(smallLabel(side, QStringLiteral("All files: from / to")));
+    for (int j = 8; j < 10; ++j) {
+        auto* label = smallLabel(side);
+        new LabelBinder(label, editor.dLab(j));
+        sideLayout->addWidget(label);
+    }
+    sideLayout->addStretch();
+    m_channels = new ChannelGridView(editor, this);
+    m_grids[4] = m_channels->grid();
+    m_sides[4] = side;
+    auto* channelPane = new QWidget(this);
+    auto* row = new QHBoxLayout(channelPane);
+    row->setSpacing(kSideGap);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(side);
+    row->addWidget(m_channels, 1);
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(inputPane);
+    splitter->addWidget(channelPane);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(splitter);
+
+    for (int k = 0; k < 5; ++k) {
+        m_connections.push_back(editor.srd(k).changed.connect([this] { layoutGrids(); }));
+        connect(m_grids[std::size_t(k)]->gridModel(), &GridTableModel::structureReset, this,
+                &FilesTabView::layoutGrids);
+        connect(m_grids[std::size_t(k)]->gridModel(), &GridTableModel::geometryChanged, this,
+                &FilesTabView::layoutGrids);
+    }
+    // The input grids scroll sideways with the channel grid, whose scroll bar serves all five, and
+    // a column the user widens there widens in the input grids too.
+    GridView* channels = m_grids[4];
+    for (int k = 0; k < 4; ++k)
+        connect(channels->horizontalScrollBar(), &QScrollBar::valueChanged,
+                m_grids[std::size_t(k)]->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(channels->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         for (int k = 0; k < 4; ++k)
             m_grids[std::size_t(k)]->setColumnWidth(column, width);
     });
-    // The input grids scroll sideways with the channel grid, whose scroll bar serves all five.
-    QScrollBar* master = m_grids[4]->horizontalScrollBar();
-    for (int k = 0; k < 4; ++k) {
-        GridView* grid = m_grids[std::size_t(k)];
-        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        connect(master, &QScrollBar::valueChanged, grid->horizontalScrollBar(), &QScrollBar::setValue);
-    }
-    m_grids[4]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_connections.push_back(editor.popupRequested.connect([this](const std::string& menu) { showPopup(menu); }));
     layoutGrids();
 }
 
@@ -117,7 +167,6 @@ void FilesTabView::layoutGrids()
     // Deferred: the grids refresh themselves on the same notice first.
     QTimer::singleShot(0, this, [this] {
         m_laying = false;
-        bool anyInput = false;
         GridView* channels = m_grids[4];
         // A column stands for one channel position in all five grids, so each is as wide as the
         // widest of them; the label column of the channel grid is as wide as the label headers
@@ -136,9 +185,9 @@ void FilesTabView::layoutGrids()
         for (int k = 0; k < 4; ++k) {
             GridView* grid = m_grids[std::size_t(k)];
             const bool used = m_editor.srd(k).visible() && !m_editor.state().fileInfo[std::size_t(k)].filePath.empty();
-            anyInput = anyInput || used;
             grid->setVisible(used);
             m_sides[std::size_t(k)]->setVisible(used);
+            m_boxes[std::size_t(k)]->setVisible(used);
             grid->verticalHeader()->setFixedWidth(labelWidth);
             for (int c = 1; c < m_editor.srd(k).cols() && c < m_editor.srd(4).cols(); ++c)
                 grid->setColumnWidth(c - grid->gridModel()->colOffset(), channels->columnWidth(c));
@@ -146,10 +195,9 @@ void FilesTabView::layoutGrids()
             for (int r = 0; r < grid->model()->rowCount(); ++r)
                 if (!grid->isRowHidden(r))
                     height += grid->rowHeight(r);
-            grid->setFixedHeight(std::max(height, m_sides[std::size_t(k)]->sizeHint().height()));
+            grid->setFixedHeight(height);
             grid->horizontalScrollBar()->setValue(channels->horizontalScrollBar()->value());
         }
-        m_hint->setVisible(!anyInput);
     });
 }
 
@@ -177,44 +225,14 @@ bool FilesTabView::eventFilter(QObject* object, QEvent* event)
         for (const QUrl& url : drop->mimeData()->urls())
             if (url.isLocalFile())
                 paths.push_back(toBytes(url.toLocalFile()));
-        const int index = slotGrid.toInt();
-        GridView* grid = m_grids[std::size_t(index)];
-        const int viewRow = grid->rowAt(drop->position().toPoint().y());
-        const int row = viewRow < 0 ? -1 : grid->gridModel()->gridRow(viewRow);
         if (!paths.empty()) {
-            m_editor.srdOLEDragDrop(index, row, paths);
+            // A file dropped on an input grid takes that grid's slot.
+            m_editor.srdOLEDragDrop(slotGrid.toInt(), -1, paths);
             drop->acceptProposedAction();
         }
         return true;
     }
     return QWidget::eventFilter(object, event);
-}
-
-void FilesTabView::showPopup(const std::string& menu)
-{
-    QMenu popup(this);
-    const auto add = [&](platform::Button& item) {
-        if (item.caption() == "-") {
-            popup.addSeparator();
-            return;
-        }
-        if (!item.visible())
-            return;
-        QAction* action = popup.addAction(fromBytes(item.caption()));
-        action->setEnabled(item.enabled());
-        connect(action, &QAction::triggered, this, [&item] { item.userClick(); });
-    };
-    if (menu == "pop2")
-        for (int i = 0; i < 2; ++i)
-            add(m_editor.pop2(i));
-    else if (menu == "pop3")
-        for (int i = 0; i < 6; ++i)
-            add(m_editor.pop3(i));
-    else if (menu == "pop4")
-        for (int i = 0; i < 2; ++i)
-            add(m_editor.pop4(i));
-    if (!popup.isEmpty())
-        popup.exec(QCursor::pos());
 }
 
 } // namespace corvalet::gui

@@ -1,11 +1,10 @@
 #pragma once
 // The editor's "&Files/Channels" tab: the four input grids srd(0) to srd(3) in their slot colours
-// above the new-file channel grid srd(4), one column per channel position in all five, so that a
-// channel and the input curves feeding it stand in one column (the grids scroll sideways
-// together). Left of each input grid the slot's depth range and its two depth limits (Enter snaps
-// a typed depth to the slot's step); left of the channel grid the overall range. A LAS file
-// dropped on a grid loads into its slot; the "..." of a "File n" row of the channel grid asks for
-// one.
+// above the new-file channel grid srd(4) (ChannelGridView), one column per channel position in all
+// five, so that a channel and the input curves feeding it stand in one column (the grids scroll
+// sideways together). Left of each input grid the slot's depth range and its two depth limits
+// (Enter snaps a typed depth to the slot's step); left of the channel grid the overall range. A
+// LAS file dropped on an input grid loads into its slot.
 #include "manipulate/Editor.h"
 
 #include <QWidget>
@@ -18,6 +17,7 @@ class QComboBox;
 
 namespace corvalet::gui {
 
+class ChannelGridView;
 class GridView;
 
 class FilesTabView final : public QWidget {
@@ -27,6 +27,7 @@ public:
 
     // srd(index): 0..3 the input grids, 4 the channel grid.
     [[nodiscard]] GridView* grid(int index) const { return m_grids[std::size_t(index)]; }
+    [[nodiscard]] ChannelGridView* channels() const { return m_channels; }
     [[nodiscard]] QComboBox* depthBox(int index) const { return m_depthBoxes[std::size_t(index)]; }
 
 protected:
@@ -34,13 +35,14 @@ protected:
 
 private:
     void layoutGrids();
-    void showPopup(const std::string& menu);
 
     manipulate::Editor& m_editor;
     std::array<GridView*, 5> m_grids{};
     std::array<QWidget*, 5> m_sides{};
+    // The frame of each input grid, titled with its slot.
+    std::array<QWidget*, 4> m_boxes{};
+    ChannelGridView* m_channels = nullptr;
     std::vector<QComboBox*> m_depthBoxes;
-    QLabel* m_hint;
     std::vector<platform::Connection> m_connections;
     bool m_laying = false;
 };

@@ -31,9 +31,7 @@ struct YieldingJob final : shell::ProcessJobs {
 
     YieldingJob(core::AppState& s, platform::EventPump& p) : state(s), pump(p) { }
     void batchChecks() override { }
-    void processMMM() override { }
-    bool writeGridAsLas(const std::string&) override { return false; }
-    void afterProcessing(const std::string&) override { }
+    void editorJob() override { }
     bool listing(const std::vector<std::string>&) override { return true; }
     void searchReplace() override
     {

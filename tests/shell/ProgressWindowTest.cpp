@@ -29,7 +29,6 @@ namespace {
 struct RecordingJobs final : shell::ProcessJobs {
     std::vector<std::string> calls;
     std::function<void()> during;
-    bool gridWritten = true;
     bool listingGoesOn = true;
     std::vector<std::string> listed;
 
@@ -40,13 +39,7 @@ struct RecordingJobs final : shell::ProcessJobs {
             during();
     }
     void batchChecks() override { run("batchChecks"); }
-    void processMMM() override { run("processMMM"); }
-    bool writeGridAsLas(const std::string& output) override
-    {
-        run("writeGridAsLas " + output);
-        return gridWritten;
-    }
-    void afterProcessing(const std::string& output) override { run("afterProcessing " + output); }
+    void editorJob() override { run("editor"); }
     bool listing(const std::vector<std::string>& files) override
     {
         listed = files;
@@ -130,7 +123,7 @@ TEST_F(Processing, TheOpenWindowsDecideWhichJobRuns)
     } cases[] = {
         {"checking window in quiet mode", true, true, true, true, true, true, {}},
         {"checking window", true, true, true, true, false, true, {"batchChecks"}},
-        {"editor and toolbox", false, true, false, true, false, true, {"processMMM"}},
+        {"editor and toolbox", false, true, false, true, false, true, {"editor"}},
         {"listing then toolbox", false, false, true, true, false, true, {"listing", "searchReplace"}},
         {"listing cancelled", false, false, true, true, false, false, {"listing"}},
         {"toolbox alone", false, false, false, true, false, true, {"searchReplace"}},
@@ -174,40 +167,6 @@ TEST_F(Processing, TheListingTakesTheSelectedFilesOrTheCurrentFile)
     EXPECT_EQ(jobs.calls, std::vector<std::string>{"listing"});
 }
 
-TEST_F(Processing, TheConversionTabWritesItsGridUnlessSeveralExportsAreSelected)
-{
-    manipulate::Editor& editor = openEditor();
-    editor.tabb().setCurrentTab(manipulate::editorTab::MakeLas);
-    state().outputFile = "/out/new.las";
-
-    proc->process();
-    EXPECT_EQ(jobs.calls, (std::vector<std::string>{"writeGridAsLas /out/new.las", "afterProcessing /out/new.las"}));
-    EXPECT_EQ(state().procOutFile, "/out/new.las");
-
-    // A grid that was not written has nothing to act on after.
-    jobs.calls.clear();
-    jobs.gridWritten = false;
-    proc->process();
-    EXPECT_EQ(jobs.calls, std::vector<std::string>{"writeGridAsLas /out/new.las"});
-
-    // Several platform exports selected go to the driver's batch converter; one goes to the grid.
-    browse(2, 2, "*.txt");
-    jobs.calls.clear();
-    proc->process();
-    EXPECT_EQ(jobs.calls, std::vector<std::string>{"processMMM"});
-    browser().file1.setSelected(1, false);
-    jobs.calls.clear();
-    proc->process();
-    EXPECT_EQ(jobs.calls.size(), 1u);
-    EXPECT_EQ(jobs.calls[0].rfind("writeGridAsLas", 0), 0u);
-
-    // The Files tab runs the driver.
-    editor.tabb().setCurrentTab(manipulate::editorTab::Files);
-    jobs.calls.clear();
-    proc->process();
-    EXPECT_EQ(jobs.calls, std::vector<std::string>{"processMMM"});
-}
-
 TEST_F(Processing, WithTheBrowserOpenOneFileIsNamedInTheSaveDialogAndSeveralNeedNoName)
 {
     browse(2, 1);
@@ -219,7 +178,7 @@ TEST_F(Processing, WithTheBrowserOpenOneFileIsNamedInTheSaveDialogAndSeveralNeed
     EXPECT_EQ(dialogs.calls()[0].title, shell::kNewLasTitle);
     EXPECT_EQ(dialogs.calls()[0].fileName, "well0.las");
     EXPECT_EQ(state().outputFile, chosen);
-    EXPECT_EQ(jobs.calls, std::vector<std::string>{"processMMM"});
+    EXPECT_EQ(jobs.calls, std::vector<std::string>{"editor"});
     EXPECT_FALSE(proc->loaded());
 
     // Two selected: no dialog, and each file names its own output inside the job.
@@ -229,7 +188,7 @@ TEST_F(Processing, WithTheBrowserOpenOneFileIsNamedInTheSaveDialogAndSeveralNeed
     proc->doProcess();
     EXPECT_TRUE(dialogs.calls().empty());
     EXPECT_EQ(state().outputFile, "");
-    EXPECT_EQ(jobs.calls, std::vector<std::string>{"processMMM"});
+    EXPECT_EQ(jobs.calls, std::vector<std::string>{"editor"});
 
     // Cancel in the save dialog runs nothing.
     browser().file1.setSelected(1, false);
@@ -262,7 +221,7 @@ TEST_F(Processing, AGenericAsciiOutputRefusesALasNameUnlessTheUserInsists)
     dialogs.answerMsg(MsgResult::Ok);
     proc->doProcess();
     EXPECT_EQ(state().outputFile, "/out/table.LAS");
-    EXPECT_EQ(jobs.calls, std::vector<std::string>{"processMMM"});
+    EXPECT_EQ(jobs.calls, std::vector<std::string>{"editor"});
 
     // A name that is not LAS is taken as it is; a LAS output gets the LAS dialog.
     dialogs.clearCalls();
@@ -285,7 +244,7 @@ TEST_F(Processing, QuietModeRunsTheEditorJobWithoutAnyWindow)
     int shown = 0;
     host.onModal = [&](platform::Window&) { ++shown; };
     proc->doProcess();
-    EXPECT_EQ(jobs.calls, std::vector<std::string>{"processMMM"});
+    EXPECT_EQ(jobs.calls, std::vector<std::string>{"editor"});
     EXPECT_EQ(shown, 0);
     EXPECT_TRUE(dialogs.calls().empty());
 }
@@ -440,14 +399,6 @@ TEST_F(Processing, TheProgramsEditorJobWritesTheNewFileOfTheLoadedInput)
     EXPECT_NE(written.find("RHOB"), std::string::npos);
     EXPECT_FALSE(windows().progress().loaded());
     EXPECT_FALSE(state().jobRunning);
-
-    // Several files selected in the browser: this run makes one file, and says so.
-    browse(2, 2);
-    dialogs.clearCalls();
-    toolbar().click("ID_Process");
-    ASSERT_EQ(titles().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].kind, platform::DialogKind::Message);
-    EXPECT_FALSE(fs::exists(destination / "well0.las"));
 }
 
 } // namespace
