@@ -55,16 +55,16 @@ WindowSet::WindowSet(App& app)
 
 WindowSet::~WindowSet()
 {
-    // The host must not keep windows that are about to go.
+    // The host must not keep windows that are about to go. The editor closes as it would (its
+    // slots freed, its tools greyed); the progress window is open only while a job runs, which
+    // cannot outlive the program, and is only forgotten, so that no question is asked at exit.
     platform::WindowHost& host = m_app.context().host();
-    for (platform::Window* window :
-         {static_cast<platform::Window*>(&m_proc), static_cast<platform::Window*>(m_editor.get())}) {
-        if (!window)
-            continue;
-        if (window->loaded())
-            host.unload(*window);
-        host.forget(*window);
+    if (m_editor) {
+        if (m_editor->loaded())
+            host.unload(*m_editor);
+        host.forget(*m_editor);
     }
+    host.forget(m_proc);
 }
 
 manipulate::Editor& WindowSet::editor()
