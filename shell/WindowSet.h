@@ -1,9 +1,13 @@
 #pragma once
 // The program's window models and the wiring between them: the command table's tools, the
-// splash panel, the About box, the file browser, the toolbox and the library editor, each made
-// over the App's one context, and the preferences window made afresh for each command. The GUI
-// only gives them views; a run without Qt drives the same graph through the headless host.
+// splash panel, the About box, the file browser, the toolbox, the library editor and the listing
+// window, each made over the App's one context, and the preferences window made afresh for each
+// command. The GUI only gives them views; a run without Qt drives the same graph through the
+// headless host.
 #include "functions/LibraryEditor.h"
+#include "platform/Result.h"
+#include "reports/JobPacer.h"
+#include "reports/Listing.h"
 #include "reports/Toolbox.h"
 #include "shell/About.h"
 #include "shell/CommandTable.h"
@@ -13,6 +17,8 @@
 #include "shell/FileListMenu.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace corvalet::shell {
 
@@ -31,6 +37,7 @@ public:
     [[nodiscard]] FileBrowser& browser() { return m_browser; }
     [[nodiscard]] reports::Toolbox& toolbox() { return m_tools; }
     [[nodiscard]] functions::LibraryEditor& libraryEditor() { return m_library; }
+    [[nodiscard]] reports::Listing& listing() { return m_list; }
     [[nodiscard]] Commands& commands() { return m_commands; }
     [[nodiscard]] FileListMenu& fileMenu() { return m_fileMenu; }
 
@@ -47,10 +54,22 @@ public:
     // Shows the preferences window modally over a fresh model; it is gone when this returns.
     void runPreferences();
 
+    // Process!: the jobs of the open windows, in turn: the listing window's, then the toolbox's
+    // search and replace.
+    void processOpenWindows();
+    // The listing job of the open listing window: the current LAS file when the file browser is
+    // closed, else the browser's selected files in list order, listed as the window's page says
+    // (the report on "Results", the chart on "Visualization"); the report opens afterwards when
+    // "ID_EditAfter" is down. Nothing to list is done with nothing.
+    platform::Result runListingJob(reports::JobPacer& pacer);
+
 private:
     void wireToolbar();
     void wireBrowser();
+    void wireListing();
     [[nodiscard]] reports::ToolboxHooks toolboxHooks();
+    [[nodiscard]] reports::ListingHooks listingHooks();
+    [[nodiscard]] std::vector<std::string> filesToList() const;
 
     App& m_app;
     Toolbar m_toolbar;
@@ -59,8 +78,10 @@ private:
     FileBrowser m_browser;
     reports::Toolbox m_tools;
     functions::LibraryEditor m_library;
+    reports::Listing m_list;
     Commands m_commands;
     FileListMenu m_fileMenu;
+    platform::Connection m_listClosed;
     std::function<void()> m_closeMain;
     std::function<void()> m_endProgram;
 };

@@ -151,7 +151,7 @@ TEST(MainWindowView, ActionsFollowTheToolbarModel)
     EXPECT_FALSE(window.action("ID_ViewAfter")->isChecked());
 
     // A window enabling a tool, greying it, or setting a toggle shows at once.
-    bench.toolbar.setHandler("ID_Process", [] {});
+    bench.toolbar.setEnabled("ID_Process", true);
     EXPECT_TRUE(window.action("ID_Process")->isEnabled());
     bench.toolbar.setEnabled("ID_PROCESS", false);
     EXPECT_FALSE(window.action("ID_Process")->isEnabled());
