@@ -28,6 +28,11 @@ using platform::Grid;
 
 namespace {
 
+// Properties of a list editor while a choice made in it is still running its handlers, and once
+// the view has let it go meanwhile.
+constexpr const char* kChoosing = "gridChoosing";
+constexpr const char* kReleased = "gridReleased";
+
 QString display(const std::string& text)
 {
     return toQt(text);
@@ -242,9 +247,18 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             QObject::connect(line, &QLineEdit::textEdited, combo,
                              [&grid](const QString& t) { grid.setEditText(stored(t)); });
         }
-        // Choosing an entry ends the edit with it, as a drop-down list cell does.
+        // Choosing an entry ends the edit with it, as a drop-down list cell does. The choice may
+        // open a modal dialog (the Function cell's curve functions): the view lets the editor go
+        // when the dialog takes the focus, but the list must live until the choice has ended,
+        // since the list's own code runs on after this handler.
         QObject::connect(combo, &QComboBox::activated, combo, [self, combo, &grid](int i) {
+            combo->setProperty(kChoosing, true);
             grid.setEditText(stored(combo->itemText(i)));
+            combo->setProperty(kChoosing, false);
+            if (combo->property(kReleased).toBool()) {
+                combo->deleteLater();
+                return;
+            }
             emit self->commitData(combo);
             emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
         });
@@ -311,6 +325,12 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 
 void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
 {
+    if (editor->property(kChoosing).toBool()) {
+        // Let go in the middle of a choice: it goes when the choice has ended.
+        editor->setProperty(kReleased, true);
+        editor->hide();
+        return;
+    }
     Grid& grid = m_model.grid();
     // Closed without its data taken (Esc, focus lost with revert): the cell keeps its text.
     if (grid.isEditing() && index.isValid() && grid.editRow() == m_model.gridRow(index.row()) &&

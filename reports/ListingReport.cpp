@@ -61,12 +61,28 @@ std::string percentText(double value)
 
 namespace {
 
+// A footage summed over files whose depths are in feet or in metres. Each unit keeps its own
+// sum, so the total can be told in the unit the report speaks (the last file's) without adding
+// metres to feet; a list of one unit gives its plain sum.
+class Footage {
+public:
+    void add(double footage, bool metres) { (metres ? m_metres : m_feet) += footage; }
+    [[nodiscard]] double in(bool metres) const
+    {
+        return metres ? m_metres + m_feet * 0.3048 : m_feet + m_metres / 0.3048;
+    }
+
+private:
+    double m_feet = 0;
+    double m_metres = 0;
+};
+
 // One channel of the unique channel listing.
 struct Channel {
     std::string mnemonic;
     std::string unit;
     int files = 0;
-    double footage = 0;
+    Footage footage;
 };
 
 // The report text, every line ended by CR LF.
@@ -168,8 +184,9 @@ Result writeListingReport(const std::vector<std::string>& files, const ListingOp
     bool channelsStarted = false;
     std::string unitWord;
     double unitFactor = 1;
-    double nonNullTotal = 0;
-    double totalCurveFootage = 0;
+    bool metres = false;
+    Footage nonNullTotal;
+    Footage totalCurveFootage;
     float wellPriceSum = 0;
     const std::string rule(80, '_');
     const auto n = static_cast<int>(files.size());
@@ -210,7 +227,8 @@ Result writeListingReport(const std::vector<std::string>& files, const ListingOp
             (void)header.item("STRT", "W", unit);
             unitWord = platform::toLower(platform::trimBlanks(unit));
         }
-        unitFactor = platform::startsWithNoCase(unitWord, "m") ? 1.0 / 0.3048 : 1.0;
+        metres = platform::startsWithNoCase(unitWord, "m");
+        unitFactor = metres ? 1.0 / 0.3048 : 1.0;
 
         if (options.curveUnitListings && !topName.empty()) {
             if (analysis.topFound) {
@@ -273,8 +291,8 @@ Result writeListingReport(const std::vector<std::string>& files, const ListingOp
         }
 
         if (options.curveUnitListings) {
-            nonNullTotal += fileNonNull;
-            totalCurveFootage += std::max(rows - 1, 0) * columns.depthFootage;
+            nonNullTotal.add(fileNonNull, metres);
+            totalCurveFootage.add(std::max(rows - 1, 0) * columns.depthFootage, metres);
             listing.add("Total C-" + unitWord + " :   " + padRight(fixed(fileNonNull, "0.0"), 8));
             listing.add();
         }
@@ -328,17 +346,19 @@ Result writeListingReport(const std::vector<std::string>& files, const ListingOp
                         found = &c;
                         break;
                     }
-            if (found) {
-                ++found->files;
-                found->footage += footage;
-            } else {
-                channels.push_back({mnem, platform::toUpper(curveRows(1, i)), 1, footage});
+            if (!found) {
+                channels.push_back({mnem, platform::toUpper(curveRows(1, i)), 0, {}});
+                found = &channels.back();
             }
+            ++found->files;
+            found->footage.add(footage, metres);
         }
         channelsStarted = true;
     }
 
-    summary.nonNullTotal = nonNullTotal;
+    // The totals in the unit of the last file listed, which the report's headings name.
+    const double nonNull = nonNullTotal.in(metres);
+    summary.nonNullTotal = nonNull;
     summary.unitWord = unitWord;
     if (reportPath.empty())
         return Result::done();
@@ -358,9 +378,9 @@ Result writeListingReport(const std::vector<std::string>& files, const ListingOp
     if (options.footageStats) {
         report.add("STATISTICS");
         report.add();
-        report.add("Total Curve-" + unitUpper + " = " + fixed(totalCurveFootage, "0.0"));
+        report.add("Total Curve-" + unitUpper + " = " + fixed(totalCurveFootage.in(metres), "0.0"));
         report.add();
-        report.add("Total Non-Null Curve-" + unitUpper + " = " + fixed(nonNullTotal, "0.0"));
+        report.add("Total Non-Null Curve-" + unitUpper + " = " + fixed(nonNull, "0.0"));
         report.add();
         report.add("UNIQUE CHANNEL LISTING");
         report.add();
@@ -369,7 +389,7 @@ Result writeListingReport(const std::vector<std::string>& files, const ListingOp
         report.add();
         for (const Channel& c : channels)
             report.add(padLeft(std::to_string(c.files), 6) + " - " + padLeft(c.mnemonic, 6) + "." + padLeft(c.unit, 6) +
-                       "   " + padLeft(fixed(c.footage, "0.0000"), 20));
+                       "   " + padLeft(fixed(c.footage.in(metres), "0.0000"), 20));
     }
     if (options.priceInListing) {
         const auto other = static_cast<float>(options.otherCharges);
@@ -377,7 +397,7 @@ Result writeListingReport(const std::vector<std::string>& files, const ListingOp
         report.add();
         report.add("COST ESTIMATE");
         report.add();
-        report.add(padRight(fixed(nonNullTotal, "0.0"), 11) + " cu-" + unitWord + " @ " +
+        report.add(padRight(fixed(nonNull, "0.0"), 11) + " cu-" + unitWord + " @ " +
                    dollarText(rate * unitFactor, "0.00000") + "/cu-" + unitWord);
         report.add();
         if (other > 0) {

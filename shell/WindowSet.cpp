@@ -46,11 +46,14 @@ WindowSet::WindowSet(App& app)
       m_browser(app.context(), m_toolbar, m_flash), m_tools(app.context(), toolboxHooks()),
       m_library(app.context(), app.folders().userFolderPath(),
                 [](const std::string& path) { return platform::shellOpenDoc(path); }),
+      m_list(app.state(), app.settings(), app.context().dialogs(), app.context().clipboard(), &app.context().pump(),
+             listingHooks()),
       m_commands(app, m_toolbar, m_browser, m_tools), m_fileMenu(app, m_browser), m_jobs(app),
       m_proc(app.context(), m_toolbar, m_browser, m_jobs), m_editorLink(std::make_unique<EditorLink>(*this))
 {
     wireToolbar();
     wireBrowser();
+    wireListing();
 }
 
 WindowSet::~WindowSet()
@@ -97,6 +100,7 @@ void WindowSet::wireToolbar()
     registerBrowserCommand(m_toolbar, m_app.context(), m_browser);
     m_toolbar.setHandler("ID_Toolbox", [this] { m_app.context().host().show(m_tools); });
     m_toolbar.setHandler("ID_CurveLibrary", [this] { m_app.context().host().show(m_library); });
+    m_toolbar.setHandler("ID_prop", [this] { m_app.context().host().show(m_list); });
     m_toolbar.setHandler("ID_Preferences", [this] { runPreferences(); });
     // Process! runs the job of the open window through the progress window.
     m_toolbar.setHandler("ID_Process", [this] { m_proc.doProcess(); });
@@ -114,6 +118,19 @@ void WindowSet::wireToolbar()
             m_closeMain();
         else
             m_app.shutdown();
+    });
+}
+
+void WindowSet::wireListing()
+{
+    // Once the listing window has closed Process! has nothing of it to run, so it goes grey
+    // unless another window with a job is open.
+    m_listClosed = m_list.unload.connect([this] {
+        const core::AppState& state = m_app.state();
+        if (state.toolsOpen || state.mmmOpen || state.certifyOpen)
+            return;
+        m_toolbar.setEnabled("ID_Process", false);
+        m_toolbar.setEnabled("ID_SAVE", false);
     });
 }
 
@@ -152,6 +169,12 @@ void WindowSet::runPreferences()
     if (prefs.loaded())
         host.unload(prefs);
     host.forget(prefs);
+}
+
+reports::ListingHooks WindowSet::listingHooks()
+{
+    const reports::ToolboxHooks tools = toolboxHooks();
+    return {tools.initForm, tools.applyGridFonts, tools.setJobTools};
 }
 
 reports::ToolboxHooks WindowSet::toolboxHooks()

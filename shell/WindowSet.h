@@ -1,8 +1,9 @@
 #pragma once
 // The program's window models and the wiring between them: the command table's tools, the
-// splash panel, the About box, the file browser, the toolbox and the library editor, each made
-// over the App's one context, and the preferences window made afresh for each command. The GUI
-// only gives them views; a run without Qt drives the same graph through the headless host.
+// splash panel, the About box, the file browser, the toolbox, the library editor and the listing
+// window, each made over the App's one context, and the preferences window made afresh for each
+// command. The GUI only gives them views; a run without Qt drives the same graph through the
+// headless host.
 #include "functions/LibraryEditor.h"
 #include "reports/Toolbox.h"
 #include "shell/About.h"
@@ -11,6 +12,7 @@
 #include "shell/EditorPort.h"
 #include "shell/FileBrowser.h"
 #include "shell/FileListMenu.h"
+#include "reports/Listing.h"
 #include "shell/ProgramJobs.h"
 #include "shell/ProgressWindow.h"
 
@@ -40,6 +42,7 @@ public:
     [[nodiscard]] FileBrowser& browser() { return m_browser; }
     [[nodiscard]] reports::Toolbox& toolbox() { return m_tools; }
     [[nodiscard]] functions::LibraryEditor& libraryEditor() { return m_library; }
+    [[nodiscard]] reports::Listing& listing() { return m_list; }
     [[nodiscard]] Commands& commands() { return m_commands; }
     [[nodiscard]] FileListMenu& fileMenu() { return m_fileMenu; }
     // The Manipulate/Combine editor "mmm", made on first use over the run's dialogs then.
@@ -68,6 +71,8 @@ private:
     void wireToolbar();
     void wireBrowser();
     [[nodiscard]] reports::ToolboxHooks toolboxHooks();
+    void wireListing();
+    [[nodiscard]] reports::ListingHooks listingHooks();
     class EditorLink;
 
     App& m_app;
@@ -77,6 +82,7 @@ private:
     FileBrowser m_browser;
     reports::Toolbox m_tools;
     functions::LibraryEditor m_library;
+    reports::Listing m_list;
     Commands m_commands;
     FileListMenu m_fileMenu;
     ProgramJobs m_jobs;
@@ -84,6 +90,7 @@ private:
     platform::MemoryClipboard m_noClipboard;
     std::unique_ptr<manipulate::Editor> m_editor;
     std::unique_ptr<EditorLink> m_editorLink;
+    platform::Connection m_listClosed;
     std::function<void()> m_closeMain;
     std::function<void()> m_endProgram;
 };

@@ -529,6 +529,80 @@ TEST_F(FunctionDialogTest, DensityRequestsReopenInTheUnitShown)
     }
 }
 
+// The density and slowness functions under the unit pairs of both unit settings: the defaults
+// shown in the unit of the setting, the prompts naming it, and the request holding kg/m3 and
+// us/ft whichever unit was shown.
+struct UnitSettingCase {
+    const char* setting;
+    core::UnitPair density;
+    core::UnitPair sonic;
+    int function;
+    std::array<const char*, 2> shown;
+    std::array<const char*, 2> prompts;
+    const char* stored; // the record up to field 5
+};
+
+TEST_F(FunctionDialogTest, DensityAndSlownessDefaultsFollowTheUnitSetting)
+{
+    const core::UnitPair gcc{0.001, "G/C3"};
+    const core::UnitPair kgm3{1, "K/M3"};
+    const core::UnitPair usft{1, "us/f"};
+    const core::UnitPair usm{1 / 0.3048, "us/m"};
+    const std::vector<UnitSettingCase> cases = {
+        {"other",
+         gcc,
+         usft,
+         FunctionNumber::BulkDen2Poro,
+         {"2.65", "1.00"},
+         {"Matrix Value G/C3", "Fluid ValueG/C3"},
+         " 2|2650.00|1000.00|-1|-1"},
+        {"Canada",
+         kgm3,
+         usm,
+         FunctionNumber::BulkDen2Poro,
+         {"2650.00", "1000.00"},
+         {"Matrix Value K/M3", "Fluid ValueK/M3"},
+         " 2|2650.00|1000.00|-1|-1"},
+        {"other",
+         gcc,
+         usft,
+         FunctionNumber::Dt2Poro,
+         {"55.50", "189.00"},
+         {"Matrix Value  us/f", "Fluid Value  us/f"},
+         " 5|55.50|189.00|-1|-1"},
+        {"Canada",
+         kgm3,
+         usm,
+         FunctionNumber::Dt2Poro,
+         {"182.09", "620.08"},
+         {"Matrix Value  us/m", "Fluid Value  us/m"},
+         " 5|55.50|189.00|-1|-1"},
+        {"Canada",
+         kgm3,
+         usm,
+         FunctionNumber::Poro2Dt,
+         {"182.09", "620.08"},
+         {"Matrix Value  us/m", "Fluid Value  us/m"},
+         " 6|55.50|189.00|-1|-1"},
+    };
+    for (const UnitSettingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " function " + std::to_string(c.function));
+        state.densityUnit = c.density;
+        state.sonicUnit = c.sonic;
+        FunctionDialog& d = open(c.function);
+        EXPECT_EQ(d.parT(0).text(), c.shown[0]);
+        EXPECT_EQ(d.parT(1).text(), c.shown[1]);
+        EXPECT_EQ(d.parT(0).tag(), c.prompts[0]);
+        EXPECT_EQ(d.parT(1).tag(), c.prompts[1]);
+        const std::string record = ok();
+        EXPECT_EQ(record.substr(0, std::string(c.stored).size()), c.stored) << record;
+        // Reopened under the same setting, the boxes show what they showed.
+        FunctionDialog& again = open(c.function, record);
+        EXPECT_EQ(again.parT(0).text(), c.shown[0]);
+        EXPECT_EQ(again.parT(1).text(), c.shown[1]);
+    }
+}
+
 TEST_F(FunctionDialogTest, TheHighestSlotThatFeedsTheChannelPicksTheInputCurve)
 {
     FunctionDialogChannels channels = fiveChannels(0);

@@ -1,8 +1,17 @@
 #include "gui/FunctionDialogView.h"
 
 #include "WhenModalShows.h"
+#include "Workbench.h"
+#include "core/TestFiles.h"
 #include "functions/Library.h"
+#include "gui/GridView.h"
 #include "gui/QtWindowHost.h"
+#include "manipulate/ChannelGrid.h"
+#include "manipulate/Editor.h"
+#include "manipulate/FunctionDialogRunner.h"
+#include "platform/BusyPointer.h"
+#include "platform/Clipboard.h"
+#include "platform/EventPump.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +217,89 @@ TEST(FunctionDialogView, EveryPageLooksRight)
         std::printf("function dialog screenshot: %s\n", qPrintable(path));
         EXPECT_GT(std::filesystem::file_size(path.toStdString()), 0u);
     }
+}
+
+TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChangesTheGrid)
+{
+    Program program;
+    core::AppState& state = program.state;
+    state.dotPos = 6, state.valuePos = 15, state.colonPos = 60, state.colonPlusPos = 50;
+    state.dataWidth = 12, state.dataDecimals = 4;
+    state.gridColWidth = 1200;
+    state.country = "Other";
+    ASSERT_TRUE(functions::loadUnitLibrary(CORVALET_SOURCE_DIR "/data/units.ini", state.unitGroups, state.unitLibrary));
+
+    // The editor's channel grid with the curve-function dialog of the program behind it.
+    manipulate::FunctionDialogRunner runner(state, program.services(),
+                                            gui::FunctionDialogView::presenter(program.host));
+    platform::RecordingPointerDisplay pointer;
+    platform::NullEventPump pump;
+    platform::MemoryClipboard clipboard;
+    manipulate::EditorServices services{program.settings, program.dialogs, pointer, pump, clipboard};
+    services.functionDialog = &runner;
+    manipulate::Editor editor(state, std::move(services));
+    runner.setChannelGrid(&editor.srd(4));
+    platform::HeadlessWindowHost editorHost;
+    editorHost.show(editor);
+    core::test::ScratchDir dir;
+    const std::string well = dir.file("five-curves.las");
+    std::filesystem::copy_file(std::string(CORVALET_FIXTURES) + "/five-curves.las", well);
+    ASSERT_TRUE(editor.loadSlot(0, well));
+
+    platform::Grid& channels = editor.srd(4);
+    gui::GridView grid(channels);
+    grid.resize(980, 520);
+    grid.show();
+    QApplication::processEvents();
+    gui::GridTableModel* model = grid.gridModel();
+    const auto cell = [&](int row, int col) { return model->index(model->viewRow(row), model->viewCol(col)); };
+    const int column = 3; // the third channel, fed by NPHI
+    ASSERT_EQ(channels.text(manipulate::srdRow::Function, column), "<none>");
+    const QString mnemonicBefore = model->data(cell(manipulate::srdRow::Mnem, column), Qt::DisplayRole).toString();
+
+    bool answered = false;
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        auto* view = dialog->findChild<gui::FunctionDialogView*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->inputCurve()->currentText(), "NPHI") << "the curve that feeds the channel";
+        EXPECT_EQ(view->functionList()->currentIndex(), fn::Scale) << "the function chosen in the cell";
+        // The user settles on Min/Max instead, with a maximum and a name of the new curve.
+        chooseWithKeys(view->functionList(), fn::MinMax);
+        EXPECT_EQ(view->pages()->currentIndex(), functions::funcPage::Pd);
+        auto* maximum = view->findChild<QLineEdit*>(QStringLiteral("parT_1"));
+        ASSERT_NE(maximum, nullptr);
+        maximum->clear();
+        QTest::keyClicks(maximum, "0.5");
+        QLineEdit* name = view->newName()->lineEdit();
+        ASSERT_NE(name, nullptr);
+        name->selectAll();
+        QTest::keyClicks(name, "NPHC");
+        EXPECT_TRUE(guitest::saveScreenshot(dialog->grab(), QStringLiteral("function-dialog-from-channel-grid")));
+        QTest::mouseClick(view->button(1), Qt::LeftButton);
+        answered = true;
+    });
+    ModalWatchdog watchdog;
+    // The Function cell opens its list; the last function is chosen from it.
+    const QModelIndex function = cell(manipulate::srdRow::Function, column);
+    grid.scrollTo(function);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(function).center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(function).center());
+    QApplication::processEvents();
+    auto* list = grid.findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr) << "the Function cell edits with a list";
+    ASSERT_EQ(list->count(), 17);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("<none>"));
+    QTest::keyClick(list, Qt::Key_End);
+    QApplication::processEvents();
+    ASSERT_TRUE(answered);
+
+    const std::string record = " 11|0|0.5||| 3|NPHC|was :NPHI Min =0. Max = 0.5";
+    EXPECT_EQ(channels.cellData(manipulate::srdRow::Function, column), record);
+    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString(), QString::fromStdString(state.funTable(0, 12)));
+    EXPECT_EQ(model->data(cell(manipulate::srdRow::Mnem, column), Qt::DisplayRole).toString(), QStringLiteral("NPHC"));
+    EXPECT_NE(mnemonicBefore, QStringLiteral("NPHC"));
+    grid.scrollTo(cell(manipulate::srdRow::Mnem, column));
+    QApplication::processEvents();
+    EXPECT_TRUE(guitest::saveScreenshot(grid.grab(), QStringLiteral("channel-grid-after-function")));
+    editorHost.unload(editor);
 }

@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTimer>
 #include <QToolButton>
 
 #include <string>
@@ -79,6 +82,46 @@ TEST(GridViewTest, ComboCellEditRaisesBeforeAndAfterEditWithTheChosenText)
     EXPECT_EQ(form.events, (std::vector<std::string>{"before 1,1", "after FT 0"}));
     EXPECT_EQ(view.model()->data(cell).toString(), "FT");
     EXPECT_FALSE(form.grid.isEditing());
+}
+
+// A choice whose handler opens a modal dialog (the curve-function dialog of the channel grid's
+// Function cell): the dialog takes the focus, so the view lets the list editor go while the
+// dialog is open. The editor must outlive the choice that is still being made in it, and the
+// cell keeps the choice.
+TEST(GridViewTest, AChoiceThatOpensAModalDialogKeepsItsListAliveUntilItEnds)
+{
+    TestForm form;
+    gui::GridView view(form.grid);
+    view.resize(400, 300);
+    view.show();
+    const QModelIndex cell = view.model()->index(0, 0);
+    view.setCurrentIndex(cell);
+    view.edit(cell);
+    QPointer<QComboBox> combo = view.findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    bool aliveAfterDialog = false;
+    auto during = form.grid.changeEdit.connect([&](int, int) {
+        QDialog dialog;
+        auto* field = new QLineEdit(&dialog);
+        QTimer::singleShot(0, &dialog, [&] {
+            field->setFocus();
+            QApplication::processEvents();
+            // Whatever the dialog's own loop would get round to deleting, it deletes now.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            dialog.accept();
+        });
+        dialog.exec();
+        aliveAfterDialog = !combo.isNull();
+    });
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aliveAfterDialog);
+    EXPECT_EQ(form.grid.text(1, 1), "FT");
+    EXPECT_FALSE(form.grid.isEditing());
+    EXPECT_TRUE(combo.isNull()) << "the list goes once the choice has ended";
 }
 
 TEST(GridViewTest, EscInTheEditorRestoresTheCell)

@@ -1,6 +1,7 @@
 // The listing window's view over its model, shown by window name in an MDI area as the program
 // shows it: the visualization chart over two example wells, the price estimate recalculated
-// from a cell typed into the grid, and the statistics copied for a spreadsheet.
+// from a cell typed into the grid, and the statistics copied for a spreadsheet; and the window
+// as the program opens it from "Properties Listings", with Process! running its job.
 #include "gui/ListingView.h"
 
 #include "core/AppState.h"
@@ -25,13 +26,17 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,4 +299,155 @@ TEST(ListingViewTest, StatisticsOfAListingCopyAsTabSeparatedText)
     QApplication::processEvents();
     EXPECT_EQ(shown.list->srd.toolTipText(), "None Null Curve Feet");
     EXPECT_TRUE(guitest::saveScreenshot(shown.frame->grab(), QStringLiteral("listing-results")));
+}
+
+// ---- the listing window in the whole program: opened by its command, run by Process!
+
+namespace {
+
+// The program as main() builds it, with the two example wells copied into a source folder and
+// chosen in the file browser, and the listing window opened by "Properties Listings".
+struct ListingProgram {
+    core::test::ScratchDir root;
+    platform::MemorySettings settings;
+    platform::ScriptedDialogs dialogs;
+    platform::NullEventPump pump;
+    std::unique_ptr<gui::Desktop> desktop;
+    std::vector<std::string> wells;
+    QWidget* frame = nullptr;
+    gui::ListingView* view = nullptr;
+
+    ListingProgram()
+    {
+        std::filesystem::create_directories(root.file("source"));
+        std::filesystem::create_directories(root.file("user"));
+        for (const char* name : {"hillcrest-2-9.las", "redwater-6-14.las"}) {
+            wells.push_back(root.file("source/" + std::string(name)));
+            std::filesystem::copy_file(example(name), wells.back());
+        }
+        shell::Services services{
+            settings, dialogs,
+            platform::ProgramFolders(std::filesystem::path(CORVALET_SOURCE_DIR) / "data", root.file("user"))};
+        services.eventPump = &pump;
+        desktop = std::make_unique<gui::Desktop>(services, [] {});
+        EXPECT_NE(desktop->start({}).mode, shell::StartMode::Failed);
+        desktop->app().state().inDir = root.file("source");
+        desktop->window().resize(1280, 900);
+        desktop->window().show();
+    }
+    ~ListingProgram() { desktop.reset(); }
+    ListingProgram(const ListingProgram&) = delete;
+    ListingProgram& operator=(const ListingProgram&) = delete;
+
+    // Both wells chosen in the file browser with the mouse, then the listing window opened from
+    // the menu.
+    void chooseWellsAndOpenListing()
+    {
+        desktop->window().action("ID_OpenMany")->trigger();
+        QWidget* browser = desktop->window().host().frameOf(desktop->browser());
+        ASSERT_NE(browser, nullptr);
+        auto* files = browser->findChild<QListWidget*>(QStringLiteral("File1"));
+        ASSERT_NE(files, nullptr);
+        ASSERT_EQ(files->count(), 2);
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          files->visualItemRect(files->item(1)).center());
+        ASSERT_EQ(desktop->browser().file1.selCount(), 2);
+
+        QAction* properties = desktop->window().action("ID_prop");
+        ASSERT_NE(properties, nullptr);
+        ASSERT_TRUE(properties->isEnabled());
+        properties->trigger();
+        QApplication::processEvents();
+        frame = desktop->window().host().frameOf(desktop->windows().listing());
+        ASSERT_NE(frame, nullptr);
+        view = frame->findChild<gui::ListingView*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(desktop->app().state().listOpen);
+        EXPECT_TRUE(desktop->window().action("ID_Process")->isEnabled());
+        EXPECT_TRUE(desktop->window().action("ID_Save")->isEnabled());
+    }
+    void chooseTab(int index)
+    {
+        QTabBar* bar = view->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+        QApplication::processEvents();
+    }
+    // Process! on the button bar, clicked.
+    void process()
+    {
+        auto* bar = desktop->window().findChild<QToolBar*>(QStringLiteral("toolBar"));
+        ASSERT_NE(bar, nullptr);
+        QWidget* button = bar->widgetForAction(desktop->window().action("ID_Save"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(ListingViewTest, PropertiesListingsOpensTheWindowAndProcessChartsTheChosenWells)
+{
+    qtTestApp();
+    ListingProgram program;
+    program.chooseWellsAndOpenListing();
+    ASSERT_NE(program.view, nullptr);
+    EXPECT_EQ(program.frame->windowTitle(), QStringLiteral("LAS Property Listing Options"));
+    // The file browser stays open beside it.
+    EXPECT_TRUE(program.desktop->app().state().mainOpen);
+
+    program.chooseTab(1);
+    program.process();
+    EXPECT_TRUE(program.dialogs.calls().empty()) << "the chart asks for nothing";
+    const reports::Listing& list = program.desktop->windows().listing();
+    ASSERT_EQ(list.vrd.cols(), 3);
+    EXPECT_EQ(list.columnFile(1), program.wells[0]);
+    EXPECT_EQ(list.columnFile(2), program.wells[1]);
+    EXPECT_EQ(list.vrd.text(vrdRow::strt, 1), "3200.0000");
+    EXPECT_EQ(list.vrd.text(vrdRow::stop, 2), "1349.7500");
+    const reports::ChartPicture& picture = list.pic.picture();
+    ASSERT_EQ(picture.bars.size(), 2u);
+    EXPECT_DOUBLE_EQ(picture.bars[1].top, 1250);
+    EXPECT_DOUBLE_EQ(picture.bars[0].bottom, 3349.5);
+    // The chart spans both wells, depth growing downwards.
+    const gui::ListChartView* chart = program.view->chart();
+    EXPECT_LT(chart->yOf(picture.bars[1].top), chart->yOf(picture.bars[0].top));
+    EXPECT_TRUE(program.desktop->window().action("ID_Save")->isEnabled()) << "ready for the next run";
+    QApplication::processEvents();
+    EXPECT_TRUE(guitest::saveScreenshot(program.desktop->window().grab(), QStringLiteral("listing-from-command")));
+    EXPECT_TRUE(guitest::saveScreenshot(program.frame->grab(), QStringLiteral("listing-from-command-chart")));
+}
+
+TEST(ListingViewTest, ProcessOnTheResultsPageAsksForTheReportAndWritesIt)
+{
+    qtTestApp();
+    ListingProgram program;
+    program.chooseWellsAndOpenListing();
+    ASSERT_NE(program.view, nullptr);
+    ASSERT_EQ(program.desktop->windows().listing().tabb.currentTab(), 0);
+    const std::string report = program.root.file("wells.txt");
+    program.dialogs.answerFile(report);
+    program.process();
+
+    ASSERT_EQ(program.dialogs.calls().size(), 1u);
+    EXPECT_EQ(program.dialogs.calls()[0].title, "Select New Name for LAS Properties Listing File");
+    const std::string text = readFile(report);
+    EXPECT_EQ(text.rfind("Multi LAS Listing Report from Corvalet:          Date : ", 0), 0u);
+    EXPECT_NE(text.find("LISTING for : " + program.wells[0] + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("LISTING for : " + program.wells[1] + "\r\n"), std::string::npos);
+    EXPECT_EQ(program.settings.getSetting("Corvalet", "Startup", "mwLFile"), report);
+    EXPECT_EQ(program.settings.getSetting("Corvalet", "Startup", "listdef"), "COMP|WELL|STRT|STOP|STEP");
+    // Nothing but the report was written beside the wells.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(program.root.file("source")),
+                            std::filesystem::directory_iterator()),
+              2);
+    const reports::Listing& list = program.desktop->windows().listing();
+    EXPECT_EQ(list.srd.text(1, 0), "WBR HILLCREST 2-9");
+    EXPECT_FALSE(list.ord.text(priceRow::total, 5).empty());
+    QApplication::processEvents();
+    EXPECT_TRUE(guitest::saveScreenshot(program.frame->grab(), QStringLiteral("listing-from-command-results")));
 }

@@ -2,6 +2,7 @@
 #include "reports/CountRates.h"
 
 #include "core/AppState.h"
+#include "engine/CombineTestSupport.h"
 #include "reports/LasBuilder.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,70 @@ TEST_F(CountRatesTest, ANeutronRequestFromTheLogWritesThePorosityCurve)
     }
     EXPECT_NEAR(samples[0], 0.02, 1e-9);
     EXPECT_NEAR(samples[7], 0.45, 1e-6);
+}
+
+// A combine run of the neutron well whose NEUT channel carries a NEUTCR2PORO request with both
+// count rates "From_Log": the run takes them from the first input's statistics, over the top
+// named in the function dialog when there is one, and writes the porosity curve.
+struct NeutronRun : engine::test::CombineFixture {
+    ScratchDir temp;
+
+    std::vector<double> porosityWritten(const std::string& topName)
+    {
+        open(true);
+        const std::string input = fixture("countrate/neutron.las");
+        EXPECT_TRUE(editor->loadSlot(0, input));
+        functionDialog.answer = " 9|From_Log|From_Log|0.45|0.02| 2|NPHI|was :NEUT Low Count=From_Log Hi "
+                                "Count=From_Log Low Poro=0.02 Hi poro=0.45";
+        edit(engine::test::srdRow::Function, 2, state.funTable(0, 10));
+        EXPECT_EQ(srd(4).text(engine::test::srdRow::Mnem, 2), "NPHI");
+        srd(4).setText(engine::test::srdRow::Unit, 2, "V/V");
+        setPrd(engine::test::prdRow::Wrap, "No");
+        state.countRateTopName = topName;
+
+        AnalysisContext analysis;
+        analysis.dialogs = &dialogs;
+        analysis.tempFolder = temp.path();
+        // The run's source of count rates: the first slot's file over the dialog's top.
+        LasCountRateSource countRates(state.fileInfo[0].filePath, state.countRateTopName, analysis);
+        const std::string output = dir.file("porosity.las");
+        bool tvd = false;
+        const core::Result written = engine::doitmastnew(
+            engine::CombineServices{state, dialogs, pump, pointer, &countRates}, *editor, output, false, tvd);
+        EXPECT_TRUE(written.ok()) << written.describe();
+        const engine::test::ReadBack back = engine::test::readBack(output, 3);
+        std::vector<double> nphi;
+        for (int r = 1; r <= back.samples.rowUpper(); ++r)
+            nphi.push_back(back.samples(1, r));
+        return nphi;
+    }
+};
+
+TEST_F(NeutronRun, CountRatesFromTheLogWriteThePorosityCurve)
+{
+    struct Case {
+        const char* top;
+        double lowCount, highCount; // the NEUT range the run must have taken
+    };
+    const Case cases[] = {{"", 390, 1850}, {"shale", 455, 980}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        const std::vector<double> nphi = porosityWritten(c.top);
+        ASSERT_EQ(nphi.size(), kNeut.size());
+        // log10(porosity) runs linearly from 0.02 at the high count rate to 0.45 at the low one.
+        const double slope = (std::log10(0.45) - std::log10(0.02)) / (c.lowCount - c.highCount);
+        for (std::size_t k = 0; k < kNeut.size(); ++k) {
+            SCOPED_TRACE(k);
+            if (kNeut[k] == -999.25) {
+                EXPECT_EQ(nphi[k], -999.25);
+                continue;
+            }
+            const double expected = std::pow(10.0, std::log10(0.02) + slope * (kNeut[k] - c.highCount));
+            EXPECT_NEAR(nphi[k], expected, 5e-4) << "written with the file's decimals";
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+        EXPECT_EQ(state.fileInfo[0].filePath, dir.file("neutron.las")) << "the slot keeps its own file";
+    }
 }
 
 } // namespace

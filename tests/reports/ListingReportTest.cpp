@@ -84,7 +84,8 @@ TEST_F(ReportFixture, GoldenReportOfAMetricWellAndAWellWithTops)
         writeFile(golden, text);
     EXPECT_EQ(text, readFile(golden));
     EXPECT_EQ(summary.unitWord, "ft");
-    EXPECT_DOUBLE_EQ(summary.nonNullTotal, 13.5 + 23);
+    // 13.5 m of the metric well and 23 ft of the other, told in feet, the last well's unit.
+    EXPECT_DOUBLE_EQ(summary.nonNullTotal, 13.5 / 0.3048 + 23);
     EXPECT_TRUE(summary.topUsed);
     EXPECT_EQ(summary.topName, "MILK RIVER");
     EXPECT_EQ(summary.statsRows, 4 + 1 + 4 + 1);
@@ -208,6 +209,44 @@ TEST_F(ReportFixture, MetricRateAndFootageInFeet)
     const std::string text = report({well("m.las", spec)}, o);
     EXPECT_NE(text.find("Price Estimate this well: $9.29\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("       30.5 cu-m @ $0.30480/cu-m\r\n"), std::string::npos) << text;
+}
+
+TEST_F(ReportFixture, FootagesOfFeetAndMetresAddUpInTheUnitTheReportNames)
+{
+    LasSpec feet;
+    feet.data = {"1000.0 1.0", "1005.0 1.0", "1010.0 1.0"}; // 10 ft of GR
+    LasSpec metres = feet;
+    metres.depthUnit = "M";
+    metres.data = {"300.0 1.0", "303.048 1.0"}; // 3.048 m = 10 ft of GR
+    const std::string inFeet = well("feet.las", feet);
+    const std::string inMetres = well("metres.las", metres);
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        const char* unit;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"metres last",
+         {inFeet, inMetres},
+         "m",
+         {"\r\nTotal Curve-M = 6.1\r\n", "\r\nTotal Non-Null Curve-M = 6.1\r\n",
+          "\r\n2      - GR    .GAPI     6.0960              \r\n", "        6.1 cu-m @ "}},
+        {"feet last",
+         {inMetres, inFeet},
+         "f",
+         {"\r\nTotal Curve-F = 20.0\r\n", "\r\nTotal Non-Null Curve-F = 20.0\r\n",
+          "\r\n2      - GR    .GAPI     20.0000             \r\n", "       20.0 cu-f @ "}},
+        {"metres only", {inMetres, inMetres}, "m", {"\r\nTotal Non-Null Curve-M = 6.1\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListingSummary summary;
+        const std::string text = report(c.files, ListingOptions{}, &summary);
+        EXPECT_EQ(summary.unitWord, c.unit);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
 }
 
 TEST_F(ReportFixture, AFileThatCannotBeReadIsListedWithItsReason)

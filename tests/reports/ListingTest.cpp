@@ -469,6 +469,31 @@ TEST_F(ListingFixture, EditingRunWritesTheColumnsOwnFile)
     EXPECT_EQ(l.vrd.text(3, 2), "4");
 }
 
+TEST_F(ListingFixture, ARunOfAnyLengthChangesOnlyTheRunLine)
+{
+    Listing& l = open();
+    const std::string path = well("well.las", "1000", "1100", "1");
+    l.fillVisualizationGrid({path});
+    const std::string before = readFile(path);
+    const std::size_t runAt = before.find(" RUN .");
+    const std::string head = before.substr(0, runAt);
+    const std::string tail = before.substr(before.find("\r\n", runAt));
+    for (const char* run : {"7", "11", "Twelve", "3"}) {
+        SCOPED_TRACE(run);
+        dialogs.answerMsg(MsgResult::Yes);
+        editCell(l.vrd, 3, 1, run);
+        const std::string after = readFile(path);
+        std::string status;
+        std::string unit;
+        EXPECT_EQ(core::getHeaderItem(path, "RUN", "P", status, unit), run);
+        EXPECT_EQ(after.substr(0, runAt), head);
+        EXPECT_EQ(after.substr(after.find("\r\n", runAt)), tail);
+        // The line itself is laid out anew, its description kept.
+        EXPECT_NE(after.substr(runAt, after.find("\r\n", runAt) - runAt).find("RUN NUMBER"), std::string::npos);
+    }
+    EXPECT_EQ(dir.entryCount(), 1) << "no temporary file is left beside the well";
+}
+
 TEST_F(ListingFixture, RunThatCannotBeWritten)
 {
     Listing& l = open();

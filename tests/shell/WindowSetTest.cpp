@@ -33,6 +33,11 @@ struct Program {
         install.shipDefaults();
         app = std::make_unique<shell::App>(install.services(settings, dialogs, &host));
         started = app->start(arguments);
+        // The modal progress window runs its job as its start timer would.
+        host.onModal = [this](platform::Window& window) {
+            if (&window == &app->windows().progress())
+                app->windows().progress().procTimer.fire();
+        };
     }
     shell::StartupResult started;
     shell::WindowSet& windows() { return app->windows(); }
@@ -193,4 +198,70 @@ TEST(WindowSet, ManipulateCombineOpensTheEditorOnTheFileAndTheBrowserLoadsMoreIn
     p.host.unload(editor);
     EXPECT_TRUE(state.fileInfo[0].filePath.empty());
     EXPECT_FALSE(toolbar.enabled("ID_Process"));
+}
+
+TEST(WindowSet, PropertiesListingsOpensTheListingWindowAndProcessListsTheChosenFiles)
+{
+    Program p;
+    shell::Toolbar& toolbar = p.windows().toolbar();
+    const fs::path source = p.install.root.path() / "source";
+    fs::create_directories(source);
+    const auto well = [&](const std::string& name, const std::string& strt, const std::string& stop) {
+        const std::string path = (source / name).string();
+        writeFile(path, "~Version\r\n VERS. 2.0 :\r\n WRAP. NO :\r\n~Well\r\n STRT.M " + strt + " :\r\n STOP.M " +
+                            stop + " :\r\n NULL. -999.25 :\r\n~Curve\r\n DEPT.M :\r\n GR.GAPI :\r\n~A\r\n" + strt +
+                            " 10\r\n" + stop + " 20\r\n");
+        return path;
+    };
+    const std::vector<std::string> wells = {well("a.las", "100", "200"), well("b.las", "300", "350")};
+
+    toolbar.click("ID_OpenMany");
+    shell::FileBrowser& browser = p.windows().browser();
+    browser.file1.setPath(source.string());
+    ASSERT_EQ(browser.file1.listCount(), 2);
+    browser.file1.setSelected(0, true);
+    browser.file1.setSelected(1, true);
+    EXPECT_FALSE(toolbar.enabled("ID_Process"));
+
+    toolbar.click("ID_prop");
+    reports::Listing& list = p.windows().listing();
+    EXPECT_TRUE(p.loaded("list"));
+    EXPECT_TRUE(p.loaded("main")) << "the browser stays beside it";
+    EXPECT_TRUE(p.app->state().listOpen);
+    EXPECT_TRUE(toolbar.enabled("ID_Process"));
+    EXPECT_TRUE(toolbar.enabled("ID_Save"));
+
+    // The Visualization page charts the browser's chosen files, in list order.
+    list.tabb.setCurrentTab(1);
+    toolbar.click("ID_Save");
+    ASSERT_EQ(list.vrd.cols(), 3);
+    EXPECT_EQ(list.columnFile(1), wells[0]);
+    EXPECT_EQ(list.columnFile(2), wells[1]);
+    EXPECT_TRUE(p.dialogs.calls().empty());
+    EXPECT_TRUE(toolbar.enabled("ID_Process")) << "ready for the next run";
+
+    // The Results page asks for the report and writes it.
+    list.tabb.setCurrentTab(0);
+    const std::string report = (p.install.root.path() / "wells.txt").string();
+    p.dialogs.answerFile(report);
+    toolbar.click("ID_Process");
+    ASSERT_EQ(p.dialogs.calls().size(), 1u);
+    EXPECT_EQ(p.dialogs.calls()[0].title, "Select New Name for LAS Properties Listing File");
+    ASSERT_TRUE(fs::exists(report));
+    EXPECT_EQ(shell::test::stored(p.settings, "listdef"), "COMP|WELL|STRT|STOP|STEP");
+    EXPECT_EQ(list.srd.text(2, 0), "a.las");
+
+    // With the browser closed the current file alone is listed.
+    p.host.unload(browser);
+    p.app->state().currentLASFile = wells[1];
+    list.tabb.setCurrentTab(1);
+    toolbar.click("ID_Process");
+    ASSERT_EQ(list.vrd.cols(), 2);
+    EXPECT_EQ(list.columnFile(1), wells[1]);
+
+    // Closed, the window leaves Process! nothing to run: it goes grey.
+    p.host.unload(list);
+    EXPECT_FALSE(p.app->state().listOpen);
+    EXPECT_FALSE(toolbar.enabled("ID_Process"));
+    EXPECT_FALSE(toolbar.enabled("ID_Save"));
 }
