@@ -5,6 +5,7 @@
 // command. The GUI only gives them views; a run without Qt drives the same graph through the
 // headless host.
 #include "functions/LibraryEditor.h"
+#include "reports/Listing.h"
 #include "reports/Toolbox.h"
 #include "shell/About.h"
 #include "shell/CommandTable.h"
@@ -12,7 +13,6 @@
 #include "shell/EditorPort.h"
 #include "shell/FileBrowser.h"
 #include "shell/FileListMenu.h"
-#include "reports/Listing.h"
 #include "shell/ProgramJobs.h"
 #include "shell/ProgressWindow.h"
 

@@ -134,9 +134,9 @@ TEST_F(Program, CommandsWithoutTheirWindowOrJobAndThoseWithoutAnActionAreGrey)
                            "ID_DeleteChannel", "ID_Cut", "ID_Copy", "ID_Paste"})
         EXPECT_FALSE(toolbar().enabled(id)) << id;
     // The editor is the program's own: opening a file and "Manipulate/Combine" reach it.
-    for (const char* id : {"ID_Open", "ID_MMM", "ID_editLAS", "ID_Size", "ID_Font", "ID_OpenMany", "ID_Toolbox",
-                           "ID_CurveLibrary", "ID_prop", "ID_Preferences", "ID_About", "ID_ArrangeAll", "ID_Exit",
-                           "ID_Multiple"})
+    for (const char* id :
+         {"ID_Open", "ID_MMM", "ID_editLAS", "ID_Size", "ID_Font", "ID_OpenMany", "ID_Toolbox", "ID_CurveLibrary",
+          "ID_prop", "ID_Preferences", "ID_About", "ID_ArrangeAll", "ID_Exit", "ID_Multiple"})
         EXPECT_TRUE(toolbar().enabled(id)) << id;
 
     // The editor enables what it serves, but a tool without an action stays grey.
