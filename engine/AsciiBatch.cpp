@@ -405,6 +405,11 @@ bool Converter::writeData(platform::File& file, const std::string& header, Progr
             out.clear();
         }
     }
+    // A read that broke off is no end of the data: nothing is written from it.
+    if (reader.failed()) {
+        m_readFailed = true;
+        return false;
+    }
     // The header was completed from the rows found before this pass; a file that changed since
     // would get a header that does not describe its data.
     if (seen.first != range.first || seen.second != range.second || seen.last != range.last) {
