@@ -54,6 +54,7 @@ KillResult killFiles(std::string_view pathOrPattern);
 
 // The whole-file read and the one writer of every file, from platform/Files.h: a read that fails
 // is never taken for an empty file, and a new copy replaces its target only when complete.
+using platform::copyFile;
 using platform::File;
 using platform::FileProducer;
 using platform::readWholeFile;

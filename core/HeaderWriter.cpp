@@ -102,29 +102,38 @@ struct LineEdit {
     std::string newLine;
 };
 
+// The answer of an edit that was refused or found no item: nothing was written.
+Result notEdited(std::string message)
+{
+    return Result::cancellation(std::move(message));
+}
+
 // Finds the item of the edit in the text the reader is open on and composes its new line. Done
-// when `edit` is ready; NotFound or Failed as editHeaderLine answers.
-EditResult composeEdit(platform::LineReader& reader, std::string_view mnemonic, char field, std::string_view newText,
-                       std::string_view section, const ShowMessage& showMessage, LineEdit& edit)
+// when `edit` is ready; otherwise what editHeaderLine answers.
+Result composeEdit(platform::LineReader& reader, std::string_view mnemonic, char field, std::string_view newText,
+                   std::string_view section, const ShowMessage& showMessage, LineEdit& edit)
 {
     const std::string mnem = platform::toUpper(trimBlanks(mnemonic));
     const std::string sec = platform::toUpper(trimBlanks(section));
     if (!sec.empty() && (sec.size() != 1 || std::string_view("VWPOC").find(sec[0]) == std::string_view::npos))
-        return EditResult::NotFound;
+        return notEdited("No header item can be edited in the section \"" + sec + "\"");
     if (mnem.empty())
-        return EditResult::NotFound;
+        return notEdited("No mnemonic was given for the header item to edit");
     static constexpr std::string_view fields = "MUVD";
     const std::size_t partIndex = fields.find(platform::upperAscii(field));
     if (partIndex == std::string_view::npos)
-        return EditResult::NotFound;
+        return notEdited(std::string("A header item has no field \"") + field + "\"");
 
+    const std::string sectionName = sec.empty() ? std::string() : "~" + sec;
+    const std::string where = sec.empty() ? std::string("the header") : sectionName;
+    const std::string missing = "The header item " + mnem + " was not found in " + where;
     if (!sec.empty() && seekSection(reader, sec[0]) == 0)
-        return EditResult::NotFound;
+        return notEdited(missing);
 
     std::string oldLine;
     std::int64_t lineStart = 0;
-    bool found = false;
     bool anyLine = false;
+    bool found = false;
     platform::Line line;
     while (!found && reader.next(line)) {
         anyLine = true;
@@ -132,15 +141,17 @@ EditResult composeEdit(platform::LineReader& reader, std::string_view mnemonic, 
             sec.empty() ? platform::containsNoCase(line.text, "~A") : line.text.find('~') != std::string_view::npos;
         // The file's last line is never taken as the item line: a LAS header is followed by data.
         if (sectionEnds || line.last)
-            return EditResult::NotFound;
+            return notEdited(missing);
         if (classifyLasLine(line.text) == LineClass::Item && equalsNoCase(getMnem(line.text), mnem)) {
             oldLine.assign(line.text);
             lineStart = line.start;
             found = true;
         }
     }
+    if (reader.failed())
+        return Result::failure("The file could not be read: " + reader.error());
     if (!found)
-        return anyLine ? EditResult::NotFound : EditResult::Failed;
+        return anyLine ? notEdited(missing) : Result::failure("The file holds no header");
 
     if (oldLine.size() < 20) {
         if (showMessage)
@@ -148,7 +159,7 @@ EditResult composeEdit(platform::LineReader& reader, std::string_view mnemonic, 
                         "This header line " + oldLine + "\r\n\r\n" + oldLine + "\r\n\r\n" +
                             "is too short for reliable editing. Increase the Format positions for the Dot, Value "
                             "and Colon on the properties tab (try 6, 15 and 50) and try again. ");
-        return EditResult::Failed;
+        return Result::failure("The header line of " + mnem + " is too short to edit").at(0, sectionName, oldLine);
     }
 
     std::string work = oldLine;
@@ -171,56 +182,59 @@ EditResult composeEdit(platform::LineReader& reader, std::string_view mnemonic, 
     std::string newLine = buildHeaderLine(parts, dotPos, colonPos, valuePos);
     // A value too long for any header line: write nothing rather than blank the item.
     if (newLine.empty())
-        return EditResult::Failed;
+        return Result::failure("The header item " + mnem + " cannot be written: its line would be longer than " +
+                               std::to_string(maxHeaderLineLength) + " characters")
+            .at(0, sectionName, oldLine);
     if (newLine.size() < oldLine.size())
         newLine.append(oldLine.size() - newLine.size(), ' ');
     edit.lineStart = lineStart;
     edit.oldLength = static_cast<std::int64_t>(oldLine.size());
     edit.newLine = std::move(newLine);
-    return EditResult::Done;
+    return Result::done();
 }
 
 } // namespace
 
-EditResult editHeaderLine(const std::string& path, std::string_view mnemonic, char field, std::string_view newText,
-                          std::string_view section, const ShowMessage& showMessage)
+Result editHeaderLine(const std::string& path, std::string_view mnemonic, char field, std::string_view newText,
+                      std::string_view section, const ShowMessage& showMessage)
 {
-    if (!fileExists(path))
-        return EditResult::Failed;
     platform::LineReader reader;
-    if (!reader.open(path))
-        return EditResult::Failed;
+    if (!reader.open(path)) {
+        return fileExists(path) ? Result::failure("The file could not be read: " + reader.error(), path)
+                                : Result::failure("The file does not exist", path);
+    }
     LineEdit edit;
-    const EditResult found = composeEdit(reader, mnemonic, field, newText, section, showMessage, edit);
+    Result found = composeEdit(reader, mnemonic, field, newText, section, showMessage, edit);
     reader.close();
-    if (found != EditResult::Done)
+    if (!found.ok()) {
+        found.file = path;
         return found;
+    }
 
     File in = File::openRead(path);
     if (!in.isOpen())
-        return EditResult::Failed;
-    const Result written = writeFileReplacing(path, [&](File& out) {
+        return Result::failure("The file could not be read: " + in.error(), path);
+    Result written = writeFileReplacing(path, [&](File& out) {
         const bool copied = copyBytes(in, &out, edit.lineStart - 1) && out.write(edit.newLine) &&
                             copyBytes(in, nullptr, edit.oldLength) && copyBytes(in, &out, -1);
         if (!in.good())
             out.fail("the file could not be read: " + in.error());
         return copied;
     });
-    if (!written)
-        logError("editHeaderLine", written.describe());
-    return written ? EditResult::Done : EditResult::Failed;
+    written.file = path;
+    return written;
 }
 
-EditResult editHeaderText(std::string& text, std::string_view mnemonic, char field, std::string_view newText,
-                          std::string_view section, const ShowMessage& showMessage)
+Result editHeaderText(std::string& text, std::string_view mnemonic, char field, std::string_view newText,
+                      std::string_view section, const ShowMessage& showMessage)
 {
     LineEdit edit;
-    EditResult found = EditResult::Failed;
+    Result found;
     {
         platform::LineReader reader{std::string_view(text)};
         found = composeEdit(reader, mnemonic, field, newText, section, showMessage, edit);
     }
-    if (found == EditResult::Done)
+    if (found.ok())
         text.replace(static_cast<std::size_t>(edit.lineStart - 1), static_cast<std::size_t>(edit.oldLength),
                      edit.newLine);
     return found;

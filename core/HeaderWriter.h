@@ -2,6 +2,7 @@
 // Composing header lines at fixed columns, editing one item of a LAS file on disk, wrapping data
 // records, completing header items from a reference table and the curve-function key look-up.
 #include "core/HeaderLines.h"
+#include "core/Result.h"
 #include "core/Table.h"
 
 #include <functional>
@@ -21,10 +22,6 @@ inline constexpr int maxHeaderLineLength = 254;
 // field would begin beyond column 254.
 [[nodiscard]] std::string buildHeaderLine(HeaderParts& parts, int dotPos, int colonPos, int valuePos);
 
-// The edit's own codes: its 1 means "refused or not found" (the file was not touched), which is no
-// cancellation, so it does not share the program's Outcome. A failed write is logged with its reason.
-enum class EditResult { Done = -1, Failed = 0, NotFound = 1 };
-
 // Shows a message to the user: title, text. Empty in quiet runs.
 using ShowMessage = std::function<void(const std::string& title, const std::string& text)>;
 
@@ -32,17 +29,19 @@ using ShowMessage = std::function<void(const std::string& title, const std::stri
 // C ("" for the whole header) of the LAS file on disk. Only that line changes: when the new line
 // fits the old one's length it is padded to it, otherwise the line grows; every other byte of the
 // file stays as it was. The new copy is written completely beside the file and renamed over it.
-// NotFound for a refused section or mnemonic or an item not found; Failed for a missing file, a
-// line shorter than 20 characters (after the message), a value too long for a header line, or a
-// failed write - the file is then unchanged.
-EditResult editHeaderLine(const std::string& path, std::string_view mnemonic, char field, std::string_view newText,
-                          std::string_view section, const ShowMessage& showMessage = {});
+// The outcome keeps the edit's own numbers: Done (-1); Cancelled (1) for a refused section,
+// mnemonic or field and for an item not found, which is no error of the file; Failed (0) for a
+// file that is missing or cannot be read, a line shorter than 20 characters (after the message),
+// a value too long for a header line, or a failed write. Whenever it is not Done the file is
+// unchanged, and the message says why.
+Result editHeaderLine(const std::string& path, std::string_view mnemonic, char field, std::string_view newText,
+                      std::string_view section, const ShowMessage& showMessage = {});
 
 // The same edit on LAS text held in memory (a new file's header composed before it is written):
 // the text changes exactly as the file would, and nothing is written. The text must go on after
 // the item's line, as a file's header goes on into its ~A line.
-EditResult editHeaderText(std::string& text, std::string_view mnemonic, char field, std::string_view newText,
-                          std::string_view section, const ShowMessage& showMessage = {});
+Result editHeaderText(std::string& text, std::string_view mnemonic, char field, std::string_view newText,
+                      std::string_view section, const ShowMessage& showMessage = {});
 
 // Breaks a data record into lines: the index value (the first `width` characters) on the first,
 // then the other values, as many as fit in 78 columns, per line; continuation lines start with

@@ -180,11 +180,12 @@ Result Converter::run()
         {"STRT", fixed5(strt), "W", true}, {"STOP", fixed5(stop), "W", true}, {"STEP", fixed5(step), "W", true},
         {"WRAP", "NO", "V", false},        {"VERS", "2.0", "V", false},
     };
-    for (const auto& e : edits)
-        if ((e.always || fromTemplate) &&
-            core::editHeaderText(header, e.mnem, 'V', e.value, e.section) != core::EditResult::Done)
-            core::logError("convertAsciiToLasBatch",
-                           std::string("the header item ") + e.mnem + " could not be set in " + m_output);
+    for (const auto& e : edits) {
+        if (!e.always && !fromTemplate)
+            continue;
+        if (const Result edited = core::editHeaderText(header, e.mnem, 'V', e.value, e.section); !edited)
+            core::logError("convertAsciiToLasBatch", m_output + ": " + edited.describe());
+    }
     // The data write every missing sample as -999.25; a template's own NULL must say so.
     alignHeaderNull(header, core::internalNull, "-999.25000");
 
@@ -403,6 +404,11 @@ bool Converter::writeData(platform::File& file, const std::string& header, Progr
                 return false;
             out.clear();
         }
+    }
+    // A read that broke off is no end of the data: nothing is written from it.
+    if (reader.failed()) {
+        m_readFailed = true;
+        return false;
     }
     // The header was completed from the rows found before this pass; a file that changed since
     // would get a header that does not describe its data.

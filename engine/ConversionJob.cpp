@@ -91,9 +91,9 @@ void alignHeaderNull(std::string& header, double nullValue, std::string_view nul
     double stated = 0;
     if (platform::strictNumber(headerItemValue(header, "NULL", 'W'), stated) && stated == nullValue)
         return;
-    if (core::editHeaderText(header, "NULL", 'V', nullText, "W") != core::EditResult::Done)
-        core::logError("alignHeaderNull",
-                       "the NULL item of the new header could not be set to " + std::string(nullText));
+    if (const core::Result edited = core::editHeaderText(header, "NULL", 'V', nullText, "W"); !edited)
+        core::logError("alignHeaderNull", "the NULL item of the new header could not be set to " +
+                                              std::string(nullText) + ": " + edited.describe());
 }
 
 } // namespace corvalet::engine

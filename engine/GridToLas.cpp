@@ -256,9 +256,8 @@ Result GridWriter::composeHeader(std::string& header)
         {"WRAP", "No", "V"},
     };
     for (const auto& e : edits)
-        if (core::editHeaderText(header, e.mnem, 'V', e.value, e.section, show) != core::EditResult::Done)
-            core::logError("writeGridAsLas",
-                           std::string("the header item ") + e.mnem + " could not be set in " + m_output);
+        if (const Result edited = core::editHeaderText(header, e.mnem, 'V', e.value, e.section, show); !edited)
+            core::logError("writeGridAsLas", m_output + ": " + edited.describe());
     alignHeaderNull(header, m_nullValue, m_nullText);
     return Result::done();
 }

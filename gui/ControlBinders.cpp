@@ -344,9 +344,10 @@ bool ListBoxBinder::eventFilter(QObject* object, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         const int button = buttonOf(*mouse);
         const int shift = shiftOf(mouse->modifiers());
-        m_releasing = true;
-        QCoreApplication::sendEvent(object, event);
-        m_releasing = false;
+        {
+            const ScopedFlag releasing(m_releasing);
+            QCoreApplication::sendEvent(object, event);
+        }
         m_model.mouseUp.send(button, shift);
         return true;
     }

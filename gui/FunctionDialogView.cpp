@@ -134,7 +134,7 @@ public:
     void refresh() override
     {
         ControlBinder::refresh();
-        m_refreshing = true;
+        const ScopedFlag guard(m_refreshing);
         bool same = m_list->count() == m_model.listCount();
         for (int i = 0; same && i < m_model.listCount(); ++i)
             same = m_list->item(i)->text() == toQt(m_model.list(i));
@@ -148,7 +148,6 @@ public:
         const QString text = toQt(m_model.text());
         if (m_edit->text() != text)
             m_edit->setText(text);
-        m_refreshing = false;
     }
 
 private:

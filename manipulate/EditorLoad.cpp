@@ -197,9 +197,12 @@ bool Editor::offerLineEndRepair(const std::string& path)
     if (answer != platform::MsgResult::Yes)
         return false;
     // Only bare line feeds change, and the file is replaced only by a complete copy; when that
-    // fails the file is loaded as it is, which the readers allow.
-    if (!core::convertBareLf(path, path))
-        platform::logError("Open4Files", "the line ends of " + path + " could not be repaired");
+    // fails the file is loaded as it is, which the readers allow, and the user is told why it
+    // still has its line feeds.
+    if (const core::Result repaired = core::convertBareLf(path, path); !repaired)
+        m_services.dialogs.notify("The line ends of " + path + " could not be repaired; the file is loaded as it is. " +
+                                      repaired.describe(),
+                                  platform::MsgStyle::Exclamation, core::repairFailedTitle);
     return true;
 }
 

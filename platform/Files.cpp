@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <signal.h>
@@ -309,7 +310,16 @@ int removeStaleTemporaries(const fs::path& target)
     return removed;
 }
 
-Result writeFileReplacing(const std::string& targetText, const FileProducer& produce)
+class FileWriter {
+public:
+    [[nodiscard]] static File adopt(std::FILE* stream, std::string path) { return File(stream, std::move(path)); }
+};
+
+namespace {
+
+// The writer behind writeFileReplacing and copyFile. The new file takes the mode `mode` when it
+// is given, else the mode of the file it replaces.
+Result writeReplacing(const std::string& targetText, const FileProducer& produce, std::optional<mode_t> mode)
 {
     const fs::path requested = portablePath(targetText);
     if (requested.filename().empty())
@@ -322,18 +332,18 @@ Result writeFileReplacing(const std::string& targetText, const FileProducer& pro
     removeStaleTemporaries(target);
 
     struct stat st { };
-    bool keepMode = false;
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
             return writeFailure(targetText, S_ISDIR(st.st_mode) ? errorText(EISDIR) : "not a plain file");
-        keepMode = true;
+        if (!mode)
+            mode = st.st_mode;
     }
     const fs::path temp = temporaryFor(target);
     const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return writeFailure(targetText, errorText(errno));
     TemporaryGuard guard(temp);
-    if (keepMode && ::fchmod(fd, st.st_mode & 07777) != 0) {
+    if (mode && ::fchmod(fd, *mode & 07777) != 0) {
         const int error = errno;
         ::close(fd);
         return writeFailure(targetText, errorText(error));
@@ -344,7 +354,7 @@ Result writeFileReplacing(const std::string& targetText, const FileProducer& pro
         ::close(fd);
         return writeFailure(targetText, errorText(error));
     }
-    File out(stream, temp.string());
+    File out = FileWriter::adopt(stream, temp.string());
     const bool produced = produce(out);
     if (!produced)
         out.fail("its contents could not be made");
@@ -358,9 +368,38 @@ Result writeFileReplacing(const std::string& targetText, const FileProducer& pro
     return done;
 }
 
+} // namespace
+
+Result writeFileReplacing(const std::string& target, const FileProducer& produce)
+{
+    return writeReplacing(target, produce, std::nullopt);
+}
+
 Result writeFileReplacing(const std::string& target, std::string_view contents)
 {
     return writeFileReplacing(target, [contents](File& out) { return out.write(contents); });
+}
+
+Result copyFile(const std::string& source, const std::string& target)
+{
+    File in = File::openRead(source);
+    if (!in.isOpen())
+        return Result::failure("The file could not be read: " + in.error(), source);
+    struct stat st { };
+    if (::stat(portablePath(source).c_str(), &st) != 0)
+        return Result::failure("The file could not be read: " + errorText(errno), source);
+    return writeReplacing(
+        target,
+        [&in](File& out) {
+            char buffer[1 << 16];
+            while (const std::size_t got = in.read(buffer, sizeof buffer))
+                if (!out.write(std::string_view(buffer, got)))
+                    return false;
+            if (!in.good())
+                out.fail("the file " + in.path() + " could not be read: " + in.error());
+            return in.good();
+        },
+        st.st_mode);
 }
 
 // ---- reading

@@ -52,7 +52,8 @@ public:
     bool close(bool sync = false);
 
 private:
-    friend Result writeFileReplacing(const std::string& target, const std::function<bool(File&)>& produce);
+    // The writer hands its producers handles on the temporaries it made.
+    friend class FileWriter;
     File(std::FILE* stream, std::string path) : m_stream(stream), m_path(std::move(path)) { }
     void failWith(int error);
 
@@ -72,6 +73,11 @@ using FileProducer = std::function<bool(File& out)>;
 // the exception goes on to the caller. Done, or Failed with the reason; `file` names the target.
 [[nodiscard]] Result writeFileReplacing(const std::string& target, const FileProducer& produce);
 [[nodiscard]] Result writeFileReplacing(const std::string& target, std::string_view contents);
+
+// Copies `source` to `target` through the same writer: the copy appears complete or not at all,
+// with the mode of the source. Failed with the reason when the source cannot be read or the copy
+// cannot be written; `file` names the target, or the source when it could not be read.
+[[nodiscard]] Result copyFile(const std::string& source, const std::string& target);
 
 // The whole file into `text`. Failed ("The file could not be read: ...", or that it does not
 // exist) with `text` empty when it cannot be read; an empty file is Done with an empty text.

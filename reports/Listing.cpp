@@ -513,12 +513,12 @@ void Listing::onRunEdited(int col)
                                         runChangedTitle);
     if (answer != MsgResult::Yes)
         return;
-    const core::EditResult result = core::editHeaderLine(
+    const core::Result result = core::editHeaderLine(
         columnFile(col), "RUN", 'V', vrd.text(vrdRow::run, col), "P",
         [this](const std::string& title, const std::string& text) { m_dialogs.msgBox(text, MsgStyle::OkOnly, title); });
-    if (result == core::EditResult::Failed)
+    if (result.failed())
         m_dialogs.msgBox(runFailedText, MsgStyle::Critical, runProblemTitle);
-    else if (result == core::EditResult::NotFound)
+    else if (result.cancelled())
         m_dialogs.msgBox(runMissingText, MsgStyle::Critical, runProblemTitle);
 }
 

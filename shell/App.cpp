@@ -151,10 +151,20 @@ StartupResult App::start(const std::vector<std::string>& arguments)
     step("start.isInIDE", [&] { m_state.inIDE = core::isInIDE(); });
     step("start.startup", [&] { startup(*this); });
     step("start.libraries", [&] {
-        if (m_state.curveLibrary.rowUpper() == 0)
-            functions::loadCurveLibrary(m_state);
-        if (m_state.unitLibrary.rowUpper() == 0)
-            functions::loadUnitLibrary(m_state);
+        // A library that cannot be read starts empty and is never saved over (see Library.h);
+        // the reason is kept in the log.
+        auto told = [](const core::Result& loaded, bool unread) {
+            if (unread)
+                platform::logError("start.libraries", loaded.describe());
+        };
+        if (m_state.curveLibrary.rowUpper() == 0) {
+            const core::Result loaded = functions::loadCurveLibrary(m_state);
+            told(loaded, m_state.curvesIniUnread);
+        }
+        if (m_state.unitLibrary.rowUpper() == 0) {
+            const core::Result loaded = functions::loadUnitLibrary(m_state);
+            told(loaded, m_state.unitsIniUnread);
+        }
     });
     step("start.loadParaIni", [&] { loadParaIni(m_state, dialogs()); });
     step("start.caption", [&] { m_caption = std::string(applicationTitle) + " - " + organisationName + " "; });

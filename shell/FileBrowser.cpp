@@ -574,13 +574,9 @@ bool FileBrowser::lineEndRepair(const std::string& file)
             return true;
         }
         backup = freeBackupName(file);
-        std::error_code error;
-        const bool copied = fs::copy_file(file, backup, fs::copy_options::none, error) && !error;
-        if (!copied) {
-            // A partial backup is no backup; the file itself was not touched.
-            std::error_code ignored;
-            fs::remove(backup, ignored);
-            notRepaired("The backup " + backup + " could not be made: " + error.message());
+        // The backup appears complete or not at all; the file itself is not touched either way.
+        if (const core::Result copied = core::copyFile(file, backup); !copied) {
+            notRepaired("The backup " + backup + " could not be made: " + copied.message);
             return true;
         }
         if (const core::Result repaired = core::convertBareLf(file, file); !repaired) {

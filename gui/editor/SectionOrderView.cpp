@@ -55,6 +55,18 @@ SectionOrderView::SectionOrderView(manipulate::Editor& editor, QWidget* parent)
     refresh();
 }
 
+SectionOrderView::~SectionOrderView()
+{
+    // QWidget's destructor hides the grid, and its headers still signal then, when this is no
+    // SectionOrderView any more: its slots and filters go first.
+    for (QObject* sender :
+         std::initializer_list<QObject*>{m_grid->gridModel(), m_grid->verticalHeader(), m_grid->horizontalHeader()})
+        disconnect(sender, nullptr, this, nullptr);
+    for (QHeaderView* header : {m_grid->horizontalHeader(), m_grid->verticalHeader()})
+        header->viewport()->removeEventFilter(this);
+    m_grid->horizontalScrollBar()->removeEventFilter(this);
+}
+
 void SectionOrderView::refresh()
 {
     m_grid->refresh();

@@ -3,8 +3,11 @@
 #include "TestFiles.h"
 #include "core/AppState.h"
 #include "core/TextUtils.h"
+#include "platform/Files.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace corvalet::core {
 namespace {
@@ -132,7 +135,11 @@ protected:
         return text;
     }
 
-    EditResult edit(const char* mnem, char field, const std::string& text, const char* section)
+    Outcome edit(const char* mnem, char field, const std::string& text, const char* section)
+    {
+        return editResult(mnem, field, text, section).outcome;
+    }
+    Result editResult(const char* mnem, char field, const std::string& text, const char* section)
     {
         return editHeaderLine(
             path, mnem, field, text, section,
@@ -147,7 +154,7 @@ protected:
 
 TEST_F(EditHeaderLineTest, AShorterValueIsWrittenOverTheOldLine)
 {
-    EXPECT_EQ(edit("strt", 'V', "1600.5", "W"), EditResult::Done);
+    EXPECT_EQ(edit("strt", 'V', "1600.5", "W"), Outcome::Done);
     const std::string oldLine = " STRT.M        1670.0000 :    START DEPTH";
     // The description follows the ":" directly; blanks pad the line to its old length.
     const std::string newLine = " STRT.M        1600.5    :START DEPTH" + blanks(4);
@@ -158,7 +165,7 @@ TEST_F(EditHeaderLineTest, AShorterValueIsWrittenOverTheOldLine)
 
 TEST_F(EditHeaderLineTest, ALongerValueGrowsOnlyItsLine)
 {
-    EXPECT_EQ(edit("STOP", 'V', "1669.750000000000000000", "W"), EditResult::Done);
+    EXPECT_EQ(edit("STOP", 'V', "1669.750000000000000000", "W"), Outcome::Done);
     const std::string oldLine = " STOP.M        1669.7500 :    STOP DEPTH";
     const std::string newLine = " STOP.M        1669.750000000000000000  :STOP DEPTH";
     EXPECT_EQ(readFile(path), expectedWith(oldLine, newLine));
@@ -191,7 +198,7 @@ TEST_F(EditHeaderLineTest, EveryFieldCanBeEdited)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mnem) + " " + c.field);
         writeFile(path, original);
-        EXPECT_EQ(edit(c.mnem, c.field, c.text, c.section), EditResult::Done);
+        EXPECT_EQ(edit(c.mnem, c.field, c.text, c.section), Outcome::Done);
         EXPECT_EQ(readFile(path), expectedWith(c.oldLine, c.newLine));
     }
 }
@@ -204,26 +211,38 @@ TEST_F(EditHeaderLineTest, RefusedEditsLeaveTheFileByteIdentical)
         char field;
         std::string text;
         const char* section;
-        EditResult expected;
+        Outcome expected; // refused or not found keeps the edit's 1, a failure its 0
+        const char* message;
     };
     const Case cases[] = {
-        {"item only in another section", "RUN", 'V', "2", "W", EditResult::NotFound},
-        {"item not in the header", "NOPE", 'V', "2", "", EditResult::NotFound},
-        {"data section", "STRT", 'V', "2", "A", EditResult::NotFound},
-        {"unknown section", "STRT", 'V', "2", "Q", EditResult::NotFound},
-        {"blank mnemonic", "  ", 'V', "2", "W", EditResult::NotFound},
-        {"unknown field", "STRT", 'X', "2", "W", EditResult::NotFound},
-        {"absent section", "STRT", 'V', "2", "O", EditResult::NotFound},
-        {"value too long for a header line", "STRT", 'V', std::string(250, '1'), "W", EditResult::Failed},
+        {"item only in another section", "RUN", 'V', "2", "W", Outcome::Cancelled,
+         "The header item RUN was not found in ~W"},
+        {"item not in the header", "NOPE", 'V', "2", "", Outcome::Cancelled,
+         "The header item NOPE was not found in the header"},
+        {"data section", "STRT", 'V', "2", "A", Outcome::Cancelled,
+         "No header item can be edited in the section \"A\""},
+        {"unknown section", "STRT", 'V', "2", "Q", Outcome::Cancelled,
+         "No header item can be edited in the section \"Q\""},
+        {"blank mnemonic", "  ", 'V', "2", "W", Outcome::Cancelled,
+         "No mnemonic was given for the header item to edit"},
+        {"unknown field", "STRT", 'X', "2", "W", Outcome::Cancelled, "A header item has no field \"X\""},
+        {"absent section", "STRT", 'V', "2", "O", Outcome::Cancelled, "The header item STRT was not found in ~O"},
+        {"value too long for a header line", "STRT", 'V', std::string(250, '1'), "W", Outcome::Failed,
+         "The header item STRT cannot be written: its line would be longer than 254 characters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(edit(c.mnem, c.field, c.text, c.section), c.expected);
+        const Result result = editResult(c.mnem, c.field, c.text, c.section);
+        EXPECT_EQ(outcomeNumber(result.outcome), outcomeNumber(c.expected));
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.file, path);
         EXPECT_EQ(readFile(path), original);
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(dir.entryCount(), 1);
-    EXPECT_EQ(editHeaderLine(dir.file("missing.las"), "STRT", 'V', "1", "W"), EditResult::Failed);
+    const Result missing = editHeaderLine(dir.file("missing.las"), "STRT", 'V', "1", "W");
+    EXPECT_TRUE(missing.failed());
+    EXPECT_EQ(missing.describe(), "The file does not exist (" + dir.file("missing.las") + ")");
 }
 
 TEST_F(EditHeaderLineTest, TheInMemoryEditChangesTheTextAsTheFileEditChangesTheFile)
@@ -248,16 +267,18 @@ TEST_F(EditHeaderLineTest, TheInMemoryEditChangesTheTextAsTheFileEditChangesTheF
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mnem) + " " + c.field + " " + c.section);
         writeFile(path, original);
-        const EditResult onDisk = edit(c.mnem, c.field, c.text, c.section);
+        const Result onDisk = editResult(c.mnem, c.field, c.text, c.section);
         std::string text = original;
-        EXPECT_EQ(editHeaderText(text, c.mnem, c.field, c.text, c.section), onDisk);
+        const Result inMemory = editHeaderText(text, c.mnem, c.field, c.text, c.section);
+        EXPECT_EQ(inMemory.outcome, onDisk.outcome);
+        EXPECT_EQ(inMemory.message, onDisk.message);
         EXPECT_EQ(text, readFile(path));
     }
 }
 
 TEST_F(EditHeaderLineTest, AShortLineIsNeverChanged)
 {
-    EXPECT_EQ(edit("X", 'V', "2", "W"), EditResult::Failed);
+    EXPECT_EQ(edit("X", 'V', "2", "W"), Outcome::Failed);
     EXPECT_EQ(readFile(path), original);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Header Line Too Short to edit|This header line  X.1 : s\r\n\r\n X.1 : s\r\n\r\n"
@@ -272,8 +293,10 @@ TEST_F(EditHeaderLineTest, AFailedWriteLeavesTheFileByteIdentical)
     writeFile(path, original);
     {
         test::FileSizeLimit limit(16 * 1024);
-        EXPECT_EQ(edit("STOP", 'V', "1669.750000000000000000", "W"), EditResult::Failed);
-        EXPECT_EQ(edit("STOP", 'V', "1", "W"), EditResult::Failed);
+        const Result grown = editResult("STOP", 'V', "1669.750000000000000000", "W");
+        EXPECT_TRUE(grown.failed());
+        EXPECT_NE(grown.message.find(platform::errorText(EFBIG)), std::string::npos) << grown.describe();
+        EXPECT_EQ(edit("STOP", 'V', "1", "W"), Outcome::Failed);
     }
     EXPECT_EQ(readFile(path), original);
     EXPECT_EQ(dir.entryCount(), 1);
@@ -286,7 +309,7 @@ TEST_F(EditHeaderLineTest, OtherLineEndsAreKept)
         lf.replace(at, 2, "\n");
     original = lf;
     writeFile(path, original);
-    EXPECT_EQ(edit("STOP", 'V', "1669.750000000000000000", "W"), EditResult::Done);
+    EXPECT_EQ(edit("STOP", 'V', "1669.750000000000000000", "W"), Outcome::Done);
     EXPECT_EQ(readFile(path), expectedWith(" STOP.M        1669.7500 :    STOP DEPTH",
                                            " STOP.M        1669.750000000000000000  :STOP DEPTH"));
 }
@@ -415,7 +438,7 @@ TEST_F(EditHeaderLineTest, AnEditThroughASymbolicLinkChangesTheFileAndKeepsTheLi
 {
     const std::string link = dir.file("link.las");
     std::filesystem::create_symlink(std::filesystem::path(path).filename(), link);
-    EXPECT_EQ(editHeaderLine(link, "STRT", 'V', "1600.5", "W"), EditResult::Done);
+    EXPECT_TRUE(editHeaderLine(link, "STRT", 'V', "1600.5", "W").ok());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     const std::string newLine = " STRT.M        1600.5    :START DEPTH" + blanks(4);
     EXPECT_EQ(readFile(path), expectedWith(" STRT.M        1670.0000 :    START DEPTH", newLine));

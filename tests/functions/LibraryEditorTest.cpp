@@ -2,10 +2,12 @@
 
 #include "functions/Library.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -104,4 +106,29 @@ TEST_F(LibraryEditorTest, CloseBoxAsksAndNoDropsTheEdits)
     ASSERT_EQ(dialogs.calls().size(), 1u);
     EXPECT_EQ(dialogs.calls()[0].title, "Save Changes?");
     EXPECT_EQ(state.curveGroups.rowUpper(), 2);
+}
+
+TEST_F(LibraryEditorTest, AnExitWhoseSaveFailsNamesTheFileAndTheReasonAndStaysOpen)
+{
+    // The library file stands in a folder that is a plain file: nothing can be written there.
+    std::ofstream(dir / "not-a-folder") << "x";
+    state.curvesIniPath = (dir / "not-a-folder" / "curves.ini").string();
+    functions::LibraryEditor editor(context);
+    host.show(editor);
+    editor.lrd.setRow(1);
+    editor.pressButton(0);
+    editor.fileExit.press();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    const platform::DialogCall& told = dialogs.calls()[0];
+    EXPECT_EQ(told.title, functions::libraryEditorCaption);
+    EXPECT_EQ(told.text.rfind("The library could not be saved to " + state.curvesIniPath +
+                                  ". The window stays open so that the changes are not lost.",
+                              0),
+              0u)
+        << told.text;
+    EXPECT_NE(told.text.find(platform::errorText(ENOTDIR)), std::string::npos) << "the reason: " << told.text;
+    EXPECT_TRUE(state.curvLibOpen);
+    EXPECT_TRUE(editor.libraryChanged());
+    EXPECT_EQ(state.curveGroups.rowUpper(), 3) << "the edit is still there to save again";
+    EXPECT_TRUE(fs::exists(state.unitsIniPath)) << "the library that could be saved was";
 }

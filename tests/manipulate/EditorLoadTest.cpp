@@ -1,6 +1,9 @@
 #include "EditorTestSupport.h"
+#include "FileFaults.h"
+#include "core/FileKinds.h"
 #include "manipulate/HeaderGrids.h"
 #include "manipulate/SettingsGrid.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 
@@ -160,6 +163,28 @@ TEST_F(EditorLoad, BareLineFeedsAreRepairedOnYesAndTheFileLoads)
     EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::YesNo + platform::MsgStyle::Critical);
     EXPECT_EQ(core::test::readFile(path), original);
     EXPECT_EQ(srd(0).text(1, 1), "GR");
+}
+
+TEST_F(EditorLoad, ALineEndRepairThatCannotBeWrittenIsToldAndTheFileLoadsAsItIs)
+{
+    Editor& e = open();
+    const std::string bytes = withLf(core::test::readFile(fixture("las20.las")));
+    const std::string path = write("unix.las", bytes);
+    dialogs.answerMsg(platform::MsgResult::Yes);
+    {
+        // The disk fills up while the repaired copy is written.
+        corvalet::test::FileSizeLimit full(bytes.size() / 2);
+        ASSERT_TRUE(e.loadSlot(0, path));
+    }
+    ASSERT_EQ(dialogs.calls().size(), 2u);
+    const platform::DialogCall& told = dialogs.calls()[1];
+    EXPECT_EQ(told.kind, DialogKind::Notify);
+    EXPECT_EQ(told.title, core::repairFailedTitle);
+    EXPECT_NE(told.text.find(path), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find(platform::errorText(EFBIG)), std::string::npos) << told.text;
+    EXPECT_EQ(core::test::readFile(path), bytes) << "the file keeps every byte";
+    EXPECT_EQ(dir.entryCount(), 2) << "no temporary file is left beside it";
+    EXPECT_EQ(srd(0).text(1, 2), "ILD");
 }
 
 TEST_F(EditorLoad, DecliningTheRepairLoadsNothing)

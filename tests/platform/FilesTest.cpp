@@ -217,3 +217,29 @@ TEST_F(FilesTest, ReadWholeFileTellsUnreadableFromEmpty)
     EXPECT_EQ(text, "");
     EXPECT_TRUE(readWholeFile(m_folder.string(), text).failed()) << "a folder is no file";
 }
+
+TEST_F(FilesTest, ACopyIsCompleteWithTheSourcesModeOrIsNotThereAtAll)
+{
+    const std::string bytes(200000, 'x');
+    put("well.las", bytes);
+    fs::permissions(file("well.las"), fs::perms::owner_read | fs::perms::owner_write);
+    const Result copied = copyFile(file("well.las"), file("well.bak"));
+    ASSERT_TRUE(copied.ok()) << copied.describe();
+    EXPECT_EQ(get("well.bak"), bytes);
+    EXPECT_EQ(fs::status(file("well.bak")).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << "a private file's copy is no more readable than the file";
+
+    Result full;
+    {
+        corvalet::test::FileSizeLimit limit(4096);
+        full = copyFile(file("well.las"), file("half.bak"));
+    }
+    EXPECT_TRUE(full.failed());
+    EXPECT_EQ(full.file, file("half.bak"));
+    EXPECT_NE(full.message.find(errorText(EFBIG)), std::string::npos) << full.describe();
+
+    const Result missing = copyFile(file("missing.las"), file("missing.bak"));
+    EXPECT_TRUE(missing.failed());
+    EXPECT_EQ(missing.file, file("missing.las"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"well.bak", "well.las"}));
+}

@@ -1,11 +1,14 @@
 #include "shell/App.h"
 
+#include "FileFaults.h"
 #include "ShellFixture.h"
+#include "platform/Log.h"
 #include "shell/Startup.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace corvalet::shell {
@@ -104,6 +107,33 @@ TEST(App, AnUnexpectedStartupErrorShowsOneBoxAndEnds)
     EXPECT_EQ(call.text, "Last resort error trap. The error was dialog broke , number  51");
     EXPECT_EQ(call.style, platform::MsgStyle::Critical);
     EXPECT_EQ(lastResortText("x", -3), "Last resort error trap. The error was x , number -3");
+}
+
+TEST(App, ALibraryFileThatCannotBeReadAtStartIsLoggedAndKept)
+{
+    Installation install;
+    install.shipDefaults();
+    fs::create_directories(install.user);
+    const fs::path curves = install.user / "curves.ini";
+    const std::string original = "[GR|G|GAPI|GAPI]\r\nGR. :Gamma Ray\r\n";
+    std::ofstream(curves, std::ios::binary) << original;
+    fs::permissions(curves, fs::perms::owner_write);
+    platform::MemorySettings settings;
+    platform::ScriptedDialogs dialogs;
+    platform::RecordingLog log;
+    {
+        const platform::ScopedLogSink logged(log);
+        corvalet::test::Unprivileged nobody;
+        App app(install.services(settings, dialogs));
+        app.start({"File1=a.las"});
+        EXPECT_EQ(app.state().curvesIniPath, curves.string());
+        EXPECT_TRUE(app.state().curvesIniUnread);
+    }
+    EXPECT_TRUE(log.contains("could not be read")) << "the reason stays visible";
+    EXPECT_TRUE(log.contains(curves.string()));
+    fs::permissions(curves, fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(curves, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
 }
 
 TEST(App, ExitDeletesCheckResultsOfTheUserFolderOnly)
