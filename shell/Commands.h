@@ -27,8 +27,8 @@ namespace corvalet::shell {
 class App;
 class FileBrowser;
 
-// The windows and jobs that the commands start but the window set does not hold itself. An
-// empty hook leaves its commands without a handler (visibly disabled).
+// The windows and jobs that the commands start, as the window set composes them. An empty hook
+// leaves its commands without a handler (visibly disabled).
 struct CommandHooks {
     std::function<void()> showEditor;  // "ID_MMM"; "ID_Open" when no other window takes the file
     std::function<void()> showListing; // "ID_prop"

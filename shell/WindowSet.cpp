@@ -48,25 +48,31 @@ WindowSet::WindowSet(App& app)
                 [](const std::string& path) { return platform::shellOpenDoc(path); }),
       m_list(app.state(), app.settings(), app.context().dialogs(), app.context().clipboard(), &app.context().pump(),
              listingHooks()),
-      m_commands(app, m_toolbar, m_browser, m_tools), m_fileMenu(app, m_browser), m_jobs(app),
-      m_proc(app.context(), m_toolbar, m_browser, m_jobs), m_editorLink(std::make_unique<EditorLink>(*this))
+      m_certify(app.state(), certifyServices()), m_commands(app, m_toolbar, m_browser, m_tools),
+      m_fileMenu(app, m_browser), m_jobs(app), m_proc(app.context(), m_toolbar, m_browser, m_jobs),
+      m_editorLink(std::make_unique<EditorLink>(*this))
 {
     wireToolbar();
     wireBrowser();
     wireListing();
+    wireCertify();
 }
 
 WindowSet::~WindowSet()
 {
-    // The host must not keep windows that are about to go. The editor closes as it would (its
-    // slots freed, its tools greyed); the progress window is open only while a job runs, which
-    // cannot outlive the program, and is only forgotten, so that no question is asked at exit.
+    // The host must not keep windows that are about to go. The editor and the checking window
+    // close as they would (slots freed, results dropped, tools greyed); the progress window is
+    // open only while a job runs, which cannot outlive the program, and is only forgotten, so
+    // that no question is asked at exit.
     platform::WindowHost& host = m_app.context().host();
     if (m_editor) {
         if (m_editor->loaded())
             host.unload(*m_editor);
         host.forget(*m_editor);
     }
+    if (m_certify.loaded())
+        host.unload(m_certify);
+    host.forget(m_certify);
     host.forget(m_proc);
 }
 
@@ -109,9 +115,8 @@ void WindowSet::wireToolbar()
     m_toolbar.setEnabled("ID_Process", false);
     m_toolbar.setEnabled("ID_SAVE", false);
     registerToggleSettings(m_toolbar, m_app.settings());
-    CommandHooks hooks;
-    hooks.showEditor = [this] { showEditor(); };
-    hooks.doProcess = [this] { m_proc.doProcess(); };
+    CommandHooks hooks = ownHooks();
+    m_fileMenu.setShowCertify(hooks.showCertify);
     m_commands.setHooks(std::move(hooks));
     registerWindowCommands(m_toolbar, m_app.context(), m_about, m_flash, [this] {
         if (m_closeMain)
@@ -121,17 +126,50 @@ void WindowSet::wireToolbar()
     });
 }
 
+CommandHooks WindowSet::ownHooks()
+{
+    CommandHooks hooks;
+    hooks.showEditor = [this] { showEditor(); };
+    hooks.showCertify = [this] { m_app.context().host().show(m_certify); };
+    hooks.doProcess = [this] { m_proc.doProcess(); };
+    return hooks;
+}
+
+void WindowSet::jobWindowClosed()
+{
+    // Once a window with a job has closed Process! has nothing of it to run, so it goes grey
+    // unless another window with a job is open.
+    const core::AppState& state = m_app.state();
+    if (state.toolsOpen || state.mmmOpen || state.certifyOpen || state.listOpen)
+        return;
+    m_toolbar.setEnabled("ID_Process", false);
+    m_toolbar.setEnabled("ID_SAVE", false);
+}
+
 void WindowSet::wireListing()
 {
-    // Once the listing window has closed Process! has nothing of it to run, so it goes grey
-    // unless another window with a job is open.
-    m_listClosed = m_list.unload.connect([this] {
-        const core::AppState& state = m_app.state();
-        if (state.toolsOpen || state.mmmOpen || state.certifyOpen)
-            return;
-        m_toolbar.setEnabled("ID_Process", false);
-        m_toolbar.setEnabled("ID_SAVE", false);
-    });
+    m_listClosed = m_list.unload.connect([this] { jobWindowClosed(); });
+}
+
+void WindowSet::wireCertify()
+{
+    // The checking window's own unload greys the save tool and hands Process! to an open
+    // editor; with no other window that has a job it would leave Process! enabled for nothing.
+    m_certifyClosed = m_certify.unload.connect([this] { jobWindowClosed(); });
+}
+
+reports::CertifyServices WindowSet::certifyServices()
+{
+    reports::CertifyServices services;
+    services.pointer = &m_app.context().pointer();
+    services.selectedFiles = [this] { return reports::selectedFilePaths(m_browser.file1); };
+    services.setToolEnabled = [this](std::string_view id, bool on) { m_toolbar.setEnabled(id, on); };
+    // Like the editor, the checking window leaves the other windows open.
+    services.initForm = [this](platform::Window& window) {
+        initFormCommon(window, m_flash, m_app.state(), m_app.context().host());
+    };
+    services.applyGridFonts = [this](platform::Window& window) { applyGridFonts(window, m_app.state()); };
+    return services;
 }
 
 void WindowSet::wireBrowser()
@@ -140,11 +178,22 @@ void WindowSet::wireBrowser()
     // the byte view is the current tab.
     m_browser.peers().showToolboxFile = [this] { m_tools.showChosenFile(); };
     m_browser.peers().popupFileMenu = [this] { m_fileMenu.popup(); };
+    // A new selection while the checking window is open is the next batch: earlier results and
+    // the details shown go.
+    m_browser.peers().refreshCertify = [this] {
+        m_certify.certText().setVisible(false);
+        m_certify.fillCr();
+    };
     m_browser.peers().editor = m_editorLink.get();
 }
 
 void WindowSet::setCommandHooks(CommandHooks hooks)
 {
+    const CommandHooks own = ownHooks();
+    for (auto hook :
+         {&CommandHooks::showEditor, &CommandHooks::showListing, &CommandHooks::showCertify, &CommandHooks::doProcess})
+        if (!(hooks.*hook))
+            hooks.*hook = own.*hook;
     m_fileMenu.setShowCertify(hooks.showCertify);
     m_commands.setHooks(std::move(hooks));
 }

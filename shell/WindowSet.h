@@ -1,10 +1,11 @@
 #pragma once
 // The program's window models and the wiring between them: the command table's tools, the
-// splash panel, the About box, the file browser, the toolbox, the library editor and the listing
-// window, each made over the App's one context, and the preferences window made afresh for each
-// command. The GUI only gives them views; a run without Qt drives the same graph through the
-// headless host.
+// splash panel, the About box, the file browser, the toolbox, the library editor, the listing
+// window and the batch checking window, each made over the App's one context, the editor, and the
+// preferences window made afresh for each command. The GUI only gives them views; a run without
+// Qt drives the same graph through the headless host.
 #include "functions/LibraryEditor.h"
+#include "reports/Certify.h"
 #include "reports/Listing.h"
 #include "reports/Toolbox.h"
 #include "shell/About.h"
@@ -43,6 +44,8 @@ public:
     [[nodiscard]] reports::Toolbox& toolbox() { return m_tools; }
     [[nodiscard]] functions::LibraryEditor& libraryEditor() { return m_library; }
     [[nodiscard]] reports::Listing& listing() { return m_list; }
+    // The batch checking window "certify"; "Certify" shows it.
+    [[nodiscard]] reports::Certify& certify() { return m_certify; }
     [[nodiscard]] Commands& commands() { return m_commands; }
     [[nodiscard]] FileListMenu& fileMenu() { return m_fileMenu; }
     // The Manipulate/Combine editor "mmm", made on first use over the run's dialogs then.
@@ -53,8 +56,9 @@ public:
     [[nodiscard]] ProgressWindow& progress() { return m_proc; }
     [[nodiscard]] ProgramJobs& jobs() { return m_jobs; }
 
-    // The windows and jobs the commands start that this set does not hold; each one given
-    // enables its commands (the file list menu's "&Certify" too).
+    // Replaces the windows and jobs the commands start: each hook given takes the place of the
+    // set's own and enables its commands (the file list menu's "&Certify" too); one left empty
+    // keeps the set's own.
     void setCommandHooks(CommandHooks hooks);
 
     // The editor behind the browser's port (null: none); the browser keeps it in step. The set
@@ -73,6 +77,11 @@ private:
     [[nodiscard]] reports::ToolboxHooks toolboxHooks();
     void wireListing();
     [[nodiscard]] reports::ListingHooks listingHooks();
+    void wireCertify();
+    [[nodiscard]] reports::CertifyServices certifyServices();
+    [[nodiscard]] CommandHooks ownHooks();
+    // A window with a job has closed: Process! goes grey unless another one is still open.
+    void jobWindowClosed();
     class EditorLink;
 
     App& m_app;
@@ -83,6 +92,7 @@ private:
     reports::Toolbox m_tools;
     functions::LibraryEditor m_library;
     reports::Listing m_list;
+    reports::Certify m_certify;
     Commands m_commands;
     FileListMenu m_fileMenu;
     ProgramJobs m_jobs;
@@ -91,6 +101,7 @@ private:
     std::unique_ptr<manipulate::Editor> m_editor;
     std::unique_ptr<EditorLink> m_editorLink;
     platform::Connection m_listClosed;
+    platform::Connection m_certifyClosed;
     std::function<void()> m_closeMain;
     std::function<void()> m_endProgram;
 };

@@ -11,6 +11,7 @@
 #include "reports/CheckerFiles.h"
 
 #include "QtTestApp.h"
+#include "ScriptedDesktop.h"
 #include "Workbench.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,13 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
 
 #include <string>
 #include <vector>
@@ -162,4 +165,75 @@ TEST(CertifyViewTest, AnEmptyBatchSaysWhereTheFilesComeFrom)
         hinted = hinted || (label->isVisibleTo(shown.frame) && label->text().contains(QStringLiteral("Process!")));
     EXPECT_TRUE(hinted);
     EXPECT_TRUE(guitest::saveScreenshot(shown.frame->grab(), QStringLiteral("certify-empty")));
+}
+
+// The window in the whole program: opened by "Certify" on the main window over the files chosen
+// in the browser, and Process! on the button bar running the batch through the progress window.
+TEST(CertifyViewTest, TheCertifyCommandOpensTheWindowAndProcessGradesTheChosenFiles)
+{
+    guitest::ScriptedDesktop bench;
+    core::AppState& state = bench.state();
+    cert::useOurChecker(state);
+    core::test::ScratchDir dir;
+    std::vector<std::string> files;
+    for (const std::string& source : {cert::examplePath("hillcrest-2-9.las"), cert::checkerFixture("no-srvc.las"),
+                                      cert::checkerFixture("step-gap.las")})
+        files.push_back(cert::copyInto(dir, source, std::filesystem::path(source).filename().string()));
+    state.inDir = dir.path().string();
+
+    // The three files chosen in the browser with the mouse.
+    gui::MainWindow& window = bench.desktop.window();
+    window.action("ID_OpenMany")->trigger();
+    QWidget* browser = window.host().frameOf(bench.desktop.browser());
+    ASSERT_NE(browser, nullptr);
+    auto* list = browser->findChild<QListWidget*>(QStringLiteral("File1"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    for (int i = 1; i < 3; ++i)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(i)).center());
+    ASSERT_EQ(bench.desktop.browser().file1.selCount(), 3);
+
+    QAction* certifyCommand = window.action("ID_Certify");
+    ASSERT_TRUE(certifyCommand->isEnabled());
+    certifyCommand->trigger();
+    QApplication::processEvents();
+    reports::Certify& certify = bench.desktop.windows().certify();
+    QWidget* frame = window.host().frameOf(certify);
+    ASSERT_NE(frame, nullptr);
+    auto* view = frame->findChild<gui::CertifyView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Corvalet Certify"));
+    // Placed beside the browser, inside the working area.
+    EXPECT_TRUE(window.mdiArea()->viewport()->rect().contains(frame->geometry()));
+    ASSERT_EQ(view->grid()->model()->rowCount(), 3);
+
+    // Process! as the user clicks it on the button bar: the progress window runs the batch.
+    auto* bar = window.findChild<QToolBar*>(QStringLiteral("toolBar"));
+    ASSERT_NE(bar, nullptr);
+    QWidget* process = bar->widgetForAction(window.action("ID_Process"));
+    ASSERT_NE(process, nullptr);
+    ASSERT_TRUE(process->isEnabled());
+    QTest::mouseClick(process, Qt::LeftButton);
+    ASSERT_TRUE(guitest::waitFor([&] { return !certify.crd().text(3, 1).empty(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(bench.desktop.windows().progress().loaded()) << "the progress window closed after the batch";
+
+    const QAbstractItemModel* model = view->grid()->model();
+    const QStringList grades = {QStringLiteral("Passed"), QStringLiteral("Failed"), QStringLiteral("Failed")};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(model->index(row, 0).data().toString().toStdString(), files[std::size_t(row)]);
+        EXPECT_EQ(model->index(row, 1).data().toString(), grades[row]) << row;
+    }
+    // The file with an "Error:" line is open below in red.
+    ASSERT_TRUE(view->details()->isVisibleTo(frame));
+    EXPECT_EQ(view->details()->palette().color(QPalette::Base), kRed);
+    EXPECT_EQ(view->detailsCaption()->text().toStdString(), "Detailed Results for :" + files[2]);
+    EXPECT_TRUE(bench.dialogs.calls().empty());
+    for (const std::string& file : files)
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(file).replace_extension(".log")));
+    EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), QStringLiteral("certify-from-command")));
+    EXPECT_TRUE(guitest::saveScreenshot(window.grab(), QStringLiteral("certify-from-command-main-window")));
+    bench.desktop.app().context().host().unload(certify);
 }

@@ -140,8 +140,8 @@ TEST(MainWindowView, ActionsFollowTheToolbarModel)
     // Commands without a window behind them are grey; the wired ones are not.
     for (const char* id : {"ID_Save", "ID_Process", "ID_Cut", "ID_Wizard", "ID_Help"})
         EXPECT_FALSE(window.action(id)->isEnabled()) << id;
-    for (const char* id : {"ID_Open", "ID_MMM", "ID_About", "ID_Exit", "ID_ArrangeAll", "ID_certAfter", "ID_ViewAfter",
-                           "ID_OpenMany", "ID_Preferences", "ID_Toolbox", "ID_CurveLibrary"})
+    for (const char* id : {"ID_Open", "ID_MMM", "ID_Certify", "ID_About", "ID_Exit", "ID_ArrangeAll", "ID_certAfter",
+                           "ID_ViewAfter", "ID_OpenMany", "ID_Preferences", "ID_Toolbox", "ID_CurveLibrary"})
         EXPECT_TRUE(window.action(id)->isEnabled()) << id;
 
     // The toggles start as the settings say (an empty store: the after-processing edit and

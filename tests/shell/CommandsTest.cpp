@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "core/FileUtils.h"
+#include "core/WindowHelpers.h"
 #include "manipulate/ChannelGrid.h"
 #include "manipulate/Editor.h"
 #include "platform/Clipboard.h"
@@ -129,14 +130,15 @@ TEST(CommandRules, ChannelGridRowsBelongToTheirSlots)
 
 TEST_F(Program, CommandsWithoutTheirWindowOrJobAndThoseWithoutAnActionAreGrey)
 {
-    for (const char* id : {"ID_Certify", "ID_Print", "ID_Wizard", "ID_MakeLAS", "ID_LAStoASCII", "ID_OpenFilter",
-                           "ID_SaveAsFilter", "ID_Zip", "ID_Un-Zip", "ID_Help", "ID_SpliceEm", "ID_AddChannel",
-                           "ID_DeleteChannel", "ID_Cut", "ID_Copy", "ID_Paste"})
-        EXPECT_FALSE(toolbar().enabled(id)) << id;
-    // The editor is the program's own: opening a file and "Manipulate/Combine" reach it.
     for (const char* id :
-         {"ID_Open", "ID_MMM", "ID_editLAS", "ID_Size", "ID_Font", "ID_OpenMany", "ID_Toolbox", "ID_CurveLibrary",
-          "ID_prop", "ID_Preferences", "ID_About", "ID_ArrangeAll", "ID_Exit", "ID_Multiple"})
+         {"ID_Print", "ID_Wizard", "ID_MakeLAS", "ID_LAStoASCII", "ID_OpenFilter", "ID_SaveAsFilter", "ID_Zip",
+          "ID_Un-Zip", "ID_Help", "ID_SpliceEm", "ID_AddChannel", "ID_DeleteChannel", "ID_Cut", "ID_Copy", "ID_Paste"})
+        EXPECT_FALSE(toolbar().enabled(id)) << id;
+    // The editor and the checking window are the program's own: opening a file,
+    // "Manipulate/Combine" and "Certify" reach them.
+    for (const char* id :
+         {"ID_Open", "ID_MMM", "ID_Certify", "ID_editLAS", "ID_Size", "ID_Font", "ID_OpenMany", "ID_Toolbox",
+          "ID_CurveLibrary", "ID_prop", "ID_Preferences", "ID_About", "ID_ArrangeAll", "ID_Exit", "ID_Multiple"})
         EXPECT_TRUE(toolbar().enabled(id)) << id;
 
     // The editor enables what it serves, but a tool without an action stays grey.
@@ -144,18 +146,21 @@ TEST_F(Program, CommandsWithoutTheirWindowOrJobAndThoseWithoutAnActionAreGrey)
     EXPECT_FALSE(toolbar().enabled("ID_SaveAsFilter"));
     EXPECT_FALSE(toolbar().enabled("ID_OpenFilter"));
 
-    // The windows the set does not hold come with their hooks.
+    // Hooks given take the place of the set's own windows; one not given keeps the set's.
     int editors = 0;
     int listings = 0;
     windows().setCommandHooks({[&] { ++editors; }, [&] { ++listings; }, {}, {}});
     EXPECT_TRUE(toolbar().enabled("ID_MMM"));
     EXPECT_TRUE(toolbar().enabled("ID_Open"));
     EXPECT_TRUE(toolbar().enabled("ID_prop"));
-    EXPECT_FALSE(toolbar().enabled("ID_Certify"));
+    EXPECT_TRUE(toolbar().enabled("ID_Certify"));
     toolbar().click("ID_MMM");
     toolbar().click("ID_PROP");
     EXPECT_EQ(editors, 1);
     EXPECT_EQ(listings, 1);
+    toolbar().click("ID_Certify");
+    EXPECT_TRUE(windows().certify().loaded());
+    EXPECT_TRUE(state().certifyOpen);
 }
 
 TEST_F(Program, ColumnWidthGoesToTheOpenEditorOrIsKeptForIt)
@@ -235,11 +240,9 @@ TEST_F(Program, AFileOpenedWhileTheCheckingWindowIsOpenIsCheckedAndItsResultsPri
 {
     int processed = 0;
     windows().setCommandHooks({[] {}, {}, {}, [&] { ++processed; }});
-    shell::Toolbar& t = toolbar();
-    reports::CertifyServices services;
-    services.setToolEnabled = [&t](std::string_view id, bool on) { t.setEnabled(id, on); };
-    reports::Certify certify(state(), services);
-    host.show(certify);
+    toolbar().click("ID_Certify");
+    reports::Certify& certify = windows().certify();
+    ASSERT_TRUE(certify.loaded());
     toolbar().menuOpened("ID_FileMN");
     EXPECT_FALSE(toolbar().enabled("ID_Print")); // no results yet
 
@@ -257,7 +260,6 @@ TEST_F(Program, AFileOpenedWhileTheCheckingWindowIsOpenIsCheckedAndItsResultsPri
     ASSERT_EQ(printer.documents().size(), 1u);
     EXPECT_EQ(printer.documents()[0].pages.at(0).at(0), "Summary: passed");
     host.unload(certify);
-    host.forget(certify);
     toolbar().menuOpened("ID_FileMN");
     EXPECT_FALSE(toolbar().enabled("ID_Print"));
 }
@@ -403,7 +405,8 @@ TEST_F(Program, TheFileListMenuEditsViewsAndSwitchesFolders)
     menu.popup();
     EXPECT_EQ(popups, 1);
     EXPECT_FALSE(menu.pop_1(shell::fileMenuItem::EditFile).enabled());
-    EXPECT_FALSE(menu.pop_1(shell::fileMenuItem::Certify).enabled());
+    // The checking window takes the selection, not the current entry.
+    EXPECT_TRUE(menu.pop_1(shell::fileMenuItem::Certify).enabled());
 
     windows().browser().file1.setListIndex(0);
     menu.popup();
@@ -433,6 +436,17 @@ TEST_F(Program, TheFileListMenuEditsViewsAndSwitchesFolders)
     menu.pop_1(shell::fileMenuItem::SwitchFolder).userClick();
     EXPECT_EQ(dialogs.calls().back().title, shell::kPathInvalidTitle);
     EXPECT_EQ(fs::path(windows().browser().file1.path()), destination);
+
+    // "&Certify" opens the checking window on the list's selection.
+    const std::string two = (destination / "two.las").string();
+    writeFile(two, kLas);
+    core::refreshFileList(windows().browser().file1);
+    windows().browser().file1.setSelected(0, true);
+    menu.pop_1(shell::fileMenuItem::Certify).userClick();
+    ASSERT_TRUE(windows().certify().loaded());
+    ASSERT_EQ(state().certifyResults.rowUpper(), 1);
+    EXPECT_EQ(fs::path(state().certifyResults(0, 1)), fs::path(two));
+    EXPECT_EQ(windows().certify().crd().rows(), 2);
 }
 
 TEST_F(Program, TheExtensionMenuSetsTheListsPatternAndRemembersIt)

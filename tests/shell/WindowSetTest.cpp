@@ -5,8 +5,11 @@
 #include "ShellFixture.h"
 #include "manipulate/Editor.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/Printer.h"
 #include "platform/Settings.h"
 #include "platform/WindowHost.h"
+#include "reports/Certify.h"
 #include "shell/App.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +24,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The event loop as a job lets it run: whatever the test wants to happen there.
+struct SteppingPump final : platform::EventPump {
+    std::function<void()> step;
+    void doEvents() override
+    {
+        if (step)
+            step();
+    }
+};
+
 struct Program {
     shell::test::Installation install;
     platform::MemorySettings settings;
     platform::ScriptedDialogs dialogs;
     platform::HeadlessWindowHost host;
+    platform::RecordingPrinter printer;
+    SteppingPump pump;
     std::unique_ptr<shell::App> app;
 
     explicit Program(std::vector<std::string> arguments = {})
     {
         install.shipDefaults();
-        app = std::make_unique<shell::App>(install.services(settings, dialogs, &host));
+        shell::Services services = install.services(settings, dialogs, &host);
+        services.printer = &printer;
+        services.eventPump = &pump;
+        app = std::make_unique<shell::App>(std::move(services));
         started = app->start(arguments);
         // The modal progress window runs its job as its start timer would.
         host.onModal = [this](platform::Window& window) {
@@ -264,4 +282,134 @@ TEST(WindowSet, PropertiesListingsOpensTheListingWindowAndProcessListsTheChosenF
     EXPECT_FALSE(p.app->state().listOpen);
     EXPECT_FALSE(toolbar.enabled("ID_Process"));
     EXPECT_FALSE(toolbar.enabled("ID_Save"));
+}
+
+namespace {
+
+// What the progress window shows at one moment: its status line and its two file labels.
+struct Shown {
+    std::string status;
+    std::string input;
+    std::string output;
+    bool operator==(const Shown&) const = default;
+};
+
+} // namespace
+
+TEST(WindowSet, CertifyOpensFromItsCommandAndProcessGradesTheSelectionThroughTheProgressWindow)
+{
+    Program p;
+    core::AppState& state = p.app->state();
+    // Our own checker, with the Canadian well items the example wells carry.
+    state.cert_prog = CORVALET_CHECKER_EXE;
+    state.country = "Canada";
+    shell::Toolbar& toolbar = p.windows().toolbar();
+    const fs::path source = p.install.root.path() / "source";
+    fs::create_directories(source);
+    // In list order: a wrapped example well, a plain one, and a file whose depths skip a step.
+    const struct {
+        std::string from;
+        const char* grade;
+        platform::Color color;
+    } batch[] = {
+        {std::string(CORVALET_SOURCE_DIR) + "/examples/bonnie-11-30-wrapped.las", "Passed", 65280},
+        {std::string(CORVALET_SOURCE_DIR) + "/examples/hillcrest-2-9.las", "Passed", 65280},
+        {std::string(CORVALET_FIXTURES) + "/checker/step-gap.las", "Failed", 255},
+    };
+    std::vector<std::string> paths;
+    std::vector<std::string> bytes;
+    for (const auto& file : batch) {
+        paths.push_back((source / fs::path(file.from).filename()).string());
+        fs::copy_file(file.from, paths.back());
+        bytes.push_back(shell::test::readFile(paths.back()));
+    }
+
+    toolbar.click("ID_OpenMany");
+    shell::FileBrowser& browser = p.windows().browser();
+    browser.file1.setPath(source.string());
+    ASSERT_EQ(browser.file1.listCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        browser.file1.setSelected(i, true);
+
+    ASSERT_TRUE(toolbar.enabled("ID_Certify"));
+    toolbar.click("ID_Certify");
+    reports::Certify& certify = p.windows().certify();
+    ASSERT_TRUE(p.loaded("certify"));
+    EXPECT_TRUE(p.loaded("main")) << "the browser stays beside it";
+    ASSERT_EQ(certify.crd().rows(), 4);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(certify.crd().text(i, 0), paths[std::size_t(i - 1)]);
+    EXPECT_TRUE(toolbar.enabled("ID_Process"));
+
+    // Each time the job lets the event loop run, the progress window's display timer shows
+    // where it is.
+    std::vector<Shown> shown;
+    p.pump.step = [&] {
+        shell::ProgressWindow& proc = p.windows().progress();
+        if (!proc.loaded())
+            return;
+        proc.timer1.fire();
+        const Shown now{proc.procLab.caption(), proc.fLab[0].caption(), proc.fLab[1].caption()};
+        if (shown.empty() || !(shown.back() == now))
+            shown.push_back(now);
+    };
+    toolbar.click("ID_Process");
+
+    EXPECT_FALSE(p.loaded("proc")) << "the progress window closes when the batch ends";
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(paths[std::size_t(i - 1)]);
+        EXPECT_EQ(certify.crd().text(i, 1), batch[i - 1].grade);
+        EXPECT_EQ(certify.crd().backColor(i, 1), batch[i - 1].color);
+        // The inputs are untouched and no result file is left beside them.
+        EXPECT_EQ(shell::test::readFile(paths[std::size_t(i - 1)]), bytes[std::size_t(i - 1)]);
+        EXPECT_FALSE(fs::exists(fs::path(paths[std::size_t(i - 1)]).replace_extension(".log")));
+    }
+    // The file whose data cannot be read as intended opens in the details box.
+    EXPECT_TRUE(certify.certText().visible());
+    EXPECT_NE(certify.certText().text().find("Error:"), std::string::npos);
+    EXPECT_EQ(certify.certText().tag(), "Detailed Results for :" + paths[2]);
+    EXPECT_TRUE(p.dialogs.calls().empty());
+    // The progress window named each file and its result file in turn.
+    for (const std::string& path : paths) {
+        const Shown running{"Running Vettrix....", path, fs::path(path).replace_extension(".log").string()};
+        EXPECT_NE(std::find(shown.begin(), shown.end(), running), shown.end()) << path;
+    }
+    EXPECT_TRUE(toolbar.enabled("ID_Process")) << "ready for the next batch";
+
+    // Print: all three results.
+    toolbar.menuOpened("ID_FileMN");
+    ASSERT_TRUE(toolbar.enabled("ID_Print"));
+    p.dialogs.answerMsg(platform::MsgResult::Yes);
+    toolbar.click("ID_Print");
+    ASSERT_EQ(p.printer.documents().size(), 1u);
+    std::string printed;
+    for (const auto& page : p.printer.documents()[0].pages)
+        for (const std::string& line : page)
+            printed += line + "\n";
+    EXPECT_EQ(p.printer.documents()[0].name, "Certify Results");
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NE(printed.find(state.certifyResults(1, i).substr(0, 40)), std::string::npos) << i;
+
+    // A new selection is the next batch: the earlier grades and details go.
+    browser.file1.setSelected(0, false);
+    browser.file1.setSelected(1, false);
+    browser.file1.mouseUp.send(1, 0);
+    ASSERT_EQ(certify.crd().rows(), 2);
+    EXPECT_EQ(certify.crd().text(1, 0), paths[2]);
+    EXPECT_EQ(certify.crd().text(1, 1), "");
+    EXPECT_FALSE(certify.certText().visible());
+
+    // With the browser closed, a file opened while the window is open is listed and checked.
+    p.host.unload(browser);
+    p.dialogs.answerFile(paths[1]);
+    toolbar.click("ID_Open");
+    ASSERT_EQ(certify.crd().rows(), 2);
+    EXPECT_EQ(certify.crd().text(1, 0), paths[1]);
+    EXPECT_EQ(certify.crd().text(1, 1), "Passed");
+
+    // Closed, the window leaves Process! nothing to run.
+    p.host.unload(certify);
+    EXPECT_FALSE(state.certifyOpen);
+    EXPECT_FALSE(toolbar.enabled("ID_Process"));
+    EXPECT_FALSE(toolbar.enabled("ID_Print"));
 }
