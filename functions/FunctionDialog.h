@@ -209,6 +209,10 @@ struct FunctionDialogPresenter {
     std::function<void(FunctionDialog&)> closed{};
 };
 
+// Shows each fresh dialog in `host` by its window name "func" (a view layer gives the host the
+// view of that name) and has the host let go of it once it has closed.
+[[nodiscard]] FunctionDialogPresenter hostedPresenter(platform::WindowHost& host);
+
 // Runs one dialog for the channel, with state.funRecord as the request to reload; afterwards
 // state.funRecord holds the new record, or "" when the dialog was cancelled or closed without OK.
 // Without a host the dialog is not shown and the answer is "".

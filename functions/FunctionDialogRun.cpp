@@ -24,4 +24,13 @@ void runFunctionDialog(core::AppState& state, const FunctionDialogServices& serv
         presenter.closed(dialog);
 }
 
+FunctionDialogPresenter hostedPresenter(platform::WindowHost& host)
+{
+    FunctionDialogPresenter presenter;
+    presenter.host = &host;
+    // The dialog object goes when its run ends: its frame and view must go before it.
+    presenter.closed = [&host](FunctionDialog& dialog) { host.forget(dialog); };
+    return presenter;
+}
+
 } // namespace corvalet::functions

@@ -4,7 +4,6 @@
 #include "core/TextUtils.h"
 #include "gui/BindingSupport.h"
 #include "gui/ControlBinders.h"
-#include "gui/QtWindowHost.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -415,20 +414,6 @@ QWidget* FunctionDialogView::scalePage()
     }
     contents->addLayout(grid);
     return page(m_tabs, m_model.funLab(5), contents);
-}
-
-functions::FunctionDialogPresenter FunctionDialogView::presenter(QtWindowHost& host)
-{
-    functions::FunctionDialogPresenter p;
-    p.host = &host;
-    p.opening = [&host](functions::FunctionDialog& dialog) {
-        host.registerView(dialog, [&dialog] { return new FunctionDialogView(dialog); });
-    };
-    p.closed = [&host](functions::FunctionDialog& dialog) {
-        // The frame and its view go now, before the dialog they show.
-        host.forget(dialog);
-    };
-    return p;
 }
 
 } // namespace corvalet::gui

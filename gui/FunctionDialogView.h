@@ -19,16 +19,10 @@ class QTabWidget;
 
 namespace corvalet::gui {
 
-class QtWindowHost;
-
 class FunctionDialogView final : public QWidget {
     Q_OBJECT
 public:
     explicit FunctionDialogView(functions::FunctionDialog& model, QWidget* parent = nullptr);
-
-    // What each fresh dialog needs to show in `host`: its view is made when it opens and
-    // forgotten, with its frame, once it has closed.
-    [[nodiscard]] static functions::FunctionDialogPresenter presenter(QtWindowHost& host);
 
     [[nodiscard]] QComboBox* functionList() const { return m_funLst; }
     [[nodiscard]] QComboBox* inputCurve() const { return m_fNamT; }

@@ -5,6 +5,7 @@
 #include "gui/CertifyView.h"
 #include "gui/FileBrowserView.h"
 #include "gui/FileListMenuView.h"
+#include "gui/FunctionDialogView.h"
 #include "gui/LibraryEditorView.h"
 #include "gui/ListingView.h"
 #include "gui/PreferencesView.h"
@@ -43,6 +44,7 @@ void registerProgramViews(QtWindowHost& host)
     host.registerViewKind("certify", viewOf<reports::Certify, CertifyView>());
     host.registerViewKind("proc", viewOf<shell::ProgressWindow, ProgressView>());
     host.registerViewKind("mmm", viewOf<manipulate::Editor, EditorView>());
+    host.registerViewKind("func", viewOf<functions::FunctionDialog, FunctionDialogView>());
 }
 
 Desktop::Desktop(shell::Services services, std::function<void()> endProgram)

@@ -49,6 +49,16 @@ bool isFolder(const std::string& path)
 
 } // namespace
 
+reports::AnalysisContext analysisContext(App& app)
+{
+    reports::AnalysisContext analysis;
+    analysis.dialogs = &app.dialogs();
+    analysis.pointer = &app.context().pointer();
+    if (isFolder(app.folders().userFolderPath().string()))
+        analysis.tempFolder = app.folders().userFolderPath();
+    return analysis;
+}
+
 void runAfterProcessing(App& app, const std::string& path)
 {
     reports::AfterProcessingHooks hooks;
@@ -81,13 +91,10 @@ core::Result runEditorJob(App& app, manipulate::Editor& editor)
     }
 
     engine::ProcessServices services{engine::CombineServices{state, app.dialogs(), context.pump(), context.pointer()}};
-    // The count rates of a NEUTCR2PORO request "From_Log" come from the file being processed.
+    // The count rates of a NEUTCR2PORO request "From_Log" come from the file being processed,
+    // over the top the curve-function dialog's "Use Top Named:" last held.
     services.countRatesFor = [&app](const std::string& path) -> std::unique_ptr<functions::CountRateSource> {
-        reports::AnalysisContext analysis;
-        analysis.dialogs = &app.dialogs();
-        if (isFolder(app.folders().userFolderPath().string()))
-            analysis.tempFolder = app.folders().userFolderPath();
-        return std::make_unique<reports::LasCountRateSource>(path, std::string(), analysis);
+        return std::make_unique<reports::LasCountRateSource>(path, app.state().countRateTopName, analysisContext(app));
     };
     services.selection = [&app] { return fileSelection(app); };
     services.afterProcessing = [&app](const std::string& path) { runAfterProcessing(app, path); };

@@ -5,6 +5,7 @@
 // the batch of the checking window. Each takes the program's services from the App and the main
 // window's file list from its browser.
 #include "core/Result.h"
+#include "reports/AnalysisLoader.h"
 
 #include <string>
 
@@ -29,6 +30,12 @@ core::Result runEditorJob(App& app, manipulate::Editor& editor);
 
 // The checking window's batch (nothing in quiet mode).
 core::Result runCertifyJob(App& app, reports::Certify& certify);
+
+// What the analysis loader reads a LAS file with in this run: the run's dialogs for its header
+// warnings, the hourglass, and the per-user data folder (when it exists) for the one-line copy of
+// a wrapped file. The count rates "From_Log" of a combine run and "Get CR Min/Max Now!" of the
+// curve-function dialog both read through it.
+[[nodiscard]] reports::AnalysisContext analysisContext(App& app);
 
 // The after-processing actions for a new file, with the toolbar's toggles, the desktop's opener
 // and the log viewer of this program.

@@ -1,12 +1,17 @@
 #include "shell/WindowSet.h"
 
+#include "functions/CountRateCalibration.h"
+#include "functions/FunctionDialog.h"
 #include "manipulate/AsciiImport.h"
 #include "manipulate/Editor.h"
+#include "manipulate/FunctionDialogRunner.h"
 #include "platform/ProcessRunner.h"
+#include "reports/CountRates.h"
 #include "shell/App.h"
 #include "shell/Preferences.h"
 #include "shell/ShellServices.h"
 #include "shell/Startup.h"
+#include "shell/WindowJobs.h"
 
 namespace corvalet::shell {
 
@@ -37,6 +42,27 @@ private:
     WindowSet& m_set;
 };
 
+// The curve-function dialog behind the editor's channel grid: a fresh dialog for each opening,
+// over the run's settings and dialogs, the count-rate tool file the user keeps or the one shipped,
+// and the curve ranges read through the analysis loader; shown in the host of the moment, where
+// the view layer gives it its view by window name.
+class WindowSet::FunctionDialogLink final : public manipulate::FunctionDialogHost {
+public:
+    explicit FunctionDialogLink(WindowSet& set) : m_set(set) { }
+    void runFunctionDialog(int column) override
+    {
+        App& app = m_set.m_app;
+        const functions::FunctionDialogServices services{app.settings(), app.dialogs(),
+                                                         functions::countRateToolFile(app.folders()),
+                                                         reports::lasCurveRangeReader(analysisContext(app))};
+        functions::runFunctionDialog(app.state(), services, functions::hostedPresenter(app.context().host()),
+                                     manipulate::functionDialogChannels(m_set.editor().srd(4), column));
+    }
+
+private:
+    WindowSet& m_set;
+};
+
 WindowSet::WindowSet(App& app)
     : m_app(app), m_flash(app.context()), m_about(app.context(), app.folders().dataFolder(),
                                                   [this] {
@@ -50,7 +76,7 @@ WindowSet::WindowSet(App& app)
              listingHooks()),
       m_certify(app.state(), certifyServices()), m_commands(app, m_toolbar, m_browser, m_tools),
       m_fileMenu(app, m_browser), m_jobs(app), m_proc(app.context(), m_toolbar, m_browser, m_jobs),
-      m_editorLink(std::make_unique<EditorLink>(*this))
+      m_editorLink(std::make_unique<EditorLink>(*this)), m_functionDialog(std::make_unique<FunctionDialogLink>(*this))
 {
     wireToolbar();
     wireBrowser();
@@ -92,6 +118,7 @@ manipulate::Editor& WindowSet::editor()
     services.applyGridFonts = [this](platform::Window& window) { applyGridFonts(window, m_app.state()); };
     services.fileListPattern = [this] { return m_browser.file1.pattern(); };
     services.viewAsLog = [this](const std::string& path) { viewAsLog(m_app.state(), m_app.dialogs(), path); };
+    services.functionDialog = m_functionDialog.get();
     m_editor = std::make_unique<manipulate::Editor>(m_app.state(), std::move(services));
     return *m_editor;
 }

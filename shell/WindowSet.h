@@ -1,9 +1,9 @@
 #pragma once
 // The program's window models and the wiring between them: the command table's tools, the
 // splash panel, the About box, the file browser, the toolbox, the library editor, the listing
-// window and the batch checking window, each made over the App's one context, the editor, and the
-// preferences window made afresh for each command. The GUI only gives them views; a run without
-// Qt drives the same graph through the headless host.
+// window and the batch checking window, each made over the App's one context, the editor with its
+// curve-function dialog, and the preferences window made afresh for each command. The GUI only
+// gives them views; a run without Qt drives the same graph through the headless host.
 #include "functions/LibraryEditor.h"
 #include "reports/Certify.h"
 #include "reports/Listing.h"
@@ -83,6 +83,7 @@ private:
     // A window with a job has closed: Process! goes grey unless another one is still open.
     void jobWindowClosed();
     class EditorLink;
+    class FunctionDialogLink;
 
     App& m_app;
     Toolbar m_toolbar;
@@ -100,6 +101,7 @@ private:
     platform::MemoryClipboard m_noClipboard;
     std::unique_ptr<manipulate::Editor> m_editor;
     std::unique_ptr<EditorLink> m_editorLink;
+    std::unique_ptr<FunctionDialogLink> m_functionDialog;
     platform::Connection m_listClosed;
     platform::Connection m_certifyClosed;
     std::function<void()> m_closeMain;

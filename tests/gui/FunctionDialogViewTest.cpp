@@ -1,20 +1,26 @@
 #include "gui/FunctionDialogView.h"
 
+#include "ScriptedDesktop.h"
 #include "WhenModalShows.h"
 #include "Workbench.h"
 #include "core/TestFiles.h"
 #include "functions/Library.h"
 #include "gui/GridView.h"
+#include "gui/MainWindowSetup.h"
 #include "gui/QtWindowHost.h"
+#include "gui/editor/EditorView.h"
+#include "gui/editor/FilesTabView.h"
 #include "manipulate/ChannelGrid.h"
 #include "manipulate/Editor.h"
 #include "manipulate/FunctionDialogRunner.h"
 #include "platform/BusyPointer.h"
 #include "platform/Clipboard.h"
 #include "platform/EventPump.h"
+#include "shell/WindowSet.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -54,6 +60,8 @@ struct Program {
         main.setCentralWidget(mdi);
         main.resize(1000, 760);
         main.show();
+        // The dialog's view comes by its window name, as in the program.
+        gui::registerProgramViews(host);
         core::initGlobals(state);
         state.densityUnit = {0.001, "G/C3"};
         state.sonicUnit = {1, "us/f"};
@@ -80,7 +88,7 @@ struct Program {
         channels.curveRows = {"2", "0", "0", "0"};
         channels.chosenEntry = function + 1;
         ModalWatchdog watchdog;
-        functions::runFunctionDialog(state, services(), gui::FunctionDialogView::presenter(host), channels);
+        functions::runFunctionDialog(state, services(), functions::hostedPresenter(host), channels);
     }
 };
 
@@ -91,6 +99,34 @@ void chooseWithKeys(QComboBox* list, int k)
     QTest::keyClick(list, Qt::Key_Home);
     for (int i = 0; i < k; ++i)
         QTest::keyClick(list, Qt::Key_Down);
+}
+
+// The user settles on Min/Max with a maximum of 0.5 and the new curve's name NPHC, the dialog is
+// saved as `shot`, and Ok is pressed.
+void settleOnMinMax(QDialog* dialog, gui::FunctionDialogView* view, const QString& shot)
+{
+    chooseWithKeys(view->functionList(), fn::MinMax);
+    EXPECT_EQ(view->pages()->currentIndex(), functions::funcPage::Pd);
+    auto* maximum = view->findChild<QLineEdit*>(QStringLiteral("parT_1"));
+    ASSERT_NE(maximum, nullptr);
+    maximum->clear();
+    QTest::keyClicks(maximum, "0.5");
+    QLineEdit* name = view->newName()->lineEdit();
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, "NPHC");
+    EXPECT_TRUE(guitest::saveScreenshot(dialog->grab(), shot));
+    QTest::mouseClick(view->button(1), Qt::LeftButton);
+}
+
+// Clicks the cell and double-clicks it into its edit, as the user does; the cell's list editor.
+QComboBox* editCellWithList(gui::GridView& grid, const QModelIndex& cell)
+{
+    grid.scrollTo(cell);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(cell).center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(cell).center());
+    QApplication::processEvents();
+    return grid.findChild<QComboBox*>();
 }
 
 QString screenshotFolder()
@@ -230,8 +266,7 @@ TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChange
     ASSERT_TRUE(functions::loadUnitLibrary(CORVALET_SOURCE_DIR "/data/units.ini", state.unitGroups, state.unitLibrary));
 
     // The editor's channel grid with the curve-function dialog of the program behind it.
-    manipulate::FunctionDialogRunner runner(state, program.services(),
-                                            gui::FunctionDialogView::presenter(program.host));
+    manipulate::FunctionDialogRunner runner(state, program.services(), functions::hostedPresenter(program.host));
     platform::RecordingPointerDisplay pointer;
     platform::NullEventPump pump;
     platform::MemoryClipboard clipboard;
@@ -264,28 +299,13 @@ TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChange
         EXPECT_EQ(view->inputCurve()->currentText(), "NPHI") << "the curve that feeds the channel";
         EXPECT_EQ(view->functionList()->currentIndex(), fn::Scale) << "the function chosen in the cell";
         // The user settles on Min/Max instead, with a maximum and a name of the new curve.
-        chooseWithKeys(view->functionList(), fn::MinMax);
-        EXPECT_EQ(view->pages()->currentIndex(), functions::funcPage::Pd);
-        auto* maximum = view->findChild<QLineEdit*>(QStringLiteral("parT_1"));
-        ASSERT_NE(maximum, nullptr);
-        maximum->clear();
-        QTest::keyClicks(maximum, "0.5");
-        QLineEdit* name = view->newName()->lineEdit();
-        ASSERT_NE(name, nullptr);
-        name->selectAll();
-        QTest::keyClicks(name, "NPHC");
-        EXPECT_TRUE(guitest::saveScreenshot(dialog->grab(), QStringLiteral("function-dialog-from-channel-grid")));
-        QTest::mouseClick(view->button(1), Qt::LeftButton);
+        settleOnMinMax(dialog, view, QStringLiteral("function-dialog-from-channel-grid"));
         answered = true;
     });
     ModalWatchdog watchdog;
     // The Function cell opens its list; the last function is chosen from it.
     const QModelIndex function = cell(manipulate::srdRow::Function, column);
-    grid.scrollTo(function);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(function).center());
-    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(function).center());
-    QApplication::processEvents();
-    auto* list = grid.findChild<QComboBox*>();
+    QComboBox* list = editCellWithList(grid, function);
     ASSERT_NE(list, nullptr) << "the Function cell edits with a list";
     ASSERT_EQ(list->count(), 17);
     EXPECT_EQ(list->itemText(0), QStringLiteral("<none>"));
@@ -302,4 +322,76 @@ TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChange
     QApplication::processEvents();
     EXPECT_TRUE(guitest::saveScreenshot(grid.grab(), QStringLiteral("channel-grid-after-function")));
     editorHost.unload(editor);
+}
+
+// The same road in the program as main() composes it: the editor opened by "Manipulate/Combine"
+// on the current file, its channel grid on screen, and the program's own dialog behind the
+// Function cell, with the count-rate tool file of the program's data folder.
+TEST(FunctionDialogView, TheProgramsEditorOpensTheDialogFromItsFunctionCell)
+{
+    guitest::ScriptedDesktop bench;
+    core::test::ScratchDir dir;
+    const std::string well = dir.file("five-curves.las");
+    std::filesystem::copy_file(std::string(CORVALET_FIXTURES) + "/five-curves.las", well);
+    bench.state().currentLASFile = well;
+    gui::MainWindow& window = bench.desktop.window();
+    window.action("ID_MMM")->trigger();
+    manipulate::Editor& editor = bench.desktop.windows().editor();
+    ASSERT_TRUE(guitest::waitFor([&] { return bench.state().fileInfo[0].filePath == well; }));
+    QWidget* frame = window.host().frameOf(editor);
+    ASSERT_NE(frame, nullptr);
+    auto* editorView = frame->findChild<gui::EditorView*>();
+    ASSERT_NE(editorView, nullptr);
+    gui::GridView* grid = editorView->files()->grid(4);
+    gui::GridTableModel* model = grid->gridModel();
+    const auto cell = [&](int row, int col) { return model->index(model->viewRow(row), model->viewCol(col)); };
+    const int column = 3; // the third channel, fed by NPHI
+    ASSERT_EQ(editor.srd(4).text(manipulate::srdRow::Function, column), "<none>");
+
+    bool answered = false;
+    int tools = 0;
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        auto* view = dialog->findChild<gui::FunctionDialogView*>();
+        ASSERT_NE(view, nullptr) << "the program shows the dialog with its view";
+        EXPECT_EQ(dialog->windowTitle(), "Functions");
+        EXPECT_EQ(view->inputCurve()->currentText(), "NPHI");
+        EXPECT_EQ(view->functionList()->currentIndex(), fn::NeutCr2Poro) << "the function chosen in the cell";
+        // The tool list of the count-rate tool file the program ships.
+        auto* toolList = view->findChild<QListWidget*>(QStringLiteral("ttLst_0"));
+        ASSERT_NE(toolList, nullptr);
+        tools = toolList->count();
+        EXPECT_TRUE(guitest::saveScreenshot(dialog->grab(), QStringLiteral("function-dialog-in-program-neutron")));
+        // The user settles on Min/Max instead, with a maximum and a name of the new curve.
+        settleOnMinMax(dialog, view, QStringLiteral("function-dialog-in-program"));
+        answered = true;
+    });
+    ModalWatchdog watchdog;
+    // The Function cell opens its list; NEUTCR2PORO is chosen from its drop-down with the keyboard.
+    const QModelIndex function = cell(manipulate::srdRow::Function, column);
+    QComboBox* list = editCellWithList(*grid, function);
+    ASSERT_NE(list, nullptr) << "the Function cell edits with a list";
+    ASSERT_EQ(list->itemText(fn::NeutCr2Poro + 1).toStdString(), bench.state().funTable(0, fn::NeutCr2Poro + 1));
+    ASSERT_EQ(list->currentIndex(), 0);
+    list->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* dropDown = list->view();
+    ASSERT_TRUE(dropDown->isVisible());
+    for (int i = 0; i <= fn::NeutCr2Poro; ++i)
+        QTest::keyClick(dropDown, Qt::Key_Down);
+    QTest::keyClick(dropDown, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(answered);
+    EXPECT_GT(tools, 0);
+
+    const std::string record = " 11|0|0.5||| 3|NPHC|was :NPHI Min =0. Max = 0.5";
+    EXPECT_EQ(editor.srd(4).cellData(manipulate::srdRow::Function, column), record);
+    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString().toStdString(), bench.state().funTable(0, 12));
+    EXPECT_EQ(model->data(cell(manipulate::srdRow::Mnem, column), Qt::DisplayRole).toString(), QStringLiteral("NPHC"));
+    // The columns fitted through the main window's command, so that the screenshot shows every
+    // caption whole.
+    bench.dialogs.answerInput("Fit");
+    bench.desktop.toolbar().click("ID_Size");
+    QApplication::processEvents();
+    EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), QStringLiteral("editor-after-function-in-program")));
+    bench.desktop.app().context().host().unload(editor);
 }

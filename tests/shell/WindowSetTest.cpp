@@ -3,6 +3,9 @@
 #include "shell/WindowSet.h"
 
 #include "ShellFixture.h"
+#include "functions/FunctionDialog.h"
+#include "functions/FunctionRecord.h"
+#include "manipulate/ChannelGrid.h"
 #include "manipulate/Editor.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -15,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -412,4 +417,126 @@ TEST(WindowSet, CertifyOpensFromItsCommandAndProcessGradesTheSelectionThroughThe
     EXPECT_FALSE(state.certifyOpen);
     EXPECT_FALSE(toolbar.enabled("ID_Process"));
     EXPECT_FALSE(toolbar.enabled("ID_Print"));
+}
+
+namespace {
+
+// The values of one curve of a written LAS file, by its mnemonic, in depth order.
+std::vector<double> curveValues(const std::string& text, const std::string& mnemonic)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::string section;
+    int column = -1;
+    int index = 0;
+    std::vector<double> values;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '~') {
+            section = line.substr(0, 2);
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string first;
+        if (!(fields >> first) || first[0] == '#')
+            continue;
+        if (section == "~C") {
+            if (first.substr(0, first.find('.')) == mnemonic)
+                column = index;
+            ++index;
+        } else if (section == "~A" && column >= 0) {
+            std::string field = first;
+            for (int c = 0; c < column; ++c)
+                fields >> field;
+            values.push_back(std::stod(field));
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+TEST(WindowSet, TheEditorsFunctionCellRunsTheCurveFunctionDialogAndProcessTakesCountRatesOverItsTop)
+{
+    Program p;
+    core::AppState& state = p.app->state();
+    const fs::path folder = p.install.root.path() / "wells";
+    fs::create_directories(folder);
+    const std::string well = (folder / "neutron.las").string();
+    fs::copy_file(std::string(CORVALET_FIXTURES) + "/countrate/neutron.las", well);
+    state.currentLASFile = well;
+    p.windows().toolbar().click("ID_MMM");
+    manipulate::Editor& editor = p.windows().editor();
+    editor.timer1().fire();
+    ASSERT_EQ(state.fileInfo[0].filePath, well);
+
+    // The dialog as the user works it: what it shows, the count rates read from the log now,
+    // then both count rates left "From_Log" for the run, over the shale only.
+    std::vector<std::string> tools;
+    std::string input;
+    std::string readNow;
+    const auto workTheDialog = [&](functions::FunctionDialog& dialog) {
+        EXPECT_EQ(dialog.funLst().listIndex(), functions::FunctionNumber::NeutCr2Poro);
+        input = dialog.fNamT().text();
+        for (const platform::ListEntry& tool : dialog.ttLst(0).items())
+            tools.push_back(tool.text);
+        dialog.but1().userClick();
+        readNow = dialog.ncr(1).text() + " " + dialog.ncr(0).text();
+        dialog.ncr(0).userEdit("");
+        dialog.ncr(1).userEdit("");
+        dialog.ncr(2).userEdit("0.45");
+        dialog.ncr(3).userEdit("0.02");
+        dialog.topT().userEdit("shale");
+        dialog.conTL().userEdit("NPHI");
+        dialog.but(1).userClick();
+    };
+    p.host.onModal = [&](platform::Window& window) {
+        if (&window == &p.windows().progress())
+            p.windows().progress().procTimer.fire();
+        else if (auto* dialog = dynamic_cast<functions::FunctionDialog*>(&window))
+            workTheDialog(*dialog);
+        else
+            ADD_FAILURE() << "unexpected modal window " << window.name();
+    };
+    platform::Grid& channels = editor.srd(4);
+    const int column = 2; // NEUT
+    ASSERT_TRUE(channels.beginEdit(manipulate::srdRow::Function, column));
+    channels.setEditText(channels.editChoices()[std::size_t(functions::FunctionNumber::NeutCr2Poro + 1)]);
+    channels.commitEdit();
+
+    EXPECT_EQ(input, "NEUT") << "the curve that feeds the channel";
+    // The tool list comes from the shipped count-rate tool file.
+    ASSERT_FALSE(tools.empty());
+    EXPECT_EQ(tools[0].front(), '[');
+    // "Get CR Min/Max Now!" read the whole curve of the loaded file.
+    EXPECT_EQ(readNow, "390.0000 1850.0000");
+    const std::string record = channels.cellData(manipulate::srdRow::Function, column);
+    EXPECT_EQ(record.rfind(" 9|From_Log|From_Log|0.45|0.02|", 0), 0u) << record;
+    EXPECT_EQ(channels.text(manipulate::srdRow::Mnem, column), "NPHI");
+    EXPECT_EQ(state.countRateTopName, "shale");
+    EXPECT_FALSE(p.loaded("func")) << "the dialog is gone after its run";
+    EXPECT_TRUE(p.dialogs.calls().empty());
+
+    // Process! writes the porosity from the count-rate range over the shale: 455 to 980. (No
+    // check or edit of the new file afterwards.)
+    shell::Toolbar& toolbar = p.windows().toolbar();
+    toolbar.setState("ID_certAfter", 0);
+    toolbar.setState("ID_EditAfter", 0);
+    const std::string output = (folder / "porosity.las").string();
+    p.dialogs.answerFile(output);
+    toolbar.click("ID_Process");
+    ASSERT_EQ(p.dialogs.calls().size(), 1u) << "only the new file's name is asked for";
+    ASSERT_TRUE(fs::exists(output));
+    const std::vector<double> neutron = curveValues(shell::test::readFile(well), "NEUT");
+    const std::vector<double> porosity = curveValues(shell::test::readFile(output), "NPHI");
+    ASSERT_EQ(porosity.size(), neutron.size());
+    const double slope = (std::log10(0.45) - std::log10(0.02)) / (455.0 - 980.0);
+    for (std::size_t k = 0; k < neutron.size(); ++k) {
+        SCOPED_TRACE(k);
+        if (neutron[k] == -999.25)
+            EXPECT_EQ(porosity[k], -999.25);
+        else
+            EXPECT_NEAR(porosity[k], std::pow(10.0, std::log10(0.02) + slope * (neutron[k] - 980.0)), 5e-4);
+    }
 }
