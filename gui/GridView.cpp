@@ -486,8 +486,9 @@ void GridView::applyGeometry()
         if (h > 0 && rowHeight(r) != toPixels(h))
             setRowHeight(r, toPixels(h));
     }
+    // The caption column never cuts its captions: the width the model asks for is the least.
     if (m_model->colOffset() > 0 && g.colWidth(0) != Grid::kFitWidth)
-        verticalHeader()->setFixedWidth(toPixels(g.colWidth(0)));
+        verticalHeader()->setFixedWidth(std::max(toPixels(g.colWidth(0)), verticalHeader()->sizeHint().width()));
 }
 
 void GridView::applySelectionFromGrid()
