@@ -2,7 +2,8 @@
 // coarser than the input's step (direct and averaging reads), blank-separated or in fixed columns,
 // into as many channels as the fuzzer chooses (more or fewer than the file holds). A read either
 // fills the array or fails with its reason; row 0 and the channels outside the request are never
-// written.
+// written. A file cut short after its analysis is read as far as it goes; one removed after it
+// fails the read.
 #include "FuzzInput.h"
 #include "FuzzSupport.h"
 #include "core/AppState.h"
@@ -14,6 +15,7 @@
 #include "platform/EventPump.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -44,12 +46,20 @@ CORVALET_FUZZ_TARGET(SampleReader)
     const int first = provider.pick(0, channels - 1);
     const int last = provider.pick(first, channels - 1);
     const int width = provider.flag() ? 0 : provider.pick(1, 16);
+    // Sometimes the file changes between its analysis and the read, as a file on a share may:
+    // cut short at some point, or gone.
+    const int change = provider.pick(0, 7);
+    const int cutPercent = provider.pick(0, 100);
     const std::string text = provider.rest();
     const std::string path = env.scratch.put("input.las", text);
 
     core::FileInfoRec rec;
     if (!core::scanLasFile(rec, path).ok())
         return 0;
+    if (change == 1)
+        env.scratch.put("input.las", std::string_view(text).substr(0, text.size() * std::size_t(cutPercent) / 100));
+    else if (change == 2)
+        std::filesystem::remove(path);
     const double step = std::fabs(rec.step) * factor;
     if (!std::isfinite(step) || step <= 0 || !std::isfinite(rec.lowDepth) || !std::isfinite(rec.highDepth))
         return 0;
@@ -70,6 +80,8 @@ CORVALET_FUZZ_TARGET(SampleReader)
     const engine::SampleReadServices services{state, pump, pointer};
     const core::Result read = engine::readFileIntoArray(services, rec, request, matrix);
     FUZZ_EXPECT(read.ok() || read.failed());
+    if (change == 2)
+        FUZZ_EXPECT(read.failed());
     if (read.failed())
         FUZZ_EXPECT(!read.message.empty());
     FUZZ_EXPECT(matrix.channelCount() == channels && matrix.rowCount() == rows + 1);

@@ -263,15 +263,15 @@ struct Job {
 };
 
 struct KillFigures {
-    int killedMidRun = 0; // an output still absent or the previous one
-    int killedAfter = 0;  // the job had finished: every output complete
-    int staleTemporaries = 0;
+    int killedMidRun = 0;       // an output still absent or the previous one
+    int killedAfter = 0;        // the job had finished: every output complete
+    int killedWhileWriting = 0; // a temporary of the writer was left beside an output
     Clock::duration run{};
 };
 
-// Runs the job once to the end for its complete outputs, then kills it kTries times at random
-// moments between its start and the end of a complete run, checking the files
-// after each kill; then runs it once more to the end, which must leave no temporary behind.
+// Runs the job to the end for its complete outputs, then kills it kTries times at random moments
+// between its start and the end of a complete run, checking the files after each kill; then runs
+// it once more to the end, which must leave no temporary behind.
 KillFigures killAtRandomMoments(const Job& job, const Scratch& scratch, const std::function<void()>& setUp,
                                 std::optional<std::string> previousOutput)
 {
@@ -288,21 +288,27 @@ KillFigures killAtRandomMoments(const Job& job, const Scratch& scratch, const st
     for (const fs::path& out : job.outputs)
         before.push_back(readBytes(out));
     std::vector<std::string> complete;
-    {
+    // The quickest of three complete runs sets the span of the kill moments (a busy machine slows
+    // some runs down).
+    figures.run = Clock::duration::max();
+    for (int k = 0; k < 3; ++k) {
+        setUp();
         Child reference(job.argv, env, errors);
         const Exit e = reference.wait();
         EXPECT_EQ(e.status, job.doneStatus) << e.errors;
-        figures.run = reference.elapsed();
-        for (const fs::path& out : job.outputs)
-            complete.push_back(readBytes(out).value_or("<none>"));
+        figures.run = std::min(figures.run, reference.elapsed());
     }
+    for (const fs::path& out : job.outputs)
+        complete.push_back(readBytes(out).value_or("<none>"));
 
     const unsigned seed = killSeed();
     std::cout << "kill seed " << seed << ", complete run " << std::chrono::duration<double>(figures.run).count()
               << " s\n";
     std::mt19937 random(seed);
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(figures.run);
-    std::uniform_int_distribution<long long> moment(0, span.count());
+    // Half the moments anywhere in the run, half in its last 40 %, where the new file is written.
+    std::uniform_int_distribution<long long> anywhere(0, span.count());
+    std::uniform_int_distribution<long long> late(span.count() * 6 / 10, span.count());
     for (int t = 0; t < kTries; ++t) {
         setUp();
         // Half the tries of a job that writes a new file find an earlier output under its name.
@@ -313,7 +319,7 @@ KillFigures killAtRandomMoments(const Job& job, const Scratch& scratch, const st
                 previous[k] = *previousOutput;
             }
         }
-        const std::chrono::microseconds at(moment(random));
+        const std::chrono::microseconds at(t % 2 == 0 ? anywhere(random) : late(random));
         Child child(job.argv, env, errors);
         const Exit e = child.killAfter(at);
         const std::string where = "try " + std::to_string(t + 1) + ", killed after " + std::to_string(at.count()) +
@@ -346,8 +352,10 @@ KillFigures killAtRandomMoments(const Job& job, const Scratch& scratch, const st
             ++figures.killedAfter;
         else
             ++figures.killedMidRun;
-        for (const fs::path& out : job.outputs)
-            figures.staleTemporaries = std::max(figures.staleTemporaries, temporariesOf(out));
+        // A temporary left behind: the kill came while the new file was being written.
+        if (std::any_of(job.outputs.begin(), job.outputs.end(),
+                        [](const fs::path& out) { return temporariesOf(out) > 0; }))
+            ++figures.killedWhileWriting;
     }
 
     // A complete run removes what the killed ones left.
@@ -359,8 +367,8 @@ KillFigures killAtRandomMoments(const Job& job, const Scratch& scratch, const st
         EXPECT_EQ(readBytes(job.outputs[k]), complete[k]);
         EXPECT_EQ(temporariesOf(job.outputs[k]), 0) << "a temporary of a killed run is left beside " << job.outputs[k];
     }
-    std::cout << "killed mid-run " << figures.killedMidRun << ", after the end " << figures.killedAfter << ", at most "
-              << figures.staleTemporaries << " stale temporaries beside an output\n";
+    std::cout << "killed mid-run " << figures.killedMidRun << " (while writing " << figures.killedWhileWriting
+              << "), after the end " << figures.killedAfter << "\n";
     return figures;
 }
 
