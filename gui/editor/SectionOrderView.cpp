@@ -55,6 +55,18 @@ SectionOrderView::SectionOrderView(manipulate::Editor& editor, QWidget* parent)
     refresh();
 }
 
+SectionOrderView::~SectionOrderView()
+{
+    // The grid outlives this part of the object (the base class destroys it), and hiding it on the
+    // way resizes its headers: their signals and events must no longer reach this view.
+    for (QHeaderView* header : {m_grid->horizontalHeader(), m_grid->verticalHeader()}) {
+        header->disconnect(this);
+        header->viewport()->removeEventFilter(this);
+    }
+    m_grid->horizontalScrollBar()->removeEventFilter(this);
+    m_grid->gridModel()->disconnect(this);
+}
+
 void SectionOrderView::refresh()
 {
     m_grid->refresh();

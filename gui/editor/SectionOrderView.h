@@ -15,6 +15,9 @@ class SectionOrderView final : public QWidget {
     Q_OBJECT
 public:
     explicit SectionOrderView(manipulate::Editor& editor, QWidget* parent = nullptr);
+    ~SectionOrderView() override;
+    SectionOrderView(const SectionOrderView&) = delete;
+    SectionOrderView& operator=(const SectionOrderView&) = delete;
 
     // Re-reads the grid (safe at any time).
     void refresh();
