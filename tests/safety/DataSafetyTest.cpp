@@ -453,7 +453,7 @@ TEST(KilledRun, HeaderEditInPlaceLeavesTheOriginalOrTheWholeEdit)
 struct FullDiskCase {
     std::string name;
     std::function<Job(const Scratch&)> job;
-    std::string message; // a fragment of what the run says
+    std::string message; // a fragment of what the run says: the reason
 };
 
 // Runs the job with every file it writes limited to `limit` bytes: it must end non-zero with a
@@ -495,7 +495,7 @@ TEST(FullDisk, EveryWriterFailsWithAMessageAndLeavesNothing)
                         {upper, lower},
                         {out}};
          },
-         "was not written"},
+         "File too large"},
 #endif
         {"checker's repaired copy",
          [](const Scratch& s) {
@@ -517,7 +517,7 @@ TEST(FullDisk, EveryWriterFailsWithAMessageAndLeavesNothing)
              writeBytes(in, lasFile(1000.0, 3000));
              return Job{{CORVALET_SAFETY_DRIVER, "header", in.string(), "WELL", "RENAMED 2"}, {in}, {in}, true};
          },
-         "was not changed"},
+         "File too large"},
     };
     for (const FullDiskCase& c : cases) {
         SCOPED_TRACE(c.name);
