@@ -20,10 +20,10 @@ int main(int argc, char** argv)
         return r.ok() ? 0 : 1;
     }
     if (what == "header" && argc == 5) {
-        const core::EditResult r = core::editHeaderLine(argv[2], argv[3], 'V', argv[4], "W");
-        if (r != core::EditResult::Done)
-            std::cerr << "The item " << argv[3] << " of " << argv[2] << " was not changed.\n";
-        return r == core::EditResult::Done ? 0 : 1;
+        const core::Result r = core::editHeaderLine(argv[2], argv[3], 'V', argv[4], "W");
+        if (!r.ok())
+            std::cerr << "The item " << argv[3] << " of " << argv[2] << " was not changed: " << r.describe() << '\n';
+        return r.ok() ? 0 : 1;
     }
     std::cerr << "usage: corvalet-safety-driver lf FILE | header FILE MNEMONIC VALUE\n";
     return 2;
