@@ -4,6 +4,8 @@
 #include "gui/GridView.h"
 #include "gui/MainWindow.h"
 #include "gui/QtWindowHost.h"
+#include "platform/Text.h"
+#include "shell/CommandTable.h"
 
 #include "QtTestApp.h"
 #include "WhenModalShows.h"
@@ -22,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -197,4 +200,104 @@ TEST(WindowSizes, TheSplashPanelStaysThroughArrangeAllAndTheToolbox)
     QApplication::processEvents();
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(guitest::saveScreenshot(bench.window.grab(), QStringLiteral("main-after-toolbox")));
+}
+
+namespace {
+
+// The enabled commands whose job shows no window of the program's own, and where that job is
+// tested. Every other enabled command opens one.
+const char* const kCommandsWithoutAWindow[] = {
+    "ID_Open",          // the toolkit's file dialog, then the editor's window ("ID_MMM")
+    "ID_Save",          // Process!: the progress window shows only while a job runs
+    "ID_Process",       //
+    "ID_editLAS",       // hands the files to their own program (CommandsTest)
+    "ID_Size",          // the toolkit's input box (CommandsTest)
+    "ID_Font",          // the toolkit's font dialog (CommandsTest)
+    "ID_Cut",           // the clipboard (CommandsView)
+    "ID_Copy",          //
+    "ID_Paste",         //
+    "ID_Print",         // the toolkit's print dialog (QtServicesTest)
+    "ID_AddChannel",    // the editor's channel grid (CommandsTest)
+    "ID_DeleteChannel", //
+    "ID_SpliceEm",      //
+    "ID_ArrangeAll",    // places the open windows (the splash test below)
+    "ID_Exit",          // closes the main window (MainWindowTest)
+    "ID_certAfter",     // toggles, kept in the settings (MainWindowTest, CommandTableTest)
+    "ID_EditAfter",     //
+    "ID_ViewAfter",     //
+    "ID_Multiple",      //
+};
+
+bool opensNoWindow(const std::string& id)
+{
+    for (const char* known : kCommandsWithoutAWindow)
+        if (platform::equalsNoCase(id, known))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Whatever the program wires next, every command that is not grey either opens a window of the
+// program, which must then fit as the windows above do, or does its job without one.
+TEST(WindowSizes, EveryEnabledCommandOpensAWindowThatFitsOrIsKnownToOpenNone)
+{
+    qtTestApp();
+    std::vector<std::string> enabled;
+    {
+        Workbench bench;
+        for (const shell::ToolDefinition& tool : shell::toolDefinitions())
+            if (bench.window.action(tool.id)->isEnabled())
+                enabled.emplace_back(tool.id);
+    }
+    ASSERT_FALSE(enabled.empty());
+    for (const std::string& id : enabled) {
+        if (opensNoWindow(id))
+            continue;
+        SCOPED_TRACE(id);
+        Workbench bench;
+        openAtDefaultSize(bench);
+        const QList<QMdiSubWindow*> before = bench.window.mdiArea()->subWindowList();
+        bool modal = false;
+        // Polled from inside the dialog's own event loop; gone with this round, so it never
+        // answers a dialog of a later one.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            modal = true;
+            QApplication::processEvents();
+            EXPECT_GE(dialog->width(), dialog->minimumSizeHint().width());
+            EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height());
+            expectEveryPageFits(dialog, QStringLiteral("command-%1").arg(QString::fromStdString(id)));
+            dialog->reject();
+        });
+        poll.start(10);
+        {
+            ModalWatchdog watchdog;
+            bench.window.action(id)->trigger();
+        }
+        poll.stop();
+        QApplication::processEvents();
+        QMdiSubWindow* opened = nullptr;
+        for (QMdiSubWindow* frame : bench.window.mdiArea()->subWindowList())
+            if (!before.contains(frame) && frame->isVisible())
+                opened = frame;
+        if (!modal && opened == nullptr) {
+            ADD_FAILURE() << id << " is enabled but opened no window; if its job needs none, name it in "
+                          << "kCommandsWithoutAWindow with the test that checks the job";
+            continue;
+        }
+        if (opened == nullptr)
+            continue;
+        EXPECT_GE(opened->width(), opened->minimumSizeHint().width());
+        EXPECT_GE(opened->height(), opened->minimumSizeHint().height());
+        const QRect area = bench.window.mdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(opened->geometry()))
+            << opened->geometry().width() << "x" << opened->geometry().height() << " in " << area.width() << "x"
+            << area.height();
+        expectEveryPageFits(opened, QStringLiteral("command-%1").arg(QString::fromStdString(id)));
+    }
 }
