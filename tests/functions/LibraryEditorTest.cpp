@@ -246,6 +246,14 @@ TEST_F(LibraryEditorTest, TheEditMenusGroupEntriesActOnTheGroupsOfTheCurrentPage
     // The clipboard entries have nothing to do.
     for (const platform::Button& clip : editor.editClip)
         EXPECT_FALSE(clip.enabled()) << clip.caption();
+    // The menu pops up on a right-button press on either group grid, and on nothing else.
+    int popups = 0;
+    const platform::Connection popup = editor.popupEditMenu.connect([&] { ++popups; });
+    editor.lrd.mouseDown.send(2, 0, 2, 0);
+    editor.ugd.mouseDown.send(2, 0, 2, 0);
+    editor.lrd.mouseDown.send(1, 0, 2, 0);
+    editor.crd.mouseDown.send(2, 0, 2, 0);
+    EXPECT_EQ(popups, 2);
 
     const int curveGroups = state.curveGroups.rowUpper();
     const int unitGroups = state.unitGroups.rowUpper();
