@@ -42,8 +42,22 @@ std::string nameOf(const QWidget* w)
     return (w->metaObject()->className() + (" " + w->objectName() + " \"" + text + "\"")).toStdString();
 }
 
+// Whether a grid column that shows no text at all may go without a heading: a spare or spacing
+// column that a window's layout leaves unnamed. The windows named in the tests below name every
+// column; the walk over every command also meets windows with such columns.
+enum class UnnamedEmptyColumns { Refused, Allowed };
+
+// Whether any cell below the heading row of a grid's column holds text.
+bool columnHoldsText(const QAbstractItemModel* model, int col)
+{
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (!model->data(model->index(r, col), Qt::DisplayRole).toString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 // The widgets shown now (hidden tab pages and hidden controls do not count).
-void expectShownControlsFit(QWidget* frame)
+void expectShownControlsFit(QWidget* frame, UnnamedEmptyColumns unnamed = UnnamedEmptyColumns::Refused)
 {
     const QRect inside = frame->rect();
     std::vector<QWidget*> controls;
@@ -77,6 +91,9 @@ void expectShownControlsFit(QWidget* frame)
                 continue;
             const QString heading = grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             SCOPED_TRACE(grid->objectName().toStdString() + " column " + std::to_string(c));
+            if (unnamed == UnnamedEmptyColumns::Allowed && heading.trimmed().isEmpty() &&
+                !columnHoldsText(grid->model(), c))
+                continue;
             EXPECT_FALSE(heading.trimmed().isEmpty());
             EXPECT_GE(grid->columnWidth(c), metrics.horizontalAdvance(heading) + 8) << heading.toStdString();
         }
@@ -84,11 +101,12 @@ void expectShownControlsFit(QWidget* frame)
 }
 
 // Every page of every tab control in turn, then the page that was current.
-void expectEveryPageFits(QWidget* frame, const QString& shotName)
+void expectEveryPageFits(QWidget* frame, const QString& shotName,
+                         UnnamedEmptyColumns unnamed = UnnamedEmptyColumns::Refused)
 {
     const auto tabWidgets = frame->findChildren<QTabWidget*>();
     if (tabWidgets.isEmpty()) {
-        expectShownControlsFit(frame);
+        expectShownControlsFit(frame, unnamed);
         EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), shotName));
         return;
     }
@@ -98,7 +116,7 @@ void expectEveryPageFits(QWidget* frame, const QString& shotName)
             SCOPED_TRACE("page " + tabs->tabText(i).toStdString());
             tabs->setCurrentIndex(i);
             QApplication::processEvents();
-            expectShownControlsFit(frame);
+            expectShownControlsFit(frame, unnamed);
             EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), shotName + QStringLiteral("-page%1").arg(i)));
         }
         tabs->setCurrentIndex(current);
@@ -271,7 +289,8 @@ TEST(WindowSizes, EveryEnabledCommandOpensAWindowThatFitsOrIsKnownToOpenNone)
             QApplication::processEvents();
             EXPECT_GE(dialog->width(), dialog->minimumSizeHint().width());
             EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height());
-            expectEveryPageFits(dialog, QStringLiteral("command-%1").arg(QString::fromStdString(id)));
+            expectEveryPageFits(dialog, QStringLiteral("command-%1").arg(QString::fromStdString(id)),
+                                UnnamedEmptyColumns::Allowed);
             dialog->reject();
         });
         poll.start(10);
@@ -298,6 +317,7 @@ TEST(WindowSizes, EveryEnabledCommandOpensAWindowThatFitsOrIsKnownToOpenNone)
         EXPECT_TRUE(area.contains(opened->geometry()))
             << opened->geometry().width() << "x" << opened->geometry().height() << " in " << area.width() << "x"
             << area.height();
-        expectEveryPageFits(opened, QStringLiteral("command-%1").arg(QString::fromStdString(id)));
+        expectEveryPageFits(opened, QStringLiteral("command-%1").arg(QString::fromStdString(id)),
+                            UnnamedEmptyColumns::Allowed);
     }
 }
