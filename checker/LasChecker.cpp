@@ -1159,45 +1159,50 @@ bool writeRepairedCopy(const std::string& source, const std::string& target, con
         return false;
     }
     bool readOk = true;
-    const bool written = core::writeFileReplacing(target, [&](platform::File& out) {
-                             std::int64_t line = 0;
-                             std::size_t drop = 0;
-                             std::size_t edit = 0;
-                             bool ok = true;
-                             std::string buffer;
-                             const auto emit = [&](const char* b, const char* e, LineEnd end) {
-                                 if (end == LineEnd::None && plan.dropEndOfFileMarker) {
-                                     while (e > b && e[-1] == 0x1a)
-                                         --e;
-                                     if (b == e)
-                                         return;
-                                 }
-                                 ++line;
-                                 while (drop < plan.dropLines.size() && plan.dropLines[drop] < line)
-                                     ++drop;
-                                 if (drop < plan.dropLines.size() && plan.dropLines[drop] == line)
-                                     return;
-                                 while (edit < plan.values.size() && plan.values[edit].line < line)
-                                     ++edit;
-                                 std::string_view text(b, static_cast<std::size_t>(e - b));
-                                 if (edit < plan.values.size() && plan.values[edit].line == line) {
-                                     buffer = replaceItemValue(text, plan.values[edit].value);
-                                     text = buffer;
-                                 }
-                                 if (plan.tabs && text.find('\t') != std::string_view::npos) {
-                                     if (text.data() != buffer.data())
-                                         buffer.assign(text);
-                                     std::replace(buffer.begin(), buffer.end(), '\t', ' ');
-                                     text = buffer;
-                                 }
-                                 ok = ok && out.write(text) && out.write("\r\n");
-                             };
-                             readOk = file.forEachLine(emit, why);
-                             return ok && readOk;
-                         }).ok();
-    if (!written && readOk)
-        why = "the copy cannot be written";
-    else if (!readOk)
+    const core::Result result = core::writeFileReplacing(target, [&](platform::File& out) {
+        std::int64_t line = 0;
+        std::size_t drop = 0;
+        std::size_t edit = 0;
+        bool ok = true;
+        std::string buffer;
+        const auto emit = [&](const char* b, const char* e, LineEnd end) {
+            if (end == LineEnd::None && plan.dropEndOfFileMarker) {
+                while (e > b && e[-1] == 0x1a)
+                    --e;
+                if (b == e)
+                    return;
+            }
+            ++line;
+            while (drop < plan.dropLines.size() && plan.dropLines[drop] < line)
+                ++drop;
+            if (drop < plan.dropLines.size() && plan.dropLines[drop] == line)
+                return;
+            while (edit < plan.values.size() && plan.values[edit].line < line)
+                ++edit;
+            std::string_view text(b, static_cast<std::size_t>(e - b));
+            if (edit < plan.values.size() && plan.values[edit].line == line) {
+                buffer = replaceItemValue(text, plan.values[edit].value);
+                text = buffer;
+            }
+            if (plan.tabs && text.find('\t') != std::string_view::npos) {
+                if (text.data() != buffer.data())
+                    buffer.assign(text);
+                std::replace(buffer.begin(), buffer.end(), '\t', ' ');
+                text = buffer;
+            }
+            ok = ok && out.write(text) && out.write("\r\n");
+        };
+        readOk = file.forEachLine(emit, why);
+        return ok && readOk;
+    });
+    const bool written = result.ok();
+    // The writer's reason ("No space left on device") tells the user what to mend.
+    if (!written && readOk) {
+        std::string_view reason = result.message;
+        if (const std::size_t colon = reason.find(": "); colon != std::string_view::npos)
+            reason.remove_prefix(colon + 2);
+        why = "the copy cannot be written: " + std::string(reason);
+    } else if (!readOk)
         why = "the file cannot be read: " + why;
     return written;
 }

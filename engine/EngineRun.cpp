@@ -109,7 +109,8 @@ Result checkSettings(Run& run)
     platform::Dialogs& dialogs = run.services.dialogs;
 
     if (!(s.writtenStep > 0) || !std::isfinite(s.writtenStep)) {
-        dialogs.msgBox(std::string(kInvalidStepText), MsgStyle::OkOnly + MsgStyle::Critical,
+        // Told in every mode: an unattended run would otherwise end with no reason given.
+        dialogs.notify(std::string(kInvalidStepText), MsgStyle::OkOnly + MsgStyle::Critical,
                        std::string(kInvalidStepTitle));
         run.prd.setText(prdRow::SampleRate, kPrdSettingCol, {});
         return Result::cancellation();

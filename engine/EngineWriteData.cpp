@@ -241,8 +241,10 @@ Result writeNewFile(Run& run, const std::string& header, const std::string& path
             reason = "its folder does not exist";
         return run.fail(runError::WriteFailed, "The new file " + path + " could not be written: " + reason + ".", path);
     }
-    if (writer.overflows() > 0 && !run.quiet())
-        run.services.dialogs.msgBox(dataChangedText(writer.overflows()), platform::MsgStyle::Information,
+    // Values changed to fit the width are changed data: an unattended run says so too (on standard
+    // error), or the user of the command line would take the file for the inputs' values.
+    if (writer.overflows() > 0)
+        run.services.dialogs.notify(dataChangedText(writer.overflows()), platform::MsgStyle::Information,
                                     std::string(kDataChangedTitle));
     return Result::done();
 }

@@ -335,6 +335,11 @@ bool ListBoxBinder::eventFilter(QObject* object, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (m_model.userKeyDown(keyCodeOf(*key), shiftOf(key->modifiers())) == 0)
             return true;
+    } else if (type == QEvent::KeyRelease && object == m_list) {
+        // A held key repeats its press and release; the model hears the last release only.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat())
+            m_model.userKeyUp(keyCodeOf(*key), shiftOf(key->modifiers()));
     } else if (type == QEvent::MouseButtonPress && object == m_viewport) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         m_model.mouseDown.send(buttonOf(*mouse), shiftOf(mouse->modifiers()));

@@ -422,12 +422,14 @@ GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), m_model(ne
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { this->grid().userDblClick(); });
     m_connections.push_back(grid.changed.connect([this] { applyAppearance(); }));
     m_connections.push_back(grid.redrawRequested.connect([this] { viewport()->update(); }));
+    refresh();
+    // Measured in the grid's own font, which refresh() has just given the view: columns the
+    // model sized before this view existed are measured again at once.
     grid.setTextMeasure([this](std::string_view text, bool bold) {
         QFont f = font();
         f.setBold(bold);
         return toTwips(QFontMetrics(f).horizontalAdvance(QString::fromLatin1(text.data(), qsizetype(text.size()))));
     });
-    refresh();
 }
 
 int GridView::toPixels(int twips) const
@@ -486,8 +488,9 @@ void GridView::applyGeometry()
         if (h > 0 && rowHeight(r) != toPixels(h))
             setRowHeight(r, toPixels(h));
     }
+    // The caption column never cuts its captions: the width the model asks for is the least.
     if (m_model->colOffset() > 0 && g.colWidth(0) != Grid::kFitWidth)
-        verticalHeader()->setFixedWidth(toPixels(g.colWidth(0)));
+        verticalHeader()->setFixedWidth(std::max(toPixels(g.colWidth(0)), verticalHeader()->sizeHint().width()));
 }
 
 void GridView::applySelectionFromGrid()

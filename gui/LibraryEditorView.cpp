@@ -48,6 +48,22 @@ QWidget* gridBlock(QWidget* parent, platform::Grid& grid, std::vector<platform::
     return block;
 }
 
+// A grid block with a hint under it while the grid holds no data row: what the page shows and
+// where that comes from.
+QWidget* hintedBlock(QWidget* parent, platform::Grid& grid, std::vector<platform::Button*> buttons,
+                     const QString& objectName, const QString& text, std::vector<platform::Connection>& connections)
+{
+    QWidget* block = gridBlock(parent, grid, std::move(buttons), connections);
+    auto* hint = new QLabel(text, block);
+    hint->setObjectName(objectName);
+    hint->setWordWrap(true);
+    block->layout()->addWidget(hint);
+    auto refresh = [hint, &grid] { hint->setVisible(grid.rows() <= grid.fixedRows()); };
+    connections.push_back(grid.changed.connect(refresh));
+    refresh();
+    return block;
+}
+
 // A menu entry for one of the window's menu items.
 QAction* entry(QMenu* menu, platform::Button& item)
 {
@@ -81,8 +97,20 @@ LibraryEditorView::LibraryEditorView(functions::LibraryEditor& model, QWidget* p
     tabs->addTab(page(tabs, {gridBlock(this, model.ugd, {&model.but[5], &model.but[6]}, c),
                              gridBlock(this, model.urd, {&model.but[7], &model.but[8]}, c)}),
                  QString());
-    tabs->addTab(page(tabs, {gridBlock(this, model.ard, {&model.but[2]}, c)}), QString());
-    tabs->addTab(page(tabs, {gridBlock(this, model.lsrd, {}, c)}), QString());
+    tabs->addTab(page(tabs, {hintedBlock(this, model.ard, {&model.but[2]}, QStringLiteral("addFromHint"),
+                                         QStringLiteral("File \u25B8 Open LAS or File \u25B8 Add from Current lists "
+                                                        "the channels of a LAS file here. Choose a group for each "
+                                                        "channel the library does not know (red), then press Add "
+                                                        "to Library Now!"),
+                                         c)}),
+                 QString());
+    tabs->addTab(page(tabs, {hintedBlock(this, model.lsrd, {}, QStringLiteral("listingsHint"),
+                                         QStringLiteral("No mnemonic listing is shown here. The curve library's own "
+                                                        "mnemonics are on the Channels page; the Mnemonic Listings "
+                                                        "menu opens a logging company's listing page where its "
+                                                        "address is known, and is greyed otherwise."),
+                                         c)}),
+                 QString());
     new TabBinder(tabs, model.tabb);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);

@@ -4,6 +4,7 @@
 #include "manipulate/Editor.h"
 
 #include "core/SectionGrid.h"
+#include "manipulate/HeaderGrids.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Text.h"
 
@@ -143,11 +144,10 @@ void Editor::onLoad()
     m_srd[4].setRows(kChannelGridRows);
     // The slots' rows are there before any file: their "..." buttons load the first one.
     labelChannelRows();
-    for (platform::Grid& parg : m_parg) {
-        parg.clearAll();
-        parg.setRows(1);
-    }
-    m_wrd.clearAll();
+    // The header grids name their columns before any file fills them.
+    for (platform::Grid& parg : m_parg)
+        resetToHeading(parg);
+    resetToHeading(m_wrd);
     m_wrd.setRows(2);
     for (int k = 0; k < kInputSlotCount; ++k) {
         platform::Grid& grid = m_srd[std::size_t(k)];

@@ -31,20 +31,6 @@ private:
     Grid& m_grid;
 };
 
-// An empty grid of the six header columns with its heading row.
-void resetToHeading(Grid& grid)
-{
-    grid.setRows(1);
-    grid.setCols(0);
-    grid.clearAll();
-    grid.setFixedCols(0);
-    grid.setCols(kHeaderGridCols);
-    grid.setFixedRows(1);
-    grid.setRowHidden(0, false);
-    for (int c = 0; c < kHeaderGridCols; ++c)
-        grid.setText(0, c, kHeadings[std::size_t(c)]);
-}
-
 // One item line's cells; an empty table row (a missing section) stays an empty grid row.
 void writeItem(Grid& grid, int row, const core::TextTable& table, int item)
 {
@@ -68,6 +54,20 @@ void finishLayout(Grid& grid)
 }
 
 } // namespace
+
+void resetToHeading(Grid& grid)
+{
+    grid.setRows(1);
+    grid.setCols(0);
+    grid.clearAll();
+    grid.setFixedCols(0);
+    grid.setCols(kHeaderGridCols);
+    grid.setFixedRows(1);
+    grid.setRowHidden(0, false);
+    for (int c = 0; c < kHeaderGridCols; ++c)
+        grid.setText(0, c, kHeadings[std::size_t(c)]);
+    finishLayout(grid);
+}
 
 bool isFilterSettingItem(std::string_view mnemonic)
 {

@@ -33,6 +33,9 @@ inline constexpr int kHeaderGridCols = 6;
 // The ~W items that carry a filter's saved editor settings: kept in wrd but never shown.
 [[nodiscard]] bool isFilterSettingItem(std::string_view mnemonic);
 
+// An empty header grid: the six columns with their heading row, sized to it, and no item row.
+void resetToHeading(platform::Grid& grid);
+
 // Reads the file's ~W section into state.wellParams and shows it in wrd: row r + 1 for table row r,
 // the filter-setting items hidden. A file without ~W gives the heading and one empty row.
 void fillWellGrid(core::AppState& state, platform::Grid& wrd, const std::string& path,

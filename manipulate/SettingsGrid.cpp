@@ -269,6 +269,9 @@ void fillPrd(Grid& prd, const core::AppState& state, const platform::Settings& s
         prd.setText(r, kPrdLabelCol, kLabels[std::size_t(r)]);
     prd.setText(prdRow::Heading, kPrdSettingCol, "Setting");
     prd.setText(prdRow::Heading, kPrdOptionCol, "Options");
+    // The last column holds only the plain ASCII separator (row 27); it is named after it, so
+    // that no column of the grid goes without a heading.
+    prd.setText(prdRow::Heading, kPrdExtraCol, "Separator");
 
     prd.setText(prdRow::FormatDot, kPrdOptionCol, "User");
     prd.setText(prdRow::NullFill, kPrdSettingCol, "None");

@@ -158,10 +158,12 @@ public:
     // A rubber band or shift-click: the selection becomes exactly these entries.
     void userSelect(const std::vector<int>& rows, int current);
     int userKeyDown(int keyCode, int shift);
+    void userKeyUp(int keyCode, int shift) { keyUp.send(keyCode, shift); }
 
     Signal<> click;
     Signal<> dblClick;
     Signal<int&, int> keyDown;
+    Signal<int, int> keyUp;     // key code, shift
     Signal<int, int> mouseDown; // button, shift
     Signal<int, int> mouseUp;
 

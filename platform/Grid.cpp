@@ -126,6 +126,7 @@ void Grid::reshape(int rows, int cols)
     m_rowHeight.resize(std::size_t(rows), -1);
     m_colHidden.resize(std::size_t(cols), 0);
     m_colWidth.resize(std::size_t(cols), 1000);
+    m_colEstimated.resize(std::size_t(cols), -1);
     m_colAlign.resize(std::size_t(cols), std::int8_t(Align::General));
     m_rows = rows;
     m_cols = cols;
@@ -220,6 +221,7 @@ void Grid::moveColumn(int from, int to)
         rotate(m_text.begin() + std::ptrdiff_t(index(r, 0)), m_cols);
     rotate(m_colHidden.begin(), m_cols);
     rotate(m_colWidth.begin(), m_cols);
+    rotate(m_colEstimated.begin(), m_cols);
     rotate(m_colAlign.begin(), m_cols);
     auto newCol = [&](int c) {
         if (c == from)
@@ -523,7 +525,10 @@ void Grid::setColWidth(int col, int twips)
 {
     if (twips < 0)
         twips = kFitWidth;
-    if (col < 0 || col >= m_cols || m_colWidth[std::size_t(col)] == twips)
+    if (col < 0 || col >= m_cols)
+        return;
+    m_colEstimated[std::size_t(col)] = -1;
+    if (m_colWidth[std::size_t(col)] == twips)
         return;
     m_colWidth[std::size_t(col)] = twips;
     noteGeometry();
@@ -547,6 +552,11 @@ void Grid::setRowHeight(int row, int twips)
 void Grid::setTextMeasure(TextMeasure measure)
 {
     m_measure = std::move(measure);
+    if (!m_measure)
+        return;
+    for (int c = 0; c < m_cols; ++c)
+        if (const int extra = m_colEstimated[std::size_t(c)]; extra >= 0)
+            autoSizeCols(c, c, extra);
 }
 
 void Grid::autoSizeCols(int c1, int c2, int extraTwips)
@@ -568,6 +578,8 @@ void Grid::autoSizeCols(int c1, int c2, int extraTwips)
             widest = std::max(widest, w);
         }
         setColWidth(c, widest + 8 * kTwipsPerPixel + extraTwips);
+        if (!m_measure)
+            m_colEstimated[std::size_t(c)] = extraTwips;
     }
     setRedraw(wasRedraw);
 }

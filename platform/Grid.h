@@ -120,7 +120,8 @@ public:
     // Row height in twips; -1 = the default height.
     [[nodiscard]] int rowHeight(int row) const;
     void setRowHeight(int row, int twips);
-    // Sizes columns c1..c2 to their widest text plus `extraTwips`.
+    // Sizes columns c1..c2 to their widest text plus `extraTwips`. Without a text measure the
+    // widths are estimated from the character count, and measured again once one is set.
     void autoSizeCols(int c1, int c2, int extraTwips = 0);
     // Sizes rows r1..r2 to their number of text lines.
     void autoSizeRows(int r1, int r2);
@@ -276,6 +277,10 @@ private:
     std::vector<int> m_rowHeight;
     std::vector<char> m_colHidden;
     std::vector<int> m_colWidth;
+    // Per column: the extra twips of an autosize that could only estimate the text (a window
+    // loaded before its view exists), to be sized again once text can be measured; -1 when the
+    // width was measured or set.
+    std::vector<int> m_colEstimated;
     std::vector<std::int8_t> m_colAlign;
 
     int m_row = 0, m_col = 0, m_rowSel = 0, m_colSel = 0, m_topRow = 0;

@@ -101,7 +101,13 @@ bool LineReader::fill(std::size_t want)
         m_pos = 0;
     }
     const std::size_t have = m_block.size();
-    const std::size_t ask = std::max(want - have, blockSize);
+    std::size_t ask = std::max(want - have, blockSize);
+    // A small file, or the tail of one, needs no block of full size (a batch reads thousands of
+    // small files): ask for what is left of it and one byte more, which finds the end. Past the
+    // size the file had when it was opened, probes of a few kB find what it grew by.
+    const std::int64_t left = m_size - (m_blockStart + static_cast<std::int64_t>(have));
+    const std::size_t bound = left > 0 ? static_cast<std::size_t>(left) + 1 : growthProbe;
+    ask = std::min(ask, bound);
     m_block.resize(have + ask);
     errno = 0;
     const std::size_t got = std::fread(m_block.data() + have, 1, ask, m_file);

@@ -46,6 +46,8 @@ public:
     [[nodiscard]] const std::string& error() const { return m_error; }
 
     static constexpr std::size_t blockSize = 1 << 20;
+    // What is read at a time beyond the size the file had when it was opened.
+    static constexpr std::size_t growthProbe = 1 << 12;
 
 private:
     // Makes sure that at least `want` bytes from m_pos are in the buffer, or all that remain.

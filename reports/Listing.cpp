@@ -234,6 +234,8 @@ void Listing::setUpSrd(int n)
                                                "STD",      "NNCF",    "Min @", "Max @"};
     for (int c = 0; c < 9; ++c)
         srd.setText(0, c, headings[c]);
+    // Until a listing fills them, the columns are as wide as their headings.
+    srd.autoSizeCols(0, 8);
     srd.setRedraw(true);
 }
 

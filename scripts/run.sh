@@ -43,7 +43,7 @@ echo "New LAS file: $new"
 
 result="$folder/bonnie-redwater-spliced.check.txt"
 set +e
-"$build/checker/corvalet-check" "$new" "$result" /W
+"$build/gui/corvalet-check" "$new" "$result" /W
 verdict=$?
 set -e
 case "$verdict" in

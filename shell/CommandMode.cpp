@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "engine/CombineRun.h"
+#include "engine/ProcessDriver.h"
 #include "manipulate/Editor.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Clipboard.h"
@@ -237,12 +238,12 @@ int runJob(App& app, const CommandLine& line, const std::array<std::string, 4>& 
     if (isFolder(app.folders().userFolderPath().string()))
         analysis.tempFolder = app.folders().userFolderPath();
     reports::LasCountRateSource countRates(inputs[0], {}, analysis);
-    const engine::CombineServices services{state, app.dialogs(), app.context().pump(), app.context().pointer(),
-                                           &countRates};
-    // No inclinometry table is loaded on this road, so the run never asks for a second pass of
-    // true vertical depths: "Apply TVD" without stations fails the run with its message.
-    bool needTvd = false;
-    const core::Result written = engine::doitmastnew(services, editor, line.output, false, needTvd);
+    // "Process!" as quiet mode runs it: the editor's one request, refused when it would write over
+    // an input, then the combine run (and its second pass, should the run ask for true vertical
+    // depths).
+    const engine::ProcessServices services{
+        engine::CombineServices{state, app.dialogs(), app.context().pump(), app.context().pointer(), &countRates}};
+    const core::Result written = engine::processMMM(services, editor);
     if (!written.ok() || !core::fileExists(line.output)) {
         std::string why = written.message.empty() ? std::string() : " " + written.message;
         if (written.cancelled() && why.empty())

@@ -107,6 +107,10 @@ FileBrowser::FileBrowser(core::WindowContext& context, Toolbar& toolbar, const p
     m_connections.push_back(file1.mouseDown.connect([this](int button, int shift) { onMouseDown(button, shift); }));
     m_connections.push_back(file1.dblClick.connect([this] { onDblClick(); }));
     m_connections.push_back(file1.keyDown.connect([this](int& key, int shift) { onKeyDown(key, shift); }));
+    m_connections.push_back(file1.keyUp.connect([this](int key, int shift) { onKeyUp(key, shift); }));
+    // The list's click handler does nothing else: the handler runs on the release of the mouse
+    // button or of the key that moved the selection.
+    m_connections.push_back(file1.click.connect([this] { m_selectionMoved = true; }));
     m_connections.push_back(file1.pathChange.connect([this] { onPathChange(); }));
     m_connections.push_back(file1.patternChange.connect([this] { onPatternChange(); }));
     m_connections.push_back(dir2.change.connect([this] { onDir2Change(); }));
@@ -351,6 +355,12 @@ void FileBrowser::onMouseUp(int, int)
         fileSelectionChanged();
 }
 
+void FileBrowser::onKeyUp(int, int)
+{
+    if (m_selectionMoved && !m_context.state().jobRunning)
+        fileSelectionChanged();
+}
+
 void FileBrowser::onMouseDown(int button, int)
 {
     if (button == kRightButton && !m_context.state().jobRunning && m_peers.popupFileMenu)
@@ -397,6 +407,8 @@ void FileBrowser::onKeyDown(int& keyCode, int)
     }
     if (m_context.state().mainOpen)
         core::refreshFileList(file1);
+    // The files went, and with them the selection: the key's release shows what is left.
+    m_selectionMoved = true;
     requestRedrawAll();
 }
 
@@ -424,22 +436,23 @@ void FileBrowser::selectionChanged(bool offerRepairs)
 {
     core::AppState& state = m_context.state();
     m_lastKind = core::FileKind::Las;
+    m_selectionMoved = false;
     try {
         state.inDir = file1.path();
         sfLab.setText(file1.path());
         state.dataMatrix.redim(0, 0);
         const int selected = core::countSelected(file1);
         state.currentLASFile.clear();
-        if (selected == 0)
-            return;
-        if (state.certifyOpen) {
+        if (selected > 0 && state.certifyOpen) {
             if (m_peers.refreshCertify)
                 m_peers.refreshCertify();
-            return;
+        } else if (selected > 1) {
+            chooseBatch();
+        } else if (selected == 1) {
+            chooseOne(itemPath(selectedCurrent()), offerRepairs);
         }
-        const Next next = selected > 1 ? chooseBatch() : chooseOne(itemPath(selectedCurrent()), offerRepairs);
-        if (next == Next::Stop)
-            return;
+        // The size label follows every selection, also one whose steps ended early: none, a
+        // missing file, a repair refused.
         core::showSelectedBytes(file1, fSizL);
         requestRedrawAll();
     } catch (const std::exception& e) {
@@ -448,44 +461,42 @@ void FileBrowser::selectionChanged(bool offerRepairs)
     }
 }
 
-FileBrowser::Next FileBrowser::chooseBatch()
+void FileBrowser::chooseBatch()
 {
     // A batch: the focus item becomes the current file, but not the first entry.
     if (file1.listIndex() > 0)
         m_context.state().currentLASFile = itemPath(file1.listIndex());
     if (editorOpen() && !(editorTab() == EditorPort::makeLasTab && !platform::equalsNoCase(file1.pattern(), "*.las")))
         setEditorTab(EditorPort::filesTab);
-    return Next::ShowSize;
 }
 
-FileBrowser::Next FileBrowser::chooseOne(const std::string& file, bool offerRepairs)
+void FileBrowser::chooseOne(const std::string& file, bool offerRepairs)
 {
     core::AppState& state = m_context.state();
     state.currentLASFile = file;
     saveSetting(key::lasFile, file);
     m_toolbar.setEnabled("ID_EditLAS", true);
 
-    if (Next next = Next::Stop; handToConversionGrid(file, next))
-        return next;
+    if (handToConversionGrid(file))
+        return;
     if (!isNonEmptyFile(file)) {
         state.currentLASFile.clear();
         showCheck("File Doesn't Exist", true);
-        return Next::Stop;
+        return;
     }
     // Each file is judged on its own: no label of the previous file stays behind.
     showCheck("", false);
     if (core::hasLasExtension(core::fileNameOfPath(file))) {
-        if (checkLasFile(file, offerRepairs) == Next::Stop)
-            return Next::Stop;
+        if (!checkLasFile(file, offerRepairs))
+            return;
     } else {
         checkOtherFile(file);
     }
     if (state.toolsOpen)
         showInToolbox();
-    return Next::ShowSize;
 }
 
-bool FileBrowser::handToConversionGrid(const std::string& file, Next& next)
+bool FileBrowser::handToConversionGrid(const std::string& file)
 {
     if (!editorOpen())
         return false;
@@ -495,7 +506,6 @@ bool FileBrowser::handToConversionGrid(const std::string& file, Next& next)
         return false;
     }
     // Not a LAS file: data for the conversion grid.
-    next = Next::Stop;
     if (file == state.asciiInputFile && !state.quietMode &&
         m_context.dialogs().msgBox("Do you want to re-load the file?", MsgStyle::YesNo + MsgStyle::Question,
                                    "Please Confirm") == MsgResult::No)
@@ -505,7 +515,7 @@ bool FileBrowser::handToConversionGrid(const std::string& file, Next& next)
     return true;
 }
 
-FileBrowser::Next FileBrowser::checkLasFile(const std::string& file, bool offerRepairs)
+bool FileBrowser::checkLasFile(const std::string& file, bool offerRepairs)
 {
     core::AppState& state = m_context.state();
     const core::FileKind kind = core::detectFileKind(file, m_context.dialogs());
@@ -517,12 +527,12 @@ FileBrowser::Next FileBrowser::checkLasFile(const std::string& file, bool offerR
         state.currentLASFile.clear();
     // The offers need the window on screen and the toolbox closed.
     if (!offerRepairs || !isVisible() || state.toolsOpen)
-        return Next::ShowSize;
+        return true;
     if (kind == core::FileKind::UnixTermination)
-        return lineEndRepair(file) ? Next::ShowSize : Next::Stop;
+        return lineEndRepair(file);
     if (kind == core::FileKind::Ostrelle2x)
         exportRepair(file);
-    return Next::ShowSize;
+    return true;
 }
 
 void FileBrowser::checkOtherFile(const std::string& file)

@@ -67,6 +67,8 @@ public:
     void onMouseDown(int button, int shift);
     void onDblClick();
     void onKeyDown(int& keyCode, int shift);
+    // A key released in the list: a selection the keys moved is handled as a click's is.
+    void onKeyUp(int keyCode, int shift);
     void onPathChange();
     void onPatternChange();
     void onDir2Change();
@@ -78,19 +80,19 @@ public:
     [[nodiscard]] std::string itemPath(int i) const;
 
 private:
-    // What a selection leads to after the common part: nothing more, or the size label.
-    enum class Next { Stop, ShowSize };
-
     void onLoad();
     void onActivate();
     void onUnload();
     void selectionChanged(bool offerRepairs);
     // The steps of the selection handler.
-    [[nodiscard]] Next chooseBatch();
-    [[nodiscard]] Next chooseOne(const std::string& file, bool offerRepairs);
-    // The editor on its conversion tab takes a file that is not LAS as data; true when it did.
-    [[nodiscard]] bool handToConversionGrid(const std::string& file, Next& next);
-    [[nodiscard]] Next checkLasFile(const std::string& file, bool offerRepairs);
+    void chooseBatch();
+    void chooseOne(const std::string& file, bool offerRepairs);
+    // The editor on its conversion tab takes a file that is not LAS as data; true when it did
+    // (or the user declined to load it again), which ends the handler's steps.
+    [[nodiscard]] bool handToConversionGrid(const std::string& file);
+    // Classifies a ".las" file and offers its repair; false when a refused or failed repair
+    // ends the handler's steps.
+    [[nodiscard]] bool checkLasFile(const std::string& file, bool offerRepairs);
     void checkOtherFile(const std::string& file);
     void showInToolbox();
     void showCheck(std::string_view text, bool bad);
@@ -112,6 +114,8 @@ private:
     bool m_loading = false;
     // The kind the last classification found (Las for a file that was not classified).
     core::FileKind m_lastKind = core::FileKind::Las;
+    // The list's selection changed since the selection handler last ran.
+    bool m_selectionMoved = false;
     std::vector<platform::Connection> m_connections;
 };
 

@@ -11,13 +11,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvalet::gui {
 
 ConversionTabView::ConversionTabView(manipulate::Editor& editor, QWidget* parent)
     : QWidget(parent), m_editor(editor), m_grid(new GridView(editor.grd(), this)), m_file(new QPushButton(this)),
-      m_clipboard(new QPushButton(this)), m_template(new QPushButton(this)), m_channels(new QLineEdit(this)),
+      m_clipboard(new QPushButton(this)), m_template(new QToolButton(this)), m_channels(new QLineEdit(this)),
       m_templateBox(new QLineEdit(this)), m_hint(new QLabel(this))
 {
     setObjectName(QStringLiteral("conversionTab"));
@@ -35,7 +36,6 @@ ConversionTabView::ConversionTabView(manipulate::Editor& editor, QWidget* parent
     m_channels->setObjectName(QStringLiteral("nChanT"));
     m_templateBox->setObjectName(QStringLiteral("hTxt"));
     m_channels->setMaximumWidth(m_channels->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
-    m_template->setMaximumWidth(m_template->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
 
     auto* delimiterBox = new QGroupBox(tr("Delimiter"), this);
     auto* delimiterLayout = new QHBoxLayout(delimiterBox);

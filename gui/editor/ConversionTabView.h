@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 namespace corvalet::gui {
 
@@ -29,7 +30,7 @@ public:
     [[nodiscard]] GridView* grid() const { return m_grid; }
     [[nodiscard]] QPushButton* fileButton() const { return m_file; }
     [[nodiscard]] QPushButton* clipboardButton() const { return m_clipboard; }
-    [[nodiscard]] QPushButton* templateButton() const { return m_template; }
+    [[nodiscard]] QToolButton* templateButton() const { return m_template; }
     [[nodiscard]] QLineEdit* channelCount() const { return m_channels; }
     [[nodiscard]] QLineEdit* templateBox() const { return m_templateBox; }
     [[nodiscard]] QRadioButton* delimiterOption(int index) const { return m_delimiters[std::size_t(index)]; }
@@ -41,7 +42,7 @@ private:
     GridView* m_grid;
     QPushButton* m_file;
     QPushButton* m_clipboard;
-    QPushButton* m_template;
+    QToolButton* m_template;
     QLineEdit* m_channels;
     QLineEdit* m_templateBox;
     QLabel* m_hint;

@@ -203,6 +203,7 @@ TEST_F(CombineRun, AStepOfZeroIsRefusedWithItsMessageAndNoErrorBox)
     EXPECT_EQ(dialogs.calls()[0].title, kInvalidStepTitle);
     EXPECT_EQ(dialogs.calls()[0].text, kInvalidStepText);
     EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::Critical);
+    EXPECT_EQ(dialogs.calls()[0].kind, platform::DialogKind::Notify) << "an unattended run tells it too";
     EXPECT_EQ(prd().text(prdRow::SampleRate, kPrdSettingCol), "");
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_TRUE(state.userCancelled);

@@ -85,6 +85,7 @@ TEST_F(Combine, WidthAndDecimalsSetTheColumnsAndTooWideValuesTakeTheMask)
     ASSERT_EQ(callsTitled(dialogs, kDataChangedTitle), 1);
     EXPECT_EQ(dialogs.calls().back().text, dataChangedText(1));
     EXPECT_EQ(dialogs.calls().back().style, platform::MsgStyle::Information);
+    EXPECT_EQ(dialogs.calls().back().kind, platform::DialogKind::Notify) << "an unattended run tells it too";
     // Every field is 13 wide; the mask has its point at position 8.
     const std::vector<std::string> lines = fileLines(out);
     for (auto it = std::find(lines.begin(), lines.end(), "~A") + 1; it < lines.end(); ++it)

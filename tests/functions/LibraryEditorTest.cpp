@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace corvalet;
 namespace fs = std::filesystem;
@@ -131,4 +134,152 @@ TEST_F(LibraryEditorTest, AnExitWhoseSaveFailsNamesTheFileAndTheReasonAndStaysOp
     EXPECT_TRUE(editor.libraryChanged());
     EXPECT_EQ(state.curveGroups.rowUpper(), 3) << "the edit is still there to save again";
     EXPECT_TRUE(fs::exists(state.unitsIniPath)) << "the library that could be saved was";
+}
+
+TEST_F(LibraryEditorTest, OpenLasAsksForAFileAndFillsTheAddFromPage)
+{
+    const fs::path las = dir / "well.las";
+    std::ofstream(las) << "~V\r\nVERS. 2.0 :v\r\n~W\r\nNULL. -999.25 :n\r\n~C\r\nDEPT.M :Depth\r\nGR.GAPI :Gamma\r\n"
+                          "~A\r\n1 2\r\n";
+    state.currentLASFile = (dir / "current.las").string();
+    functions::LibraryEditor editor(context);
+    host.show(editor);
+
+    // Cancelled: the page and its grid stay as they were.
+    dialogs.cancelFile();
+    editor.fileOpen.press();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].title, functions::openLasTitle);
+    EXPECT_EQ(fs::path(dialogs.calls()[0].folder), dir);
+    EXPECT_EQ(editor.tabb.currentTab(), functions::libPage::channels);
+    EXPECT_EQ(editor.ard.rows(), 1);
+    EXPECT_EQ(editor.ard.tag(), "LAS Channels");
+
+    dialogs.answerFile(las.string());
+    editor.fileOpen.press();
+    EXPECT_EQ(editor.tabb.currentTab(), functions::libPage::addFrom);
+    ASSERT_EQ(editor.ard.rows(), 3);
+    EXPECT_EQ(editor.ard.text(2, 1), "GR");
+    EXPECT_EQ(editor.ard.tag(), "LAS Channels from :" + las.string());
+    EXPECT_TRUE(editor.but[2].enabled());
+    // Nothing was added to the library by looking.
+    EXPECT_FALSE(editor.libraryChanged());
+}
+
+TEST_F(LibraryEditorTest, FileMenuOffersTheCurrentFileOnlyWhenItExists)
+{
+    functions::LibraryEditor editor(context);
+    host.show(editor);
+    const struct {
+        std::string current;
+        bool create;
+        bool enabled;
+    } cases[] = {
+        {"", false, false},
+        {(dir / "gone.las").string(), false, false},
+        {dir.string(), false, false}, // a folder is no file
+        {(dir / "here.las").string(), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        if (c.create)
+            std::ofstream(c.current) << "~V\r\n";
+        state.currentLASFile = c.current;
+        editor.fileMenuOpened();
+        EXPECT_EQ(editor.fileAddCurrent.enabled(), c.enabled);
+    }
+}
+
+TEST_F(LibraryEditorTest, MnemonicListingsAskBeforeTheirPageIsOpened)
+{
+    std::vector<std::string> opened;
+    functions::LibraryEditor editor(context, dir, [&](const std::string& address) {
+        opened.push_back(address);
+        return 0;
+    });
+    host.show(editor);
+    // The entries as the menu shows them; without a page none of them can act.
+    const std::array<const char*, 6> captions{"Kestrovander", "Tucker Wireline", "Atlas Wireline",
+                                              "Halliburton",  "Reeves 9BPB)",    "SPWLA listing"};
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(editor.mnem[i].caption(), captions[i]);
+        EXPECT_FALSE(editor.mnem[i].enabled());
+    }
+
+    const struct {
+        int entry;
+        const char* company;
+        int answer;
+        bool opens;
+    } cases[] = {
+        {5, "SPWLA", platform::MsgResult::No, false},
+        {5, "SPWLA", platform::MsgResult::Yes, true},
+        {4, "Reeves (BPB)", platform::MsgResult::Yes, true},
+        {3, "", platform::MsgResult::Yes, true}, // an entry the question names no company for
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string address = "https://mnemonics.example/" + std::to_string(c.entry);
+        editor.setListingAddress(c.entry, address);
+        ASSERT_TRUE(editor.mnem[std::size_t(c.entry)].enabled());
+        dialogs.clearCalls();
+        opened.clear();
+        dialogs.answerMsg(c.answer);
+        editor.mnem[std::size_t(c.entry)].press();
+        ASSERT_EQ(dialogs.calls().size(), 1u);
+        EXPECT_EQ(dialogs.calls()[0].title, "Please Confirm");
+        EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::YesNo + platform::MsgStyle::Question);
+        EXPECT_EQ(dialogs.calls()[0].text, "Open the " + std::string(c.company) + " mnenonics web page (" + address +
+                                               ") to generate a listing of all mnemonics? ");
+        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{address} : std::vector<std::string>{});
+    }
+    // Taking the page away greys the entry again.
+    editor.setListingAddress(5, "");
+    EXPECT_FALSE(editor.mnem[5].enabled());
+}
+
+TEST_F(LibraryEditorTest, TheEditMenusGroupEntriesActOnTheGroupsOfTheCurrentPage)
+{
+    functions::LibraryEditor editor(context);
+    host.show(editor);
+    // The clipboard entries have nothing to do.
+    for (const platform::Button& clip : editor.editClip)
+        EXPECT_FALSE(clip.enabled()) << clip.caption();
+    // The menu pops up on a right-button press on either group grid, and on nothing else.
+    int popups = 0;
+    const platform::Connection popup = editor.popupEditMenu.connect([&] { ++popups; });
+    editor.lrd.mouseDown.send(2, 0, 2, 0);
+    editor.ugd.mouseDown.send(2, 0, 2, 0);
+    editor.lrd.mouseDown.send(1, 0, 2, 0);
+    editor.crd.mouseDown.send(2, 0, 2, 0);
+    EXPECT_EQ(popups, 2);
+
+    const int curveGroups = state.curveGroups.rowUpper();
+    const int unitGroups = state.unitGroups.rowUpper();
+    const struct {
+        int page;
+        bool add;
+        int curveGroups;
+        int unitGroups;
+    } steps[] = {
+        {functions::libPage::channels, true, curveGroups + 1, unitGroups},
+        {functions::libPage::units, true, curveGroups + 1, unitGroups + 1},
+        {functions::libPage::units, false, curveGroups + 1, unitGroups},
+        {functions::libPage::channels, false, curveGroups, unitGroups},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::to_string(s.page) + (s.add ? " add" : " delete"));
+        editor.tabb.setCurrentTab(s.page);
+        // The group pressed on is the first data row of its grid.
+        platform::Grid& groups = s.page == functions::libPage::channels ? editor.lrd : editor.ugd;
+        groups.select(2, 0, 2, 0);
+        (s.add ? editor.editAddGroup : editor.editDeleteGroup).press();
+        EXPECT_EQ(state.curveGroups.rowUpper(), s.curveGroups);
+        EXPECT_EQ(state.unitGroups.rowUpper(), s.unitGroups);
+    }
+    // The empty groups added in place of the row pressed on went again; the first groups are back.
+    EXPECT_EQ(state.curveGroups(0, 1), "GR");
+    EXPECT_EQ(state.unitGroups(0, 1), "DEPTH");
+    EXPECT_TRUE(editor.libraryChanged());
 }

@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 
 #include "QtTestApp.h"
+#include "Workbench.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,23 @@ TEST(FileBrowserView, TheSizeLabelFollowsEverySelectionChange)
         EXPECT_EQ(desktop.app().state().currentLASFile, (root / "source" / "b.las").string());
         click(0, Qt::ControlModifier);
         EXPECT_EQ(size->text().toStdString(), "Total bytes :" + std::to_string(2 * one + 10));
+
+        // Keys move the selection as well as the mouse does, and the label follows them too.
+        files->setFocus();
+        QTest::keyClick(files, Qt::Key_Down);
+        EXPECT_EQ(desktop.browser().file1.selCount(), 1);
+        EXPECT_EQ(size->text().toStdString(), "Total bytes :" + std::to_string(one + 10));
+        EXPECT_EQ(desktop.app().state().currentLASFile, (root / "source" / "b.las").string());
+        QTest::keyClick(files, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(desktop.browser().file1.selCount(), 2);
+        EXPECT_EQ(size->text().toStdString(), "Total bytes :" + std::to_string(2 * one + 30));
+        // Nothing left selected: nothing is counted, and no file is current.
+        click(1, Qt::ControlModifier);
+        click(2, Qt::ControlModifier);
+        EXPECT_EQ(desktop.browser().file1.selCount(), 0);
+        EXPECT_EQ(size->text().toStdString(), "Total bytes :0");
+        EXPECT_EQ(desktop.app().state().currentLASFile, "");
+        EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), QStringLiteral("file-browser-nothing-selected")));
     }
     fs::remove_all(root);
 }

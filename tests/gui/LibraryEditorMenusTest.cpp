@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -149,6 +150,10 @@ TEST(LibraryEditorMenusTest, MenusAddFromTheCurrentFileAddAGroupAndExitSavingThe
                                 "1000.0  50.0  2.0\r\n"
                                 "1000.5  55.0  2.5\r\n"
                                 "1001.0  60.0  3.0\r\n");
+    // Until a file is read, the "Add From..." page says how to fill it.
+    auto* addFromHint = view->findChild<QLabel*>(QStringLiteral("addFromHint"));
+    ASSERT_NE(addFromHint, nullptr);
+    EXPECT_FALSE(addFromHint->isHidden());
     openMenu(bar, file);
     EXPECT_TRUE(addCurrent->isEnabled());
     EXPECT_TRUE(guitest::saveScreenshot(file->grab(), QStringLiteral("library-editor-file-menu")));
@@ -157,6 +162,8 @@ TEST(LibraryEditorMenusTest, MenusAddFromTheCurrentFileAddAGroupAndExitSavingThe
     EXPECT_EQ(editor.tabb.currentTab(), functions::libPage::addFrom);
     ASSERT_GT(editor.ard.rows(), 1);
     EXPECT_EQ(editor.ard.tag(), "LAS Channels from :" + well);
+    EXPECT_TRUE(addFromHint->isHidden());
+    EXPECT_TRUE(guitest::saveScreenshot(bench.window.grab(), QStringLiteral("library-editor-add-from-current")));
 
     // The clipboard entries have nothing to do and say so; listings without an address too.
     QMenu* edit = menuNamed(bar, QStringLiteral("&Edit"));

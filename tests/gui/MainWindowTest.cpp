@@ -11,6 +11,7 @@
 #include "platform/Settings.h"
 #include "shell/About.h"
 #include "shell/CommandTable.h"
+#include "shell/Startup.h"
 
 #include "QtTestApp.h"
 #include "WhenModalShows.h"
@@ -41,6 +42,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 using namespace corvalet;
@@ -326,6 +328,19 @@ TEST(MainProgram, WithArgumentsRunsTheCommandLineWithoutStartingQt)
     // The reason in one line, title and text.
     EXPECT_EQ(output.rfind("No New File: ", 0), 0u) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+TEST(MainProgram, TheCheckerAndTheLogViewerAreBuiltBesideTheProgram)
+{
+    // "cert_prog" and "log_prog" default to these names beside the program, so a program started
+    // from the build folder (scripts/run.sh) finds them as an installed one does.
+    const std::filesystem::path folder = std::filesystem::path(CORVALET_PROGRAM).parent_path();
+    for (const char* name : {shell::checkerProgramName, shell::viewerProgramName}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path program = folder / name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(program));
+        EXPECT_EQ(::access(program.c_str(), X_OK), 0);
+    }
 }
 
 TEST(MainProgram, WithoutADisplayTheRunScriptSaysSoAndRunsTheMainJobUnattended)

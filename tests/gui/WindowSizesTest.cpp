@@ -4,6 +4,8 @@
 #include "gui/GridView.h"
 #include "gui/MainWindow.h"
 #include "gui/QtWindowHost.h"
+#include "platform/Text.h"
+#include "shell/CommandTable.h"
 
 #include "QtTestApp.h"
 #include "WhenModalShows.h"
@@ -22,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,8 +42,22 @@ std::string nameOf(const QWidget* w)
     return (w->metaObject()->className() + (" " + w->objectName() + " \"" + text + "\"")).toStdString();
 }
 
+// Whether a grid column that shows no text at all may go without a heading: a spare or spacing
+// column that a window's layout leaves unnamed. The windows named in the tests below name every
+// column; the walk over every command also meets windows with such columns.
+enum class UnnamedEmptyColumns { Refused, Allowed };
+
+// Whether any cell below the heading row of a grid's column holds text.
+bool columnHoldsText(const QAbstractItemModel* model, int col)
+{
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (!model->data(model->index(r, col), Qt::DisplayRole).toString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 // The widgets shown now (hidden tab pages and hidden controls do not count).
-void expectShownControlsFit(QWidget* frame)
+void expectShownControlsFit(QWidget* frame, UnnamedEmptyColumns unnamed = UnnamedEmptyColumns::Refused)
 {
     const QRect inside = frame->rect();
     std::vector<QWidget*> controls;
@@ -74,6 +91,9 @@ void expectShownControlsFit(QWidget* frame)
                 continue;
             const QString heading = grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             SCOPED_TRACE(grid->objectName().toStdString() + " column " + std::to_string(c));
+            if (unnamed == UnnamedEmptyColumns::Allowed && heading.trimmed().isEmpty() &&
+                !columnHoldsText(grid->model(), c))
+                continue;
             EXPECT_FALSE(heading.trimmed().isEmpty());
             EXPECT_GE(grid->columnWidth(c), metrics.horizontalAdvance(heading) + 8) << heading.toStdString();
         }
@@ -81,11 +101,12 @@ void expectShownControlsFit(QWidget* frame)
 }
 
 // Every page of every tab control in turn, then the page that was current.
-void expectEveryPageFits(QWidget* frame, const QString& shotName)
+void expectEveryPageFits(QWidget* frame, const QString& shotName,
+                         UnnamedEmptyColumns unnamed = UnnamedEmptyColumns::Refused)
 {
     const auto tabWidgets = frame->findChildren<QTabWidget*>();
     if (tabWidgets.isEmpty()) {
-        expectShownControlsFit(frame);
+        expectShownControlsFit(frame, unnamed);
         EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), shotName));
         return;
     }
@@ -95,7 +116,7 @@ void expectEveryPageFits(QWidget* frame, const QString& shotName)
             SCOPED_TRACE("page " + tabs->tabText(i).toStdString());
             tabs->setCurrentIndex(i);
             QApplication::processEvents();
-            expectShownControlsFit(frame);
+            expectShownControlsFit(frame, unnamed);
             EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), shotName + QStringLiteral("-page%1").arg(i)));
         }
         tabs->setCurrentIndex(current);
@@ -197,4 +218,106 @@ TEST(WindowSizes, TheSplashPanelStaysThroughArrangeAllAndTheToolbox)
     QApplication::processEvents();
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(guitest::saveScreenshot(bench.window.grab(), QStringLiteral("main-after-toolbox")));
+}
+
+namespace {
+
+// The enabled commands whose job shows no window of the program's own, and where that job is
+// tested. Every other enabled command opens one.
+const char* const kCommandsWithoutAWindow[] = {
+    "ID_Open",          // the toolkit's file dialog, then the editor's window ("ID_MMM")
+    "ID_Save",          // Process!: the progress window shows only while a job runs
+    "ID_Process",       //
+    "ID_editLAS",       // hands the files to their own program (CommandsTest)
+    "ID_Size",          // the toolkit's input box (CommandsTest)
+    "ID_Font",          // the toolkit's font dialog (CommandsTest)
+    "ID_Cut",           // the clipboard (CommandsView)
+    "ID_Copy",          //
+    "ID_Paste",         //
+    "ID_Print",         // the toolkit's print dialog (QtServicesTest)
+    "ID_AddChannel",    // the editor's channel grid (CommandsTest)
+    "ID_DeleteChannel", //
+    "ID_SpliceEm",      //
+    "ID_ArrangeAll",    // places the open windows (the splash test below)
+    "ID_Exit",          // closes the main window (MainWindowTest)
+    "ID_certAfter",     // toggles, kept in the settings (MainWindowTest, CommandTableTest)
+    "ID_EditAfter",     //
+    "ID_ViewAfter",     //
+    "ID_Multiple",      //
+};
+
+bool opensNoWindow(const std::string& id)
+{
+    for (const char* known : kCommandsWithoutAWindow)
+        if (platform::equalsNoCase(id, known))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Whatever the program wires next, every command that is not grey either opens a window of the
+// program, which must then fit as the windows above do, or does its job without one.
+TEST(WindowSizes, EveryEnabledCommandOpensAWindowThatFitsOrIsKnownToOpenNone)
+{
+    qtTestApp();
+    std::vector<std::string> enabled;
+    {
+        Workbench bench;
+        for (const shell::ToolDefinition& tool : shell::toolDefinitions())
+            if (bench.window.action(tool.id)->isEnabled())
+                enabled.emplace_back(tool.id);
+    }
+    ASSERT_FALSE(enabled.empty());
+    for (const std::string& id : enabled) {
+        if (opensNoWindow(id))
+            continue;
+        SCOPED_TRACE(id);
+        Workbench bench;
+        openAtDefaultSize(bench);
+        const QList<QMdiSubWindow*> before = bench.window.mdiArea()->subWindowList();
+        bool modal = false;
+        // Polled from inside the dialog's own event loop; gone with this round, so it never
+        // answers a dialog of a later one.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            modal = true;
+            QApplication::processEvents();
+            EXPECT_GE(dialog->width(), dialog->minimumSizeHint().width());
+            EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height());
+            expectEveryPageFits(dialog, QStringLiteral("command-%1").arg(QString::fromStdString(id)),
+                                UnnamedEmptyColumns::Allowed);
+            dialog->reject();
+        });
+        poll.start(10);
+        {
+            ModalWatchdog watchdog;
+            bench.window.action(id)->trigger();
+        }
+        poll.stop();
+        QApplication::processEvents();
+        QMdiSubWindow* opened = nullptr;
+        for (QMdiSubWindow* frame : bench.window.mdiArea()->subWindowList())
+            if (!before.contains(frame) && frame->isVisible())
+                opened = frame;
+        if (!modal && opened == nullptr) {
+            ADD_FAILURE() << id << " is enabled but opened no window; if its job needs none, name it in "
+                          << "kCommandsWithoutAWindow with the test that checks the job";
+            continue;
+        }
+        if (opened == nullptr)
+            continue;
+        EXPECT_GE(opened->width(), opened->minimumSizeHint().width());
+        EXPECT_GE(opened->height(), opened->minimumSizeHint().height());
+        const QRect area = bench.window.mdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(opened->geometry()))
+            << opened->geometry().width() << "x" << opened->geometry().height() << " in " << area.width() << "x"
+            << area.height();
+        expectEveryPageFits(opened, QStringLiteral("command-%1").arg(QString::fromStdString(id)),
+                            UnnamedEmptyColumns::Allowed);
+    }
 }

@@ -41,6 +41,27 @@ TEST_F(EditorFrame, OpeningLaysOutTheWindow)
     EXPECT_TRUE(e.timer1().timerEnabled());
 }
 
+TEST_F(EditorFrame, EveryGridNamesItsColumnsBeforeAFileIsLoaded)
+{
+    Editor& e = open();
+    const std::vector<std::string> header{"MNEM", ".", "UNIT", "VALUE", ":", "DESC"};
+    const auto headings = [](const platform::Grid& g) {
+        std::vector<std::string> texts;
+        for (int c = 0; c < g.cols(); ++c)
+            texts.push_back(g.text(0, c));
+        return texts;
+    };
+    EXPECT_EQ(headings(e.wrd()), header);
+    EXPECT_EQ(e.wrd().rows(), 2);
+    EXPECT_EQ(e.wrd().text(1, 0), "");
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(headings(e.parg(k)), header);
+        EXPECT_EQ(e.parg(k).rows(), 1);
+    }
+    EXPECT_EQ(headings(prd()), (std::vector<std::string>{"Item", "Setting", "Options", "Separator"}));
+}
+
 TEST_F(EditorFrame, FilterFileAndInclinometryFileComeFromTheSettings)
 {
     settings.saveSetting("Corvalet", "Startup", "filFile", "/data/wells.fil");

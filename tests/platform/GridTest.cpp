@@ -308,6 +308,29 @@ TEST(GridTest, AutoSizeFitsTheWidestTextPlusExtra)
     EXPECT_EQ(g.colWidth(1), 400 + 8 * Grid::kTwipsPerPixel + 50);
 }
 
+TEST(GridTest, WidthsEstimatedBeforeAViewAreMeasuredWhenOneComes)
+{
+    // A window sizes its grids when it loads, before its view can measure any text.
+    Grid g(2, 4, 1, 0);
+    g.setText(0, 0, "MNEM");
+    g.setText(0, 1, "DESC");
+    g.setText(0, 2, "UNIT");
+    g.setText(0, 3, "VALUE");
+    g.autoSizeCols(0, 2, 30);
+    g.setColWidth(1, 999); // set by hand: kept
+    g.moveColumn(2, 3);    // an estimated column keeps its mark where it goes
+    g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 200; });
+    EXPECT_EQ(g.colWidth(0), 800 + 8 * Grid::kTwipsPerPixel + 30);
+    EXPECT_EQ(g.colWidth(1), 999);
+    EXPECT_EQ(g.colWidth(3), 800 + 8 * Grid::kTwipsPerPixel + 30);
+    EXPECT_EQ(g.colWidth(2), 1000); // never sized: the default width
+    // Measured once: a later measure changes nothing that was not sized again.
+    g.setColWidth(0, 1234);
+    g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 300; });
+    EXPECT_EQ(g.colWidth(0), 1234);
+    EXPECT_EQ(g.colWidth(3), 800 + 8 * Grid::kTwipsPerPixel + 30);
+}
+
 TEST(GridTest, RowRemovalShiftsAttributes)
 {
     Grid g(5, 2, 1, 1);

@@ -154,6 +154,35 @@ TEST(LineReader, FileReadAcrossBlockBoundariesMatchesTheReferenceSplit)
     EXPECT_EQ(l.text, seekText);
 }
 
+TEST(LineReader, FileThatGrowsWhileReadIsReadToItsNewEnd)
+{
+    // The reader asks a small file for no more than it holds; what is appended after opening
+    // (more than one probe's worth, and a last line without an end) is still read, line by line.
+    const std::string first = "~V\r\n VERS. 2.0 :\r\n";
+    const std::string path = writeTemp("growing.txt", first);
+    LineReader r;
+    ASSERT_TRUE(r.open(path));
+    Line l;
+    ASSERT_TRUE(r.next(l));
+    EXPECT_EQ(l.text, "~V");
+    std::string appended;
+    for (int i = 0; i < 2000; ++i)
+        appended += "line " + std::to_string(i) + "\r\n";
+    appended += "the end";
+    ASSERT_GT(appended.size(), 2 * LineReader::growthProbe);
+    std::ofstream(path, std::ios::binary | std::ios::app) << appended;
+
+    std::vector<Expected> got = readAll(r);
+    const std::vector<Expected> all = referenceSplit(first + appended);
+    ASSERT_EQ(got.size() + 1, all.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].text, all[i + 1].text) << i;
+        EXPECT_EQ(got[i].start, all[i + 1].start) << i;
+    }
+    EXPECT_EQ(got.back().text, "the end");
+    EXPECT_EQ(r.size(), static_cast<std::int64_t>(first.size() + appended.size()));
+}
+
 TEST(LineReader, MissingFileDoesNotOpen)
 {
     LineReader r;

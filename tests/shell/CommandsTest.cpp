@@ -11,6 +11,7 @@
 #include "platform/Printer.h"
 #include "platform/Text.h"
 #include "reports/Certify.h"
+#include "reports/Listing.h"
 #include "reports/Toolbox.h"
 #include "shell/Commands.h"
 #include "shell/FileListMenu.h"
@@ -234,6 +235,32 @@ TEST_F(Program, OpeningAFileSavesItsNameAndGivesItToTheWindowThatTakesIt)
     // Its first byte page, "~" first.
     const std::string first = windows().toolbox().asd.text(0, 0);
     EXPECT_TRUE(first == "~" || first == "126") << first;
+}
+
+TEST_F(Program, AFileOpenedWhileTheListingWindowIsOpenIsListed)
+{
+    int editors = 0;
+    int processed = 0;
+    windows().setCommandHooks({[&] { ++editors; }, {}, {}, [&] { ++processed; }});
+    reports::Listing listing(state(), settings, app->dialogs());
+    host.show(listing);
+    ASSERT_TRUE(state().listOpen);
+
+    // The file becomes the current file and the listing runs on it; no editor opens.
+    const std::string one = put("one.las");
+    dialogs.answerFile(one);
+    toolbar().click("ID_Open");
+    EXPECT_EQ(state().currentLASFile, one);
+    EXPECT_EQ(processed, 1);
+    EXPECT_EQ(editors, 0);
+
+    // Once it is closed, the next file goes to the editor again.
+    host.unload(listing);
+    host.forget(listing);
+    dialogs.answerFile(one);
+    toolbar().click("ID_Open");
+    EXPECT_EQ(processed, 1);
+    EXPECT_EQ(editors, 1);
 }
 
 TEST_F(Program, AFileOpenedWhileTheCheckingWindowIsOpenIsCheckedAndItsResultsPrint)

@@ -141,10 +141,8 @@ TEST(FileBrowser, LabelsEveryKindOfChosenFile)
         const std::string path = (b.source / c.name).string();
         EXPECT_EQ(b.state.currentLASFile, c.current ? path : "");
         EXPECT_EQ(stored(b.settings, "lasfile"), path);
-        // A missing or empty file ends the check before the size label.
-        if (std::string(c.label) != "File Doesn't Exist") {
-            EXPECT_EQ(b.browser.fSizL.caption(), "Total bytes :" + std::to_string(c.bytes.size()));
-        }
+        // The size label follows the selection whatever the check found, an empty file too.
+        EXPECT_EQ(b.browser.fSizL.caption(), "Total bytes :" + std::to_string(c.bytes.size()));
     }
     EXPECT_TRUE(b.toolbar.enabled("ID_EditLAS"));
     EXPECT_TRUE(b.dialogs.calls().empty());
@@ -174,6 +172,58 @@ TEST(FileBrowser, BatchTakesTheFocusItemExceptTheFirst)
     }
     // A batch checks no file.
     EXPECT_EQ(b.browser.checkL.caption(), "File Check Info");
+}
+
+TEST(FileBrowser, TheSizeLabelAndTheCurrentFileFollowEverySelection)
+{
+    Browser b;
+    b.put("a.las", kLas);
+    b.put("b.las", kLas + "##########");
+    b.put("c.las", kLas + "####################");
+    b.open();
+    const std::size_t one = kLas.size();
+    const auto path = [&](const char* name) { return (b.source / name).string(); };
+    platform::FileList& list = b.browser.file1;
+    const int keyDown = 40;
+    const int keyShift = 16;
+    const struct {
+        const char* step;
+        std::vector<int> rows; // the selection the step leaves; empty: none
+        int current;
+        bool byKeys; // moved by keys and the key let go, else by the mouse
+        std::size_t bytes;
+        std::string currentFile;
+    } steps[] = {
+        {"click a", {0}, 0, false, one, path("a.las")},
+        {"arrow down to b", {1}, 1, true, one + 10, path("b.las")},
+        {"shift and arrow down to c", {1, 2}, 2, true, 2 * one + 30, path("c.las")},
+        {"ctrl-click b and c away", {}, 2, false, 0, ""},
+        {"arrow up to b", {1}, 1, true, one + 10, path("b.las")},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        list.userSelect(s.rows, s.current);
+        if (s.byKeys)
+            list.userKeyUp(keyDown, 0);
+        else
+            list.mouseUp.send(1, 0);
+        EXPECT_EQ(b.browser.fSizL.caption(), "Total bytes :" + std::to_string(s.bytes));
+        EXPECT_EQ(b.state.currentLASFile, s.currentFile);
+    }
+
+    // A key that moved nothing (a modifier let go) runs nothing.
+    b.state.currentLASFile = "unchanged";
+    list.userKeyUp(keyShift, 0);
+    EXPECT_EQ(b.state.currentLASFile, "unchanged");
+
+    // The selected file deleted with the Delete key: the release shows the empty selection.
+    b.dialogs.answerMsg(MsgResult::Yes);
+    int del = 46;
+    list.userKeyDown(del, 0);
+    list.userKeyUp(del, 0);
+    EXPECT_FALSE(fs::exists(b.source / "b.las"));
+    EXPECT_EQ(b.browser.fSizL.caption(), "Total bytes :0");
+    EXPECT_EQ(b.state.currentLASFile, "");
 }
 
 TEST(FileBrowser, DeleteKeyDeletesExactlyTheSelectedFiles)

@@ -6,11 +6,15 @@
 #include "platform/Settings.h"
 #include "shell/App.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace corvalet::shell::test {
 
@@ -56,6 +60,31 @@ inline std::string stored(const platform::Settings& settings, const std::string&
 inline void store(platform::Settings& settings, const std::string& key, const std::string& value)
 {
     settings.saveSetting("Corvalet", "Startup", key, value);
+}
+
+// A log viewer that writes its argument count and then each argument on a line of its own into
+// argv.txt beside itself (written under another name first, so a reader never sees half of it).
+inline std::filesystem::path writeRecordingViewer(const std::filesystem::path& folder)
+{
+    const std::filesystem::path script = folder / "log viewer.sh";
+    std::ofstream(script)
+        << "#!/bin/sh\n"
+           "out=\"$(dirname \"$0\")/argv.txt\"\n"
+           "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
+           "mv \"$out.part\" \"$out\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+}
+
+// The text of a file a started program writes, once it is there (nullopt after five seconds).
+inline std::optional<std::string> waitForFile(const std::filesystem::path& file)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (std::filesystem::exists(file))
+            return readFile(file.string());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
 }
 
 } // namespace corvalet::shell::test

@@ -1,5 +1,6 @@
 #include "shell/ShellServices.h"
 
+#include "ShellFixture.h"
 #include "core/AppState.h"
 #include "core/TestFiles.h"
 #include "platform/Dialogs.h"
@@ -22,32 +23,10 @@ using core::test::ScratchDir;
 namespace MsgResult = platform::MsgResult;
 namespace MsgStyle = platform::MsgStyle;
 namespace fs = std::filesystem;
+using shell::test::waitForFile;
+using shell::test::writeRecordingViewer;
 
 namespace {
-
-// A viewer that writes its argument count and then each argument on a line of its own into
-// argv.txt beside itself (written under another name first, so a reader never sees half of it).
-fs::path writeRecordingViewer(const fs::path& folder)
-{
-    const fs::path script = folder / "log viewer.sh";
-    std::ofstream(script)
-        << "#!/bin/sh\n"
-           "out=\"$(dirname \"$0\")/argv.txt\"\n"
-           "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
-           "mv \"$out.part\" \"$out\"\n";
-    fs::permissions(script, fs::perms::owner_all);
-    return script;
-}
-
-std::optional<std::string> waitForFile(const fs::path& file)
-{
-    for (int i = 0; i < 100; ++i) {
-        if (fs::exists(file))
-            return readFile(file.string());
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
-}
 
 class CountingPump final : public platform::EventPump {
 public:

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,33 @@ TEST_F(Jobs, TheEditorsFileIsProcessedAndABadNewFileIsReportedAfterwards)
     ASSERT_EQ(titles(), std::vector<std::string>{"File Failed Vettrix!"});
     EXPECT_NE(dialogs.calls()[0].text.find("Failed: line "), std::string::npos) << dialogs.calls()[0].text;
     EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::Critical);
+}
+
+TEST_F(Jobs, ViewAfterProcessShowsTheNewFileInTheLogViewer)
+{
+    const fs::path viewer = inst.root.path() / "viewer";
+    fs::create_directories(viewer);
+    state().log_prog = writeRecordingViewer(viewer).string();
+    shell::Toolbar& toolbar = app->windows().toolbar();
+    toolbar.setState("ID_CertAfter", 0);
+    toolbar.setState("ID_ViewAfter", 1);
+    manipulate::Editor& mmm = openEditor();
+    const std::string input = (source / "redwater-6-14.las").string();
+    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/redwater-6-14.las", input);
+    ASSERT_TRUE(mmm.loadSlot(0, input));
+    // A folder with a blank in its name: the path reaches the viewer as one argument.
+    fs::create_directories(destination / "new wells");
+    state().outputFile = (destination / "new wells" / "redwater viewed.las").string();
+
+    const core::Result r = shell::runEditorJob(*app, mmm);
+    ASSERT_TRUE(r.ok()) << r.describe();
+    ASSERT_TRUE(fs::exists(state().outputFile));
+    const std::optional<std::string> argv = waitForFile(viewer / "argv.txt");
+    ASSERT_TRUE(argv.has_value()) << "the log viewer was not started";
+    EXPECT_EQ(*argv, "1\n" + state().outputFile + "\n");
+    EXPECT_TRUE(dialogs.calls().empty()) << titles().front();
+    // The viewer only reads: the new file is as the run wrote it, and the input as it was.
+    EXPECT_EQ(readFile(input), readFile(std::string(CORVALET_SOURCE_DIR) + "/examples/redwater-6-14.las"));
 }
 
 TEST_F(Jobs, ASelectionOfPlatformExportsOnTheConversionTabIsConvertedFileByFile)
