@@ -35,6 +35,8 @@ namespace m = corvalet::manipulate;
 namespace e = corvalet::engine;
 using corvalet::bench::readAndRewrite;
 using Clock = std::chrono::steady_clock;
+// Each figure is the best of this many rounds: a shared machine makes single rounds noisy.
+constexpr int kRounds = 5;
 
 double seconds(Clock::time_point t0)
 {
@@ -118,7 +120,7 @@ int main(int argc, char** argv)
         // The ten channels written: the first ten columns.
         for (int c = 11; c < h.editor->srd(4).cols(); ++c)
             h.editor->srd(4).setCheckState(m::srdRow::Use, c, corvalet::platform::CheckState::Unchecked);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < kRounds; ++i) {
             const e::CombineServices services = h.services();
             e::combine::Run run(services, *h.editor);
             ok = e::combine::readSettings(run).ok() && e::combine::checkSettings(run).ok() && ok;
@@ -141,7 +143,7 @@ int main(int argc, char** argv)
     }
     double parseFloor = 1e9;
     double writeFloor = 1e9;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kRounds; ++i) {
         std::size_t values = 0;
         auto t0 = Clock::now();
         readAndRewrite(plain, nullptr, values);
@@ -153,7 +155,7 @@ int main(int argc, char** argv)
         std::vector<double> samples(std::size_t(10) * 500000);
         for (std::size_t k = 0; k < samples.size(); ++k)
             samples[k] = 50 + static_cast<double>(k % 9973) * 0.0173;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < kRounds; ++i) {
             const auto t0 = Clock::now();
             std::FILE* f = std::fopen(floorOut.c_str(), "wb");
             std::string out;
@@ -183,7 +185,7 @@ int main(int argc, char** argv)
     double spliceBest = 1e9;
     double spliceFloor = 1e9;
     std::size_t outRows = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kRounds; ++i) {
         Host h;
         const auto t0 = Clock::now();
         ok = h.editor->loadSlot(0, upper) && h.editor->loadSlot(1, lower) && ok;
@@ -210,7 +212,7 @@ int main(int argc, char** argv)
         }
         outRows = static_cast<std::size_t>(h.state.dataMatrix.rowUpper());
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kRounds; ++i) {
         std::size_t values = 0;
         const auto t0 = Clock::now();
         std::FILE* f = std::fopen(floorOut.c_str(), "wb");
