@@ -195,3 +195,35 @@ TEST_F(Jobs, TheCheckingWindowsBatchRunsUnlessQuiet)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Jobs, ProcessOnTheProgramsConversionTabWritesThePastedTableThroughTheProgressWindow)
+{
+    shell::WindowSet& windows = app->windows();
+    windows.showEditor();
+    manipulate::Editor& mmm = windows.editor();
+    mmm.tabb().setCurrentTab(manipulate::editorTab::MakeLas);
+    clipboard.setText("1000\t10\t2.45\r\n1000.5\t11\t2.46\r\n1001\t12\t2.47\r\n");
+    mmm.but_Click(5);
+    host.onModal = [&windows](platform::Window& window) {
+        if (&window == &windows.progress())
+            windows.progress().procTimer.fire();
+    };
+    const std::string output = (destination / "pasted.las").string();
+    dialogs.answerFile(output);
+    ASSERT_TRUE(windows.toolbar().enabled("ID_Process"));
+    windows.toolbar().click("ID_Process");
+
+    // The name is asked once; the new file is written, then checked clean (nothing more shown).
+    EXPECT_EQ(titles(), std::vector<std::string>{shell::kNewLasTitle});
+    ASSERT_TRUE(fs::exists(output));
+    const std::string written = readFile(output);
+    EXPECT_NE(written.find("1000.5"), std::string::npos) << written;
+    EXPECT_NE(readFile((destination / "pasted.log").string()).find("passed"), std::string::npos);
+    EXPECT_FALSE(windows.progress().loaded());
+    EXPECT_FALSE(state().jobRunning);
+    EXPECT_TRUE(windows.toolbar().enabled("ID_Process"));
+}
+
+} // namespace
