@@ -56,7 +56,9 @@ std::string dollarText(double value, const char* mask)
 
 std::string percentText(double value)
 {
-    return signedWith(formatMask(value * 100.0, "0.00"), '%');
+    // The discount is kept in percent already: a 10 % discount reads "10.00%", never the
+    // percent mask's "%1000.00", which would tell a client a discount a hundred times too large.
+    return formatMask(value, "0.00") + "%";
 }
 
 namespace {

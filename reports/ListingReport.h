@@ -64,8 +64,8 @@ struct ListingContext {
 // "dd-mmm-yyyy" with English month abbreviations ("07-Jun-2024"), whatever the locale.
 [[nodiscard]] std::string reportDate(const std::tm& date);
 [[nodiscard]] std::string todayDate();
-// "$0.00"-style and "%0.00"-style texts: the sign first, then "$" or "%" ("%" shows the value
-// times 100).
+// "$0.00"-style money texts (the sign first, then "$") and a percent value with two decimals
+// and its "%" sign ("10.00%" for 10).
 [[nodiscard]] std::string dollarText(double value, const char* mask);
 [[nodiscard]] std::string percentText(double value);
 

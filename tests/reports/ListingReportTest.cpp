@@ -178,7 +178,7 @@ TEST_F(ReportFixture, PricesOfTheWellsAndTheTotal)
          60,
          10,
          {"  *Other Charges                  =       $60.00\r\n",
-          "   Discount                       -     %1000.00\r\n",
+          "   Discount                       -       10.00%\r\n",
           "   TOTAL                          =       $90.00\r\n", "PRICING COMMENTS*\r\n\r\n\r\n"},
          {}},
     };
@@ -327,7 +327,8 @@ TEST(ReportFormats, DatesAndMoney)
     EXPECT_EQ(dollarText(42, "0.00"), "$42.00");
     EXPECT_EQ(dollarText(-5.5, "0.00"), "-$5.50");
     EXPECT_EQ(dollarText(0.042, "0.00000"), "$0.04200");
-    EXPECT_EQ(percentText(10), "%1000.00");
+    EXPECT_EQ(percentText(10), "10.00%");
+    EXPECT_EQ(percentText(2.5), "2.50%");
     EXPECT_EQ(todayDate().size(), 11u);
 }
 
