@@ -101,10 +101,6 @@ void ChannelGridView::showPopup(const std::string& name)
     m_popup = new QMenu(this);
     m_popup->setObjectName(toQt(name));
     m_popup->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_popup, &QObject::destroyed, this, [this, menu = m_popup] {
-        if (m_popup == menu)
-            m_popup = nullptr;
-    });
     for (platform::Button* item : items) {
         if (item->caption() == "-") {
             m_popup->addSeparator();

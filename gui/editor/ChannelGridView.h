@@ -6,13 +6,14 @@
 // dropped on a slot's rows loads into that slot; the slot's "..." button asks for one.
 #include "manipulate/Editor.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
 #include <vector>
 
 class QLabel;
-class QMenu;
 
 namespace corvalet::gui {
 
@@ -39,7 +40,9 @@ private:
     manipulate::Editor& m_editor;
     GridView* m_grid;
     QLabel* m_hint;
-    QMenu* m_popup = nullptr;
+    // Guarded: the menu deletes itself on close, and as a child it also goes while this view is
+    // being destroyed, when no slot of this view may run any more.
+    QPointer<QMenu> m_popup;
     QPoint m_pressedAt; // where the last mouse button went down, in screen coordinates
     std::vector<platform::Connection> m_connections;
 };
