@@ -17,15 +17,7 @@ using namespace corvalet;
 
 const core::AppState& sharedState()
 {
-    static core::AppState state = [] {
-        core::AppState s;
-        core::initGlobals(s);
-        s.quietMode = true;
-        (void)functions::loadCurveLibrary(std::string(CORVALET_DATA_DIR) + "/curves.ini", s.curveGroups,
-                                          s.curveLibrary);
-        (void)functions::loadUnitLibrary(std::string(CORVALET_DATA_DIR) + "/units.ini", s.unitGroups, s.unitLibrary);
-        return s;
-    }();
+    static core::AppState state = fuzz::quietStateWithLibraries();
     return state;
 }
 

@@ -3,6 +3,8 @@
 // there is one) for the readers that take a path, a log sink that drops the errors the readers
 // pass over (they would drown the fuzzer's own output), and a check that stops the run on a
 // broken invariant as a crash, so that the fuzzer keeps the input.
+#include "core/AppState.h"
+#include "functions/Library.h"
 #include "platform/Log.h"
 
 #include <cstdint>
@@ -15,6 +17,18 @@
 #include <unistd.h>
 
 namespace corvalet::fuzz {
+
+// A quiet program state with the shipped curve and unit libraries loaded. Each target keeps its
+// own copy, so that targets built into one program never share what one of them changes.
+inline core::AppState quietStateWithLibraries()
+{
+    core::AppState s;
+    core::initGlobals(s);
+    s.quietMode = true;
+    (void)functions::loadCurveLibrary(std::string(CORVALET_DATA_DIR) + "/curves.ini", s.curveGroups, s.curveLibrary);
+    (void)functions::loadUnitLibrary(std::string(CORVALET_DATA_DIR) + "/units.ini", s.unitGroups, s.unitLibrary);
+    return s;
+}
 
 class DroppingLog final : public platform::LogSink {
 public:
