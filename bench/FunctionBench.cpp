@@ -132,14 +132,14 @@ int main()
     std::printf("%zu samples per channel, best of %d passes; limit %.0f ms\n", sampleCount, rounds, limitMs);
     for (const Case& c : cases) {
         const std::vector<double> input = channel(c.low, c.high);
-        engine::OutputChannelSpec spec;
-        spec.mnemonic = "OUT";
-        spec.sourceUnit = c.sourceUnit;
-        spec.outputUnit = c.outputUnit;
-        spec.functionRecord = c.record;
+        engine::OutputChannelSettings settings;
+        settings.mnemonic = "OUT";
+        settings.sourceUnit = c.sourceUnit;
+        settings.outputUnit = c.outputUnit;
+        settings.functionRecord = c.record;
         const double floor = floorOf(input, work);
         const double best = bestOf(input, work, [&](std::vector<double>& s) {
-            (void)engine::applyFunctionToChannel(spec, s, state, nullptr, scratch);
+            (void)engine::applyFunctionToChannel(settings, s, state, nullptr, scratch);
         });
         report(c.name, best, floor, limitMs, work);
     }
@@ -151,12 +151,12 @@ int main()
     } conversions[] = {{"unit conversion M to FT", "M", "FT"}, {"unit conversion DEGC to DEGF", "DEGC", "DEGF"}};
     for (const auto& u : conversions) {
         const std::vector<double> input = channel(0, 3000);
-        engine::OutputChannelSpec spec;
-        spec.sourceUnit = u.from;
-        spec.outputUnit = u.to;
+        engine::OutputChannelSettings settings;
+        settings.sourceUnit = u.from;
+        settings.outputUnit = u.to;
         const double floor = floorOf(input, work);
         const double best = bestOf(
-            input, work, [&](std::vector<double>& s) { engine::convertChannelUnits(spec, s, state.unitLibrary); });
+            input, work, [&](std::vector<double>& s) { engine::convertChannelUnits(settings, s, state.unitLibrary); });
         report(u.name, best, floor, limitMs, work);
     }
     {

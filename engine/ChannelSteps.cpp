@@ -28,18 +28,18 @@ bool functionWritesOutputUnit(const std::string& record)
 
 } // namespace
 
-OutputChannelSpec outputChannelSpec(const platform::Grid& srd4, int column)
+OutputChannelSettings outputChannelSettings(const platform::Grid& srd4, int column)
 {
-    OutputChannelSpec spec;
-    spec.mnemonic = srd4.text(functions::channelMnemRow, column);
-    spec.inputMnemonic = srd4.cellData(functions::channelMnemRow, column);
-    spec.outputUnit = srd4.text(functions::channelUnitRow, column);
-    spec.sourceUnit = srd4.cellData(functions::channelUnitRow, column);
-    spec.functionRecord = functions::channelFunctionRecord(srd4, column);
-    return spec;
+    OutputChannelSettings settings;
+    settings.mnemonic = srd4.text(functions::channelMnemRow, column);
+    settings.inputMnemonic = srd4.cellData(functions::channelMnemRow, column);
+    settings.outputUnit = srd4.text(functions::channelUnitRow, column);
+    settings.sourceUnit = srd4.cellData(functions::channelUnitRow, column);
+    settings.functionRecord = functions::channelFunctionRecord(srd4, column);
+    return settings;
 }
 
-core::Result applyFunctionToChannel(const OutputChannelSpec& channel, std::span<double> samples,
+core::Result applyFunctionToChannel(const OutputChannelSettings& channel, std::span<double> samples,
                                     const core::AppState& state, functions::CountRateSource* countRates,
                                     std::vector<double>& scratch)
 {
@@ -64,7 +64,7 @@ core::Result applyFunctionToChannel(const OutputChannelSpec& channel, std::span<
     return core::Result::done();
 }
 
-bool convertChannelUnits(const OutputChannelSpec& channel, std::span<double> samples,
+bool convertChannelUnits(const OutputChannelSettings& channel, std::span<double> samples,
                          const core::TextTable& unitLibrary)
 {
     if (functionWritesOutputUnit(channel.functionRecord))
@@ -95,7 +95,7 @@ bool kvzFilterRequested(const platform::Grid& prd)
            platform::CheckState::Checked;
 }
 
-core::Result processChannelSamples(const OutputChannelSpec& channel, std::span<double> samples,
+core::Result processChannelSamples(const OutputChannelSettings& channel, std::span<double> samples,
                                    const core::AppState& state, const ChannelStepOptions& options,
                                    std::vector<double>& scratch)
 {

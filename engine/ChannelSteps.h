@@ -24,7 +24,7 @@ class CountRateSource;
 namespace corvalet::engine {
 
 // What the per-sample steps need of one column of the new-file channel grid srd(4).
-struct OutputChannelSpec {
+struct OutputChannelSettings {
     std::string mnemonic;       // row 1 text: the channel's name
     std::string inputMnemonic;  // row 1 cell data: the input curve ("Added" for a hand-added channel)
     std::string outputUnit;     // row 3 text: the unit written
@@ -32,14 +32,14 @@ struct OutputChannelSpec {
     std::string functionRecord; // row 7 cell data; "" when the cell shows "<none>"
 };
 
-// The spec of channel grid column `column`.
-[[nodiscard]] OutputChannelSpec outputChannelSpec(const platform::Grid& srd4, int column);
+// What column `column` of the channel grid asks of its channel: name, units and function.
+[[nodiscard]] OutputChannelSettings outputChannelSettings(const platform::Grid& srd4, int column);
 
 // The channel's curve function over its samples (nothing for a channel without one). Samples
 // whose formula has no finite answer become NULL and are reported to the log, once per channel;
 // the run goes on. Fails only when a NEUTCR2PORO takes its count rates "From_Log" and they cannot
 // be had (no `countRates`, or its failure), with the message to show.
-core::Result applyFunctionToChannel(const OutputChannelSpec& channel, std::span<double> samples,
+core::Result applyFunctionToChannel(const OutputChannelSettings& channel, std::span<double> samples,
                                     const core::AppState& state, functions::CountRateSource* countRates,
                                     std::vector<double>& scratch);
 
@@ -47,7 +47,7 @@ core::Result applyFunctionToChannel(const OutputChannelSpec& channel, std::span<
 // channel whose function is one of BULKDEN2PORO .. NPHICP1c is left alone: that function has
 // already divided by the source unit's factor and multiplied by the output unit's. True when the
 // samples were converted.
-bool convertChannelUnits(const OutputChannelSpec& channel, std::span<double> samples,
+bool convertChannelUnits(const OutputChannelSettings& channel, std::span<double> samples,
                          const core::TextTable& unitLibrary);
 
 // The KVZ filter, in place from the first sample down: every sample but the first and the last
@@ -65,7 +65,7 @@ struct ChannelStepOptions {
 
 // The three steps in the run's order: function, unit conversion, then the KVZ filter when asked.
 // A failure of the function leaves the samples as they were and ends the steps.
-core::Result processChannelSamples(const OutputChannelSpec& channel, std::span<double> samples,
+core::Result processChannelSamples(const OutputChannelSettings& channel, std::span<double> samples,
                                    const core::AppState& state, const ChannelStepOptions& options,
                                    std::vector<double>& scratch);
 

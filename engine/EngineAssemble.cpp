@@ -93,9 +93,9 @@ Result assembleChannels(Run& run)
     std::vector<double> scratch;
     for (int j = 0; j < count; ++j) {
         const manipulate::OutputChannel& channel = run.channels[std::size_t(j)];
-        const OutputChannelSpec spec = outputChannelSpec(run.srd4, channel.column);
+        const OutputChannelSettings columnSettings = outputChannelSettings(run.srd4, channel.column);
         const std::span<double> samples = run.channelSamples.channel(j).subspan(1);
-        Result done = processChannelSamples(spec, samples, state, options, scratch);
+        Result done = processChannelSamples(columnSettings, samples, state, options, scratch);
         if (!done)
             return run.fail(runError::InvalidSetting, std::move(done));
         state.progressFraction = 0.5f + static_cast<float>(j + 1) / static_cast<float>(2 * count);

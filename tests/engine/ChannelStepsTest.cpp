@@ -27,22 +27,22 @@ protected:
                                                state.unitLibrary));
     }
 
-    static OutputChannelSpec channel(std::string sourceUnit, std::string outputUnit, std::string record = {})
+    static OutputChannelSettings channel(std::string sourceUnit, std::string outputUnit, std::string record = {})
     {
-        OutputChannelSpec spec;
-        spec.mnemonic = "OUT";
-        spec.inputMnemonic = "IN";
-        spec.sourceUnit = std::move(sourceUnit);
-        spec.outputUnit = std::move(outputUnit);
-        spec.functionRecord = std::move(record);
-        return spec;
+        OutputChannelSettings settings;
+        settings.mnemonic = "OUT";
+        settings.inputMnemonic = "IN";
+        settings.sourceUnit = std::move(sourceUnit);
+        settings.outputUnit = std::move(outputUnit);
+        settings.functionRecord = std::move(record);
+        return settings;
     }
 
-    std::vector<double> process(const OutputChannelSpec& spec, std::vector<double> samples, bool kvz = false)
+    std::vector<double> process(const OutputChannelSettings& settings, std::vector<double> samples, bool kvz = false)
     {
         ChannelStepOptions options;
         options.kvzFilter = kvz;
-        const core::Result result = processChannelSamples(spec, samples, state, options, scratch);
+        const core::Result result = processChannelSamples(settings, samples, state, options, scratch);
         EXPECT_TRUE(result.ok()) << result.describe();
         return samples;
     }
@@ -72,16 +72,16 @@ TEST_F(ChannelStepsTest, TheChannelGridColumnGivesNameUnitsAndFunction)
     srd.setCellData(functions::channelUnitRow, 2, "CPS");
     srd.setText(functions::channelFunctionRow, 2, "Neutron Count Rate to Porosity");
     srd.setCellData(functions::channelFunctionRow, 2, " 9|1000|100|0.4|0.02| 2|NPHI|was :CNC ");
-    const OutputChannelSpec spec = outputChannelSpec(srd, 2);
-    EXPECT_EQ(spec.mnemonic, "NPHI");
-    EXPECT_EQ(spec.inputMnemonic, "CNC");
-    EXPECT_EQ(spec.outputUnit, "V/V");
-    EXPECT_EQ(spec.sourceUnit, "CPS");
-    EXPECT_EQ(spec.functionRecord, " 9|1000|100|0.4|0.02| 2|NPHI|was :CNC ");
+    const OutputChannelSettings settings = outputChannelSettings(srd, 2);
+    EXPECT_EQ(settings.mnemonic, "NPHI");
+    EXPECT_EQ(settings.inputMnemonic, "CNC");
+    EXPECT_EQ(settings.outputUnit, "V/V");
+    EXPECT_EQ(settings.sourceUnit, "CPS");
+    EXPECT_EQ(settings.functionRecord, " 9|1000|100|0.4|0.02| 2|NPHI|was :CNC ");
 
     // A cell that shows "<none>" carries no function, whatever its data says.
     srd.setText(functions::channelFunctionRow, 2, "<none>");
-    EXPECT_EQ(outputChannelSpec(srd, 2).functionRecord, "");
+    EXPECT_EQ(outputChannelSettings(srd, 2).functionRecord, "");
 }
 
 TEST_F(ChannelStepsTest, MetresAreWrittenInFeetAndCelsiusInFahrenheit)
@@ -155,11 +155,11 @@ TEST_F(ChannelStepsTest, KvzFilterFollowsTheSettingsGrid)
 
 TEST_F(ChannelStepsTest, FromLogCountRatesWithoutStatisticsFailTheChannelWithItsMessage)
 {
-    OutputChannelSpec spec = channel("CPS", "V/V", " 9|From_Log|From_Log|0.4|0.02| 2|NPHI|was :CNC ");
-    spec.mnemonic = "NPHI";
-    spec.inputMnemonic = "CNC";
+    OutputChannelSettings settings = channel("CPS", "V/V", " 9|From_Log|From_Log|0.4|0.02| 2|NPHI|was :CNC ");
+    settings.mnemonic = "NPHI";
+    settings.inputMnemonic = "CNC";
     std::vector<double> samples{1000, 100};
-    const core::Result result = processChannelSamples(spec, samples, state, ChannelStepOptions{}, scratch);
+    const core::Result result = processChannelSamples(settings, samples, state, ChannelStepOptions{}, scratch);
     EXPECT_TRUE(result.failed());
     EXPECT_EQ(result.message, "NPHI: The count rates of NEUTCR2PORO are taken \"From_Log\", but the count-rate "
                               "statistics of CNC are not available. Unable to perform conversion properly.");
@@ -177,19 +177,19 @@ TEST_F(ChannelStepsTest, FromLogCountRatesOfTheInputCurve)
         }
         std::string curve;
     } rates;
-    OutputChannelSpec spec = channel("CPS", "V/V", " 9|From_Log|From_Log|0.4|0.02| 2|NPHI|was :CNC ");
-    spec.inputMnemonic = "CNC";
+    OutputChannelSettings settings = channel("CPS", "V/V", " 9|From_Log|From_Log|0.4|0.02| 2|NPHI|was :CNC ");
+    settings.inputMnemonic = "CNC";
     ChannelStepOptions options;
     options.countRates = &rates;
     std::vector<double> samples{1000, 100, N};
-    ASSERT_TRUE(processChannelSamples(spec, samples, state, options, scratch).ok());
+    ASSERT_TRUE(processChannelSamples(settings, samples, state, options, scratch).ok());
     EXPECT_EQ(rates.curve, "CNC");
     expectSamples(samples, {0.02, 0.4, N}, 1e-9);
 
     // A hand-added channel names its input curve in the record's history only.
-    spec.inputMnemonic = "Added";
+    settings.inputMnemonic = "Added";
     samples = {1000};
-    ASSERT_TRUE(processChannelSamples(spec, samples, state, options, scratch).ok());
+    ASSERT_TRUE(processChannelSamples(settings, samples, state, options, scratch).ok());
     EXPECT_EQ(rates.curve, "CNC");
 }
 

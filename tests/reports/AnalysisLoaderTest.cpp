@@ -28,10 +28,10 @@ struct LoaderFixture : ::testing::Test {
         c.tempFolder = temp.path();
         return c;
     }
-    std::string write(const LasSpec& spec, const std::string& name = "well.las")
+    std::string write(const LasShape& shape, const std::string& name = "well.las")
     {
         const std::string path = dir.file(name);
-        writeFile(path, buildLas(spec));
+        writeFile(path, buildLas(shape));
         return path;
     }
     Analysis analyse(const std::string& path, const std::string& top = {})
@@ -56,11 +56,11 @@ struct LoaderFixture : ::testing::Test {
 TEST_F(LoaderFixture, RunsAndFootageOfACurveWithAGap)
 {
     // Non-NULL from 1000.0 to 1200.0, NULL to 1350.0, non-NULL again to the end at 1402.0.
-    LasSpec spec;
-    spec.strt = "1000.0";
-    spec.stop = "1402.0";
-    spec.data = dataRows(1000.0, 1402.0, 0.5, {[](double d) { return d > 1200.0 && d <= 1350.0 ? kNull : 50.0; }});
-    const Analysis a = analyse(write(spec));
+    LasShape shape;
+    shape.strt = "1000.0";
+    shape.stop = "1402.0";
+    shape.data = dataRows(1000.0, 1402.0, 0.5, {[](double d) { return d > 1200.0 && d <= 1350.0 ? kNull : 50.0; }});
+    const Analysis a = analyse(write(shape));
     ASSERT_EQ(a.columns, 2);
     EXPECT_EQ(a.curves(curveField::runs, 2), "1000.0  - 1200.5   /1350.5  - 1402.0");
     EXPECT_EQ(a.curves(curveField::footage, 2), "252.0000");
@@ -102,12 +102,12 @@ TEST_F(LoaderFixture, StatisticsOfOneCurve)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LasSpec spec;
+        LasShape shape;
         std::vector<std::string> rows;
         for (std::size_t i = 0; i < c.samples.size(); ++i)
             rows.push_back(fixedText(1000.0 + 0.5 * double(i)) + " " + fixedText(c.samples[i]));
-        spec.data = rows;
-        const Analysis a = analyse(write(spec));
+        shape.data = rows;
+        const Analysis a = analyse(write(shape));
         ASSERT_EQ(a.columns, 2);
         EXPECT_DOUBLE_EQ(a.stats(statRow::minimum, 2), c.minimum);
         EXPECT_DOUBLE_EQ(a.stats(statRow::minimumDepth, 2), c.minimumDepth);
@@ -128,14 +128,14 @@ TEST_F(LoaderFixture, StatisticsOfOneCurve)
 
 TEST_F(LoaderFixture, TopIntervals)
 {
-    LasSpec spec;
-    spec.strt = "1000.0";
-    spec.stop = "1100.0";
-    spec.tops = {"1020|UPPER", "1050|  Middle  ", "1080|LOWER"};
+    LasShape shape;
+    shape.strt = "1000.0";
+    shape.stop = "1100.0";
+    shape.tops = {"1020|UPPER", "1050|  Middle  ", "1080|LOWER"};
     // NULL inside the middle interval at 1060..1065 and outside it at 1030.
-    spec.data =
+    shape.data =
         dataRows(1000.0, 1100.0, 1.0, {[](double d) { return (d >= 1060 && d <= 1065) || d == 1030 ? kNull : d; }});
-    const std::string path = write(spec);
+    const std::string path = write(shape);
     struct Case {
         const char* top;
         const char* topBack;
@@ -170,10 +170,10 @@ TEST_F(LoaderFixture, TopIntervals)
 
 TEST_F(LoaderFixture, TopsAfterTheDataAreNeverFound)
 {
-    LasSpec spec;
-    spec.curves.clear();
-    spec.data = {"1000.0", "1000.5", "1001.0", "[TOPS]", "1000.5|MIDDLE", "1001.0"};
-    const std::string path = write(spec);
+    LasShape shape;
+    shape.curves.clear();
+    shape.data = {"1000.0", "1000.5", "1001.0", "[TOPS]", "1000.5|MIDDLE", "1001.0"};
+    const std::string path = write(shape);
     core::TextTable tops;
     ASSERT_TRUE(readTopsSection(path, tops));
     EXPECT_EQ(tops.rowUpper(), 0);
@@ -185,13 +185,13 @@ TEST_F(LoaderFixture, TopsAfterTheDataAreNeverFound)
 
 TEST_F(LoaderFixture, MetricFileWithTopsInMetres)
 {
-    LasSpec spec;
-    spec.depthUnit = "M";
-    spec.strt = "300.0";
-    spec.stop = "330.0";
-    spec.tops = {"310.0|A", "320.0|B"};
-    spec.data = dataRows(300.0, 330.0, 0.5, {[](double d) { return d * 2; }});
-    const Analysis a = analyse(write(spec), "A");
+    LasShape shape;
+    shape.depthUnit = "M";
+    shape.strt = "300.0";
+    shape.stop = "330.0";
+    shape.tops = {"310.0|A", "320.0|B"};
+    shape.data = dataRows(300.0, 330.0, 0.5, {[](double d) { return d * 2; }});
+    const Analysis a = analyse(write(shape), "A");
     EXPECT_EQ(a.depthUnit, "M");
     EXPECT_TRUE(a.topFound);
     EXPECT_DOUBLE_EQ(a.fromDepth, 310.0);
@@ -200,7 +200,7 @@ TEST_F(LoaderFixture, MetricFileWithTopsInMetres)
     EXPECT_DOUBLE_EQ(a.stats(statRow::maximum, 2), 640.0);
     EXPECT_EQ(a.curves(curveField::footage, 2), "10.0000");
     // The whole data of a metric file comes back in metres.
-    const Analysis whole = analyse(write(spec), "");
+    const Analysis whole = analyse(write(shape), "");
     EXPECT_DOUBLE_EQ(whole.fromDepth, 300.0);
     EXPECT_DOUBLE_EQ(whole.toDepth, 330.0);
 }
@@ -246,11 +246,11 @@ TEST_F(LoaderFixture, HeaderWarnings)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clearCalls();
-        LasSpec spec;
-        spec.null = c.null;
-        spec.depthUnit = c.unit;
-        spec.data = {"1000.0 10.0", "1000.5 -999.25", "1001.0 12.0"};
-        const Analysis a = analyse(write(spec));
+        LasShape shape;
+        shape.null = c.null;
+        shape.depthUnit = c.unit;
+        shape.data = {"1000.0 10.0", "1000.5 -999.25", "1001.0 12.0"};
+        const Analysis a = analyse(write(shape));
         EXPECT_EQ(notified(), c.expected);
         EXPECT_EQ(a.depthUnit, c.unitBack);
         EXPECT_EQ(a.stats(statRow::count, 2), c.count);
@@ -261,26 +261,26 @@ TEST_F(LoaderFixture, QuietRunsWriteTheWarningsToStandardError)
 {
     std::ostringstream errors;
     platform::QuietDialogs quiet(errors);
-    LasSpec spec;
-    spec.null.reset();
-    spec.depthUnit = "S";
-    spec.data = {"1000.0 10.0", "1000.5 11.0", "1001.0 12.0"};
+    LasShape shape;
+    shape.null.reset();
+    shape.depthUnit = "S";
+    shape.data = {"1000.0 10.0", "1000.5 11.0", "1001.0 12.0"};
     AnalysisContext c = context();
     c.dialogs = &quiet;
     Analysis a;
-    ASSERT_TRUE(analyseLas(write(spec), "", c, a).ok());
+    ASSERT_TRUE(analyseLas(write(shape), "", c, a).ok());
     EXPECT_NE(errors.str().find("Null Value Absent!"), std::string::npos);
     EXPECT_NE(errors.str().find("Depth Units, S, are not as expected (F or M). Using FT"), std::string::npos);
 }
 
 TEST_F(LoaderFixture, WrappedFileIsReadThroughAOneLineCopyOfItsOwn)
 {
-    LasSpec plain;
+    LasShape plain;
     plain.curves = {{"GR", "GAPI"}, {"CALI", "MM"}, {"RHOB", "K/M3"}};
     plain.data = dataRows(1000.0, 1005.0, 0.5,
                           {[](double d) { return d < 1002 ? kNull : d / 10; }, [](double d) { return d * 2; },
                            [](double d) { return d > 1004 ? kNull : 2400 + d; }});
-    LasSpec wrapped = plain;
+    LasShape wrapped = plain;
     wrapped.wrap = "YES";
     wrapped.data.clear();
     for (const std::string& row : plain.data) {
@@ -308,16 +308,16 @@ TEST_F(LoaderFixture, ValuesRunTogetherAreReadInFixedColumns)
         const std::string t = fixedText(v);
         return std::string(9 - t.size(), ' ') + t;
     };
-    LasSpec spec;
-    spec.strt = "1000.0";
-    spec.stop = "1200.0";
-    spec.curves = {{"GR", "GAPI"}, {"SP", "MV"}};
+    LasShape shape;
+    shape.strt = "1000.0";
+    shape.stop = "1200.0";
+    shape.curves = {{"GR", "GAPI"}, {"SP", "MV"}};
     for (int i = 0; i <= 400; ++i) {
         const double depth = 1000.0 + 0.5 * i;
-        spec.data.push_back(nine(depth) + nine(47.0) + nine(depth == 1150.0 ? kNull : 12.5));
+        shape.data.push_back(nine(depth) + nine(47.0) + nine(depth == 1150.0 ? kNull : 12.5));
     }
-    ASSERT_EQ(spec.data[300], "1150.0000  47.0000-999.2500");
-    const Analysis a = analyse(write(spec));
+    ASSERT_EQ(shape.data[300], "1150.0000  47.0000-999.2500");
+    const Analysis a = analyse(write(shape));
     ASSERT_EQ(a.columns, 3);
     EXPECT_EQ(a.stats(statRow::count, 2), 401);
     EXPECT_DOUBLE_EQ(a.stats(statRow::minimum, 2), 47.0);
@@ -330,10 +330,10 @@ TEST_F(LoaderFixture, BlankSeparatedValuesAreReadAsFieldsWhateverTheFirstLineLen
 {
     // The first line's 15 characters divide evenly among its three values, yet the values are
     // separated by blanks and must be read as such.
-    LasSpec spec;
-    spec.curves = {{"GR", "GAPI"}, {"SP", "MV"}};
-    spec.data = {"1000.0 1.5 2.25", "1000.5 12.5 2.25", "1001.0 123.5 2.25"};
-    const Analysis a = analyse(write(spec));
+    LasShape shape;
+    shape.curves = {{"GR", "GAPI"}, {"SP", "MV"}};
+    shape.data = {"1000.0 1.5 2.25", "1000.5 12.5 2.25", "1001.0 123.5 2.25"};
+    const Analysis a = analyse(write(shape));
     EXPECT_DOUBLE_EQ(a.stats(statRow::maximum, 2), 123.5);
     EXPECT_DOUBLE_EQ(a.stats(statRow::maximumDepth, 2), 1001.0);
     EXPECT_DOUBLE_EQ(a.stats(statRow::minimum, 3), 2.25);
@@ -342,22 +342,22 @@ TEST_F(LoaderFixture, BlankSeparatedValuesAreReadAsFieldsWhateverTheFirstLineLen
 
 TEST_F(LoaderFixture, BlankLinesInTheDataArePassedOver)
 {
-    LasSpec spec;
-    spec.data = {"1000.0 10.0", "   ", "1000.5 11.0", "", "1001.0 12.0", "", "  "};
-    const Analysis a = analyse(write(spec));
+    LasShape shape;
+    shape.data = {"1000.0 10.0", "   ", "1000.5 11.0", "", "1001.0 12.0", "", "  "};
+    const Analysis a = analyse(write(shape));
     EXPECT_EQ(a.stats(statRow::count, 2), 3);
     EXPECT_EQ(a.curves(curveField::runs, 2), "1000.0  - 1001.0");
 }
 
 TEST_F(LoaderFixture, EveryLineEndReadsTheSame)
 {
-    LasSpec spec;
-    spec.data = dataRows(1000.0, 1010.0, 0.5, {[](double d) { return d > 1004 && d < 1006 ? kNull : d; }});
-    const Analysis crlf = analyse(write(spec, "crlf.las"));
-    spec.lineEnd = "\n";
-    const Analysis lf = analyse(write(spec, "lf.las"));
-    spec.lineEnd = "\r";
-    const Analysis cr = analyse(write(spec, "cr.las"));
+    LasShape shape;
+    shape.data = dataRows(1000.0, 1010.0, 0.5, {[](double d) { return d > 1004 && d < 1006 ? kNull : d; }});
+    const Analysis crlf = analyse(write(shape, "crlf.las"));
+    shape.lineEnd = "\n";
+    const Analysis lf = analyse(write(shape, "lf.las"));
+    shape.lineEnd = "\r";
+    const Analysis cr = analyse(write(shape, "cr.las"));
     EXPECT_EQ(crlf.curves(curveField::runs, 2), "1000.0  - 1004.5   /1006.0  - 1010.0");
     EXPECT_EQ(lf.curves, crlf.curves);
     EXPECT_EQ(lf.stats, crlf.stats);
@@ -367,17 +367,17 @@ TEST_F(LoaderFixture, EveryLineEndReadsTheSame)
 
 TEST_F(LoaderFixture, DepthOnlyFile)
 {
-    LasSpec spec;
-    spec.curves.clear();
-    spec.data = {"1000.0", "1000.5", "1001.0"};
-    const Analysis a = analyse(write(spec));
+    LasShape shape;
+    shape.curves.clear();
+    shape.data = {"1000.0", "1000.5", "1001.0"};
+    const Analysis a = analyse(write(shape));
     EXPECT_EQ(a.columns, 1);
     EXPECT_DOUBLE_EQ(a.toDepth, 1001.0);
 }
 
 TEST_F(LoaderFixture, FilesThatCannotBeAnalysedSayWhy)
 {
-    LasSpec noData;
+    LasShape noData;
     noData.data.clear();
     std::string noTitle = buildLas(noData);
     noTitle.erase(noTitle.find("~A"));
@@ -415,12 +415,12 @@ TEST_F(LoaderFixture, FilesThatCannotBeAnalysedSayWhy)
 
 TEST_F(LoaderFixture, WrappedFileWhoseStepsDoNotCloseFails)
 {
-    LasSpec spec;
-    spec.wrap = "YES";
-    spec.curves = {{"GR", "GAPI"}, {"SP", "MV"}};
-    spec.data = {"1000.0", "1.0 2.0", "1000.5", "3.0"};
+    LasShape shape;
+    shape.wrap = "YES";
+    shape.curves = {{"GR", "GAPI"}, {"SP", "MV"}};
+    shape.data = {"1000.0", "1.0 2.0", "1000.5", "3.0"};
     Analysis a;
-    const platform::Result r = analyseLas(write(spec), "", context(), a);
+    const platform::Result r = analyseLas(write(shape), "", context(), a);
     EXPECT_TRUE(r.failed());
     EXPECT_NE(r.message.find("incomplete"), std::string::npos) << r.message;
     EXPECT_EQ(temp.entryCount(), 0);
@@ -428,13 +428,13 @@ TEST_F(LoaderFixture, WrappedFileWhoseStepsDoNotCloseFails)
 
 TEST_F(LoaderFixture, CancelStopsThePass)
 {
-    LasSpec spec;
-    spec.data = dataRows(1000.0, 1600.0, 0.25, {[](double d) { return d; }});
+    LasShape shape;
+    shape.data = dataRows(1000.0, 1600.0, 0.25, {[](double d) { return d; }});
     AnalysisContext c = context();
     int asked = 0;
     c.cancelled = [&asked] { return ++asked >= 1; };
     Analysis a;
-    EXPECT_TRUE(analyseLas(write(spec), "", c, a).cancelled());
+    EXPECT_TRUE(analyseLas(write(shape), "", c, a).cancelled());
     EXPECT_EQ(asked, 1);
     core::TextTable curves;
     core::Table<double> stats;
@@ -448,11 +448,11 @@ TEST_F(LoaderFixture, CancelStopsThePass)
 
 TEST_F(LoaderFixture, PartShapedEntryTakesThePathByValue)
 {
-    LasSpec spec;
-    spec.wrap = "YES";
-    spec.tops = {"1000.5|TOP A"};
-    spec.data = {"1000.0", "10.0", "1000.5", "11.0", "1001.0", "12.0"};
-    const std::string path = write(spec);
+    LasShape shape;
+    shape.wrap = "YES";
+    shape.tops = {"1000.5|TOP A"};
+    shape.data = {"1000.0", "10.0", "1000.5", "11.0", "1001.0", "12.0"};
+    const std::string path = write(shape);
     std::string caller = path; // NOLINT(performance-unnecessary-copy-initialization): a record's own path field
     core::TextTable curves;
     core::Table<double> stats;
@@ -474,12 +474,12 @@ TEST_F(LoaderFixture, PartShapedEntryTakesThePathByValue)
 
 TEST_F(LoaderFixture, TopsSectionTable)
 {
-    LasSpec spec;
-    spec.tops = {"1020.5|UPPER SAND", "no bar here", " 1050 |  Middle  ", "1080|LOWER|extra"};
-    spec.parameters = {" RUN .     ONE     : RUN NUMBER"};
-    spec.data = {"1000.0 1.0"};
+    LasShape shape;
+    shape.tops = {"1020.5|UPPER SAND", "no bar here", " 1050 |  Middle  ", "1080|LOWER|extra"};
+    shape.parameters = {" RUN .     ONE     : RUN NUMBER"};
+    shape.data = {"1000.0 1.0"};
     core::TextTable tops;
-    ASSERT_TRUE(readTopsSection(write(spec), tops));
+    ASSERT_TRUE(readTopsSection(write(shape), tops));
     ASSERT_EQ(tops.rowUpper(), 3);
     EXPECT_EQ(tops(0, 1), "1020.5");
     EXPECT_EQ(tops(1, 1), "UPPER SAND");

@@ -16,7 +16,7 @@ using core::test::readFile;
 using core::test::ScratchDir;
 using core::test::writeFile;
 
-struct LasSpec {
+struct LasShape {
     std::string wrap = "NO";
     std::string depthUnit = "F"; // of STRT, STOP, STEP and DEPT
     std::string strt = "1000.0";
@@ -31,7 +31,7 @@ struct LasSpec {
     std::string lineEnd = "\r\n";
 };
 
-inline std::string buildLas(const LasSpec& s)
+inline std::string buildLas(const LasShape& s)
 {
     std::vector<std::string> lines;
     lines.push_back("~VERSION INFORMATION");

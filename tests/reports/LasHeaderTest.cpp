@@ -53,10 +53,10 @@ TEST(LasHeader, AnswersAsTheFile)
 TEST(LasHeader, EndsWithTheDataTitle)
 {
     ScratchDir dir;
-    LasSpec spec;
-    spec.data = {"1000.0 1.0", "1000.5 2.0"};
-    spec.lineEnd = "\n";
-    writeFile(dir.file("a.las"), buildLas(spec));
+    LasShape shape;
+    shape.data = {"1000.0 1.0", "1000.5 2.0"};
+    shape.lineEnd = "\n";
+    writeFile(dir.file("a.las"), buildLas(shape));
     LasHeader header;
     ASSERT_TRUE(readLasHeader(dir.file("a.las"), header).ok());
     EXPECT_TRUE(header.hasData);

@@ -50,9 +50,9 @@ struct ReportFixture : ::testing::Test {
             *summaryOut = summary;
         return readFile(dir.file("report.txt"));
     }
-    std::string well(const std::string& name, LasSpec spec)
+    std::string well(const std::string& name, LasShape shape)
     {
-        writeFile(dir.file(name), buildLas(spec));
+        writeFile(dir.file(name), buildLas(shape));
         return dir.file(name);
     }
     static ListingOptions allOff()
@@ -94,9 +94,9 @@ TEST_F(ReportFixture, GoldenReportOfAMetricWellAndAWellWithTops)
 
 TEST_F(ReportFixture, OneFileWithEveryOptionOff)
 {
-    LasSpec spec;
-    spec.data = {"1000.0 1.0", "1000.5 2.0", "1001.0 3.0"};
-    const std::string path = well("one.las", spec);
+    LasShape shape;
+    shape.data = {"1000.0 1.0", "1000.5 2.0", "1001.0 3.0"};
+    const std::string path = well("one.las", shape);
     ListingOptions o = allOff();
     o.listDef = "WELL||STRT";
     EXPECT_EQ(report({path}, o), "Multi LAS Listing Report from Corvalet:          Date : 14-Mar-2025\r\n"
@@ -117,21 +117,21 @@ TEST_F(ReportFixture, OneFileWithEveryOptionOff)
 
 TEST_F(ReportFixture, TopNotFoundListsTheWholeFile)
 {
-    LasSpec spec;
-    spec.data = {"1000.0 1.0", "1000.5 2.0", "1001.0 3.0"};
+    LasShape shape;
+    shape.data = {"1000.0 1.0", "1000.5 2.0", "1001.0 3.0"};
     ListingOptions o = allOff();
     o.curveUnitListings = true;
     o.topName = "Viking";
-    const std::string text = report({well("one.las", spec)}, o);
+    const std::string text = report({well("one.las", shape)}, o);
     EXPECT_NE(text.find("\r\nTOP, VIKING  not found. Using entire LAS interval\r\n\r\n"), std::string::npos) << text;
 }
 
 TEST_F(ReportFixture, ChannelsOfTheSameMnemonicAreOne)
 {
-    LasSpec a;
+    LasShape a;
     a.curves = {{"GR", "GAPI"}, {"SP", "MV"}};
     a.data = {"1000.0 1.0 2.0", "1001.0 1.0 2.0", "1002.0 1.0 -999.25"};
-    LasSpec b;
+    LasShape b;
     b.curves = {{"gr", "gapi"}, {"CALI", "MM"}};
     b.data = {"2000.0 1.0 200", "2000.5 1.0 201", "2001.0 1.0 202"};
     ListingOptions o;
@@ -148,8 +148,8 @@ TEST_F(ReportFixture, ChannelsOfTheSameMnemonicAreOne)
 
 TEST_F(ReportFixture, PricesOfTheWellsAndTheTotal)
 {
-    LasSpec spec;
-    spec.data = {"1000.0 1.0", "1010.0 1.0", "1020.0 1.0"}; // 20 curve feet
+    LasShape shape;
+    shape.data = {"1000.0 1.0", "1010.0 1.0", "1020.0 1.0"}; // 20 curve feet
     struct Case {
         const char* name;
         double rate, minimum, other, discount;
@@ -189,7 +189,7 @@ TEST_F(ReportFixture, PricesOfTheWellsAndTheTotal)
         o.minimum = c.minimum;
         o.otherCharges = c.other;
         o.discount = c.discount;
-        const std::string text = report({well("a.las", spec), well("b.las", spec)}, o);
+        const std::string text = report({well("a.las", shape), well("b.las", shape)}, o);
         for (const std::string& s : c.present)
             EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
         for (const std::string& s : c.absent)
@@ -199,23 +199,23 @@ TEST_F(ReportFixture, PricesOfTheWellsAndTheTotal)
 
 TEST_F(ReportFixture, MetricRateAndFootageInFeet)
 {
-    LasSpec spec;
-    spec.depthUnit = "M";
-    spec.data = {"100.0 1.0", "130.48 1.0"}; // 30.48 m = 100 ft
+    LasShape shape;
+    shape.depthUnit = "M";
+    shape.data = {"100.0 1.0", "130.48 1.0"}; // 30.48 m = 100 ft
     ListingOptions o;
     o.rate = 0.3048; // per metre: 0.3048 * 0.3048 per foot
     o.ratePerMetre = true;
     o.minimum = 0;
-    const std::string text = report({well("m.las", spec)}, o);
+    const std::string text = report({well("m.las", shape)}, o);
     EXPECT_NE(text.find("Price Estimate this well: $9.29\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("       30.5 cu-m @ $0.30480/cu-m\r\n"), std::string::npos) << text;
 }
 
 TEST_F(ReportFixture, FootagesOfFeetAndMetresAddUpInTheUnitTheReportNames)
 {
-    LasSpec feet;
+    LasShape feet;
     feet.data = {"1000.0 1.0", "1005.0 1.0", "1010.0 1.0"}; // 10 ft of GR
-    LasSpec metres = feet;
+    LasShape metres = feet;
     metres.depthUnit = "M";
     metres.data = {"300.0 1.0", "303.048 1.0"}; // 3.048 m = 10 ft of GR
     const std::string inFeet = well("feet.las", feet);
@@ -251,11 +251,11 @@ TEST_F(ReportFixture, FootagesOfFeetAndMetresAddUpInTheUnitTheReportNames)
 
 TEST_F(ReportFixture, AFileThatCannotBeReadIsListedWithItsReason)
 {
-    LasSpec spec;
-    spec.data = {"1000.0 1.0", "1001.0 2.0", "1002.0 3.0"};
-    LasSpec noData;
+    LasShape shape;
+    shape.data = {"1000.0 1.0", "1001.0 2.0", "1002.0 3.0"};
+    LasShape noData;
     noData.data.clear();
-    const std::vector<std::string> files = {dir.file("missing.las"), well("nodata.las", noData), well("ok.las", spec)};
+    const std::vector<std::string> files = {dir.file("missing.las"), well("nodata.las", noData), well("ok.las", shape)};
     ListingSummary summary;
     const std::string text = report(files, ListingOptions{}, &summary);
     EXPECT_NE(text.find("LISTING for : " + files[0] +
@@ -271,12 +271,12 @@ TEST_F(ReportFixture, AFileThatCannotBeReadIsListedWithItsReason)
 
 TEST_F(ReportFixture, StatisticsGridRows)
 {
-    LasSpec spec;
-    spec.well = "WELL A";
-    spec.curves = {{"GR", "GAPI"}};
-    spec.data = {"1000.0 10.0", "1000.5 30.0", "1001.0 20.0"};
+    LasShape shape;
+    shape.well = "WELL A";
+    shape.curves = {{"GR", "GAPI"}};
+    shape.data = {"1000.0 10.0", "1000.5 30.0", "1001.0 20.0"};
     ListingSummary summary;
-    report({well("a.las", spec)}, ListingOptions{}, &summary);
+    report({well("a.las", shape)}, ListingOptions{}, &summary);
     EXPECT_EQ(summary.statsText, "WELL A\tDEPT.F\t0.0000\t0.0000\t0.0000\t0.0000\t1.0000\t0.0000\t0.0000\r"
                                  "a.las\tGR.GAPI\t10.0000\t30.0000\t20.0000\t10.0000\t1.0000\t1000.0000\t1000.5000\r"
                                  "\r");
@@ -286,9 +286,9 @@ TEST_F(ReportFixture, StatisticsGridRows)
 TEST_F(ReportFixture, CancelLeavesTheEarlierReportUntouched)
 {
     writeFile(dir.file("report.txt"), "the earlier report");
-    LasSpec spec;
-    spec.data = {"1000.0 1.0", "1001.0 2.0", "1002.0 3.0"};
-    const std::vector<std::string> files = {well("a.las", spec), well("b.las", spec), well("c.las", spec)};
+    LasShape shape;
+    shape.data = {"1000.0 1.0", "1001.0 2.0", "1002.0 3.0"};
+    const std::vector<std::string> files = {well("a.las", shape), well("b.las", shape), well("c.las", shape)};
     int yields = 0;
     JobPacer eager(
         state, [&] { state.userCancelled = ++yields == 2; }, std::chrono::milliseconds(0));
@@ -305,13 +305,13 @@ TEST_F(ReportFixture, CancelLeavesTheEarlierReportUntouched)
 
 TEST_F(ReportFixture, ReportNeverReplacesAListedFile)
 {
-    LasSpec spec;
-    spec.data = {"1000.0 1.0", "1001.0 2.0", "1002.0 3.0"};
-    const std::string path = well("a.las", spec);
+    LasShape shape;
+    shape.data = {"1000.0 1.0", "1001.0 2.0", "1002.0 3.0"};
+    const std::string path = well("a.las", shape);
     ListingSummary summary;
     const platform::Result r = writeListingReport({path}, ListingOptions{}, path, context, summary);
     EXPECT_TRUE(r.failed());
-    EXPECT_EQ(readFile(path), buildLas(spec));
+    EXPECT_EQ(readFile(path), buildLas(shape));
 }
 
 TEST(ReportFormats, DatesAndMoney)
@@ -345,13 +345,13 @@ struct JobFixture : ReportFixture {
     JobFixture() { host.show(list); }
     std::vector<std::string> twoWells()
     {
-        LasSpec spec;
-        spec.well = "WELL A";
-        spec.data = {"1000.0 1.0", "1010.0 2.0", "1020.0 3.0"};
-        LasSpec other = spec;
+        LasShape shape;
+        shape.well = "WELL A";
+        shape.data = {"1000.0 1.0", "1010.0 2.0", "1020.0 3.0"};
+        LasShape other = shape;
         other.well = "WELL B";
         other.tops = {"1005|VIKING"};
-        return {well("a.las", spec), well("b.las", other)};
+        return {well("a.las", shape), well("b.las", other)};
     }
 };
 

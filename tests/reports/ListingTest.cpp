@@ -58,15 +58,15 @@ struct ListingFixture : ::testing::Test {
     // A header-only well with its depths and RUN.
     std::string well(const std::string& name, const std::string& strt, const std::string& stop, const std::string& run)
     {
-        LasSpec spec;
-        spec.strt = strt;
-        spec.stop = stop;
+        LasShape shape;
+        shape.strt = strt;
+        shape.stop = stop;
         if (!run.empty())
-            spec.parameters = {" RUN .              " + run + "       : RUN NUMBER",
-                               " BS  .MM          222.0000  : BIT SIZE"};
-        spec.data = {strt + " 1.0", stop + " 2.0"};
+            shape.parameters = {" RUN .              " + run + "       : RUN NUMBER",
+                                " BS  .MM          222.0000  : BIT SIZE"};
+        shape.data = {strt + " 1.0", stop + " 2.0"};
         std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
-        writeFile(dir.file(name), buildLas(spec));
+        writeFile(dir.file(name), buildLas(shape));
         return dir.file(name);
     }
     [[nodiscard]] std::vector<std::string> runRow() const
@@ -420,10 +420,10 @@ TEST_F(ListingFixture, MovingAColumnRedrawsWithItsFile)
 TEST_F(ListingFixture, CurvesRowOffersTheColumnFilesCurves)
 {
     Listing& l = open();
-    LasSpec spec;
-    spec.curves = {{"GR", "GAPI"}, {"NPHI", "V/V"}};
-    spec.data = {"1000.0 1 2", "1000.5 1 2"};
-    writeFile(dir.file("curves.las"), buildLas(spec));
+    LasShape shape;
+    shape.curves = {{"GR", "GAPI"}, {"NPHI", "V/V"}};
+    shape.data = {"1000.0 1 2", "1000.5 1 2"};
+    writeFile(dir.file("curves.las"), buildLas(shape));
     l.fillVisualizationGrid({dir.file("curves.las")});
     ASSERT_TRUE(l.vrd.beginEdit(4, 1));
     EXPECT_EQ(l.vrd.editChoices(), (std::vector<std::string>{"DEPT", "GR", "NPHI"}));

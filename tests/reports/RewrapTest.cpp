@@ -15,18 +15,18 @@ using namespace corvalet::reports::test;
 TEST(Rewrap, OneLinePerDepthStepAndWrapNo)
 {
     ScratchDir dir;
-    LasSpec spec;
-    spec.wrap = "YES";
-    spec.curves = {{"GR", "GAPI"}, {"SP", "MV"}, {"CALI", "MM"}};
-    spec.data = {"1000.0000", "   12.5000  -999.2500", "  216.0000",  "",
-                 "1000.5000", "   13.5000   -30.1000", "  217.2500  "};
+    LasShape shape;
+    shape.wrap = "YES";
+    shape.curves = {{"GR", "GAPI"}, {"SP", "MV"}, {"CALI", "MM"}};
+    shape.data = {"1000.0000", "   12.5000  -999.2500", "  216.0000",  "",
+                  "1000.5000", "   13.5000   -30.1000", "  217.2500  "};
     const std::string source = dir.file("wrapped.las");
-    writeFile(source, buildLas(spec));
+    writeFile(source, buildLas(shape));
     const std::string target = dir.file("copy.l~s");
     ASSERT_TRUE(rewrapLas(source, target).ok());
 
     const std::string copy = readFile(target);
-    const std::string header = buildLas(spec).substr(0, buildLas(spec).find("~A"));
+    const std::string header = buildLas(shape).substr(0, buildLas(shape).find("~A"));
     std::string expectedHeader = header;
     const std::size_t at = expectedHeader.find("YES :");
     expectedHeader.replace(at, 3, "NO ");
@@ -54,17 +54,17 @@ TEST(Rewrap, RefusesWhatItCannotDoWhole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LasSpec spec;
-        spec.wrap = "YES";
-        spec.data = c.data;
+        LasShape shape;
+        shape.wrap = "YES";
+        shape.data = c.data;
         const std::string source = dir.file("in.las");
-        writeFile(source, buildLas(spec));
+        writeFile(source, buildLas(shape));
         const std::string target = c.sameTarget ? source : dir.file("out.las");
         std::filesystem::remove(dir.file("out.las"));
         const platform::Result r = rewrapLas(source, target);
         EXPECT_TRUE(r.failed());
         EXPECT_NE(r.message.find(c.fragment), std::string::npos) << r.message;
-        EXPECT_EQ(readFile(source), buildLas(spec));
+        EXPECT_EQ(readFile(source), buildLas(shape));
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.las")));
         EXPECT_EQ(dir.entryCount(), 1);
     }
