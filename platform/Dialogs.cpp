@@ -230,6 +230,15 @@ bool ScriptedDialogs::chooseFont(FontChoice& font)
     return true;
 }
 
+std::vector<std::string> ScriptedDialogs::titles() const
+{
+    std::vector<std::string> out;
+    out.reserve(m_calls.size());
+    for (const DialogCall& call : m_calls)
+        out.push_back(call.title);
+    return out;
+}
+
 std::size_t ScriptedDialogs::unansweredCount() const
 {
     return std::size_t(std::count_if(m_calls.begin(), m_calls.end(), [](const DialogCall& c) { return !c.answered; }));

@@ -180,6 +180,8 @@ public:
     bool chooseFont(FontChoice& font) override;
 
     [[nodiscard]] const std::vector<DialogCall>& calls() const { return m_calls; }
+    // The title of every call so far, in order.
+    [[nodiscard]] std::vector<std::string> titles() const;
     [[nodiscard]] std::size_t unansweredCount() const;
     // Queued answers no call has taken yet.
     [[nodiscard]] std::size_t pendingAnswers() const;

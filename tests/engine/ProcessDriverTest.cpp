@@ -75,14 +75,6 @@ protected:
             selection.names.push_back(name);
         }
     }
-
-    [[nodiscard]] std::vector<std::string> titles() const
-    {
-        std::vector<std::string> t;
-        for (const platform::DialogCall& call : dialogs.calls())
-            t.push_back(call.title);
-        return t;
-    }
 };
 
 TEST_F(ProcessDriverFixture, OneFileIsWrittenAsTheEditorShowsItThenTheAfterProcessingActionsRun)
@@ -99,7 +91,7 @@ TEST_F(ProcessDriverFixture, OneFileIsWrittenAsTheEditorShowsItThenTheAfterProce
     expectCheckerClean(state.outputFile);
     EXPECT_EQ(afterProcessed, std::vector<std::string>{state.outputFile});
     EXPECT_FALSE(state.jobRunning);
-    EXPECT_TRUE(dialogs.calls().empty()) << titles().front();
+    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.titles().front();
     EXPECT_EQ(core::test::readFile(input), core::test::readFile(exampleWell("redwater-6-14.las")));
 }
 
@@ -125,7 +117,7 @@ TEST_F(ProcessDriverFixture, ABatchWritesEachSelectedFileUnderItsNameIntoTheDest
     EXPECT_TRUE(afterProcessed.empty()) << "no after-processing actions in a batch";
     EXPECT_EQ(refreshes, 1);
     EXPECT_FALSE(state.jobRunning);
-    EXPECT_EQ(titles(), std::vector<std::string>{std::string(kWrapUnnecessaryTitle)});
+    EXPECT_EQ(dialogs.titles(), std::vector<std::string>{std::string(kWrapUnnecessaryTitle)});
 }
 
 TEST_F(ProcessDriverFixture, EachFileOfABatchIsLoadedAfreshAndShapedByTheFilter)
@@ -142,7 +134,7 @@ TEST_F(ProcessDriverFixture, EachFileOfABatchIsLoadedAfreshAndShapedByTheFilter)
 
     const core::Result r = process();
     ASSERT_TRUE(r.ok()) << r.describe();
-    EXPECT_TRUE(dialogs.calls().empty()) << titles().front();
+    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.titles().front();
     for (const std::string& name : selection.names) {
         SCOPED_TRACE(name);
         const std::string output = (destination / name).string();
@@ -210,7 +202,7 @@ TEST_F(ProcessDriverFixture, ABatchNeverWritesIntoItsSourceFolder)
 
         const core::Result r = process();
         EXPECT_TRUE(r.failed());
-        ASSERT_EQ(titles(), std::vector<std::string>{std::string(kCantContinueTitle)});
+        ASSERT_EQ(dialogs.titles(), std::vector<std::string>{std::string(kCantContinueTitle)});
         EXPECT_EQ(dialogs.calls()[0].text, kCantContinueText);
         EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::Information);
         EXPECT_EQ(folderContents(source), before);
@@ -234,7 +226,7 @@ TEST_F(ProcessDriverFixture, ABatchStopsAtTheFirstFileThatCannotBeWritten)
     EXPECT_TRUE(fs::exists(destination / kWells[1]));
     EXPECT_FALSE(fs::exists(destination / "not-a-well.las"));
     EXPECT_FALSE(fs::exists(destination / kWells[2])) << "the files after the failure are not attempted";
-    const std::vector<std::string> t = titles();
+    const std::vector<std::string> t = dialogs.titles();
     EXPECT_NE(std::find(t.begin(), t.end(), kProblemWritingTitle), t.end());
     EXPECT_TRUE(state.jobRunning) << "the progress window clears it";
     EXPECT_EQ(refreshes, 1);
@@ -255,7 +247,7 @@ TEST_F(ProcessDriverFixture, AnOutputThatIsAnInputIsRefusedInEveryMode)
 
         const core::Result r = process();
         EXPECT_FALSE(r.ok());
-        ASSERT_EQ(titles(), std::vector<std::string>{std::string(kDuplicateNameTitle)});
+        ASSERT_EQ(dialogs.titles(), std::vector<std::string>{std::string(kDuplicateNameTitle)});
         EXPECT_EQ(dialogs.calls()[0].kind, platform::DialogKind::Notify) << "told in every mode";
         EXPECT_EQ(core::test::readFile(lower), bytes);
         EXPECT_TRUE(afterProcessed.empty());
@@ -350,7 +342,7 @@ TEST_F(ProcessDriverFixture, TrueVerticalDepthsLeaveOneFileAtARegularStepAndNoTe
     EXPECT_EQ(state.outputFile, output);
     EXPECT_EQ(prd().text(prdRow::NullFill, kPrdSettingCol), "Flat Top") << "the user's gap filling is kept";
     EXPECT_EQ(afterProcessed, std::vector<std::string>{output});
-    EXPECT_TRUE(dialogs.calls().empty()) << "the second pass asks nothing: " << titles().front();
+    EXPECT_TRUE(dialogs.calls().empty()) << "the second pass asks nothing: " << dialogs.titles().front();
     EXPECT_EQ(core::test::readFile(input), las);
 }
 
@@ -370,7 +362,7 @@ TEST_F(ProcessDriverFixture, TheConversionTabConvertsTheSelectedPlatformExports)
     // the others are still converted, but the request tells that something went wrong.
     core::Result r = process();
     EXPECT_TRUE(r.failed());
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Lines Skipped!", std::string(kProblemWritingTitle)}));
+    EXPECT_EQ(dialogs.titles(), (std::vector<std::string>{"Lines Skipped!", std::string(kProblemWritingTitle)}));
     EXPECT_EQ(folderContents(destination).size(), 2U) << "the table that is no export is passed over";
     expectGolden((destination / "platform.las").string(), "export-platform-canada.las");
     expectGolden((destination / "platform2.las").string(), "export-platform2-canada.las");
@@ -385,7 +377,7 @@ TEST_F(ProcessDriverFixture, TheConversionTabConvertsTheSelectedPlatformExports)
     dialogs.clearCalls();
     r = process();
     EXPECT_TRUE(r.failed());
-    EXPECT_EQ(titles(), std::vector<std::string>{std::string(kProblemWritingTitle)});
+    EXPECT_EQ(dialogs.titles(), std::vector<std::string>{std::string(kProblemWritingTitle)});
     EXPECT_TRUE(folderContents(destination).empty());
 }
 

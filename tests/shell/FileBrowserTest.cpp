@@ -92,13 +92,6 @@ struct Browser {
         browser.file1.mouseUp.send(1, 0);
     }
     bool red() const { return browser.checkL.backColor() == shell::kCheckRed; }
-    std::vector<std::string> titles() const
-    {
-        std::vector<std::string> out;
-        for (const platform::DialogCall& call : dialogs.calls())
-            out.push_back(call.title);
-        return out;
-    }
 };
 
 } // namespace
@@ -278,7 +271,7 @@ TEST(FileBrowser, LineEndRepairKeepsTheOriginalAndClassifiesAgain)
     // No: the file stays as it is and is not current.
     b.dialogs.answerMsg(MsgResult::No);
     b.choose({"unix.las"});
-    EXPECT_EQ(b.titles(), std::vector<std::string>{"Unix Termination! "});
+    EXPECT_EQ(b.dialogs.titles(), std::vector<std::string>{"Unix Termination! "});
     EXPECT_EQ(b.dialogs.calls()[0].text, "Unix Termination found. " + file + " is not usable as is. Repair Now? ");
     EXPECT_EQ(b.state.currentLASFile, "");
     EXPECT_EQ(readFile(file), kLasLf);
@@ -287,7 +280,7 @@ TEST(FileBrowser, LineEndRepairKeepsTheOriginalAndClassifiesAgain)
     b.dialogs.clearCalls();
     b.dialogs.answerMsg(MsgResult::Yes);
     b.choose({"unix.las"});
-    EXPECT_EQ(b.titles(), (std::vector<std::string>{"Unix Termination! ", "Unix Repair Successful"}));
+    EXPECT_EQ(b.dialogs.titles(), (std::vector<std::string>{"Unix Termination! ", "Unix Repair Successful"}));
     EXPECT_EQ(b.dialogs.calls()[1].text, "Unix repair successful. Original file renamed to" + backup);
     EXPECT_EQ(readFile(backup), kLasLf);
     EXPECT_EQ(readFile(file), kLas);
@@ -300,7 +293,7 @@ TEST(FileBrowser, LineEndRepairKeepsTheOriginalAndClassifiesAgain)
     b.dialogs.clearCalls();
     b.dialogs.answerMsg(MsgResult::Yes);
     b.choose({"unix.las"});
-    EXPECT_EQ(b.titles(), (std::vector<std::string>{"Unix Termination! ", "Unix Repair Successful"}));
+    EXPECT_EQ(b.dialogs.titles(), (std::vector<std::string>{"Unix Termination! ", "Unix Repair Successful"}));
     EXPECT_EQ(readFile(backup), kLasLf);
     EXPECT_EQ(readFile((b.source / "unix.unixterm2.las").string()), second);
     EXPECT_EQ(readFile(file), kLas + "3 4\r\n");
@@ -318,7 +311,7 @@ TEST(FileBrowser, FailedLineEndRepairIsReportedAndLeavesNoCurrentFile)
         core::test::FileSizeLimit limit(1000);
         b.choose({"big.las"});
     }
-    EXPECT_EQ(b.titles(), (std::vector<std::string>{"Unix Termination! ", "Caution!"}));
+    EXPECT_EQ(b.dialogs.titles(), (std::vector<std::string>{"Unix Termination! ", "Caution!"}));
     const std::string& told = b.dialogs.calls()[1].text;
     EXPECT_EQ(told.rfind("Unix repair attempt of " + file + " was NOT successful. Use this file with caution.", 0), 0u)
         << told;
@@ -363,8 +356,9 @@ TEST(FileBrowser, AnExportRepairThatFailsIsShownToTheUser)
     b.open();
     b.dialogs.answerMsg(MsgResult::Yes);
     b.choose({"export.las"});
-    ASSERT_EQ(b.titles(), (std::vector<std::string>{"QV 2.5 LAS (Bad LAS, Bad!)", "Neutron Matrix Parameter Missing!",
-                                                    core::repairFailedTitle}));
+    ASSERT_EQ(b.dialogs.titles(),
+              (std::vector<std::string>{"QV 2.5 LAS (Bad LAS, Bad!)", "Neutron Matrix Parameter Missing!",
+                                        core::repairFailedTitle}));
     const std::string& told = b.dialogs.calls()[2].text;
     EXPECT_NE(told.find("The header item WELL cannot be written"), std::string::npos) << told;
     EXPECT_NE(told.find(file + ", line "), std::string::npos) << told;
@@ -391,7 +385,7 @@ TEST(FileBrowser, ExportRepairWritesTheRepairedCopyToTheDestination)
     b.dialogs.answerMsg(MsgResult::No);
     b.choose({"export.las"});
     EXPECT_EQ(b.browser.checkL.caption(), "Ostrelle 2.X LAS");
-    ASSERT_EQ(b.titles(), std::vector<std::string>{"QV 2.5 LAS (Bad LAS, Bad!)"});
+    ASSERT_EQ(b.dialogs.titles(), std::vector<std::string>{"QV 2.5 LAS (Bad LAS, Bad!)"});
     EXPECT_EQ(b.dialogs.calls()[0].text, "QV 2.5 LAS found. " + file + " is not usable as is. Repair Now? ");
     EXPECT_FALSE(fs::exists(repaired));
 
@@ -399,8 +393,8 @@ TEST(FileBrowser, ExportRepairWritesTheRepairedCopyToTheDestination)
     b.dialogs.answerMsg(MsgResult::Yes);
     b.choose({"export.las"});
     // The repair reports what it met in the file on its own.
-    ASSERT_FALSE(b.titles().empty());
-    EXPECT_EQ(b.titles().front(), "QV 2.5 LAS (Bad LAS, Bad!)");
+    ASSERT_FALSE(b.dialogs.titles().empty());
+    EXPECT_EQ(b.dialogs.titles().front(), "QV 2.5 LAS (Bad LAS, Bad!)");
     ASSERT_TRUE(fs::exists(repaired));
     EXPECT_NE(readFile(repaired).find("~A"), std::string::npos);
     // The input stays as it was and stays the current file.
@@ -664,7 +658,7 @@ TEST(FileBrowser, KeepsTheEditorInStep)
     // Chosen again: the question, and No keeps the grid.
     b.dialogs.answerMsg(MsgResult::No);
     b.choose({"data.txt"});
-    ASSERT_EQ(b.titles(), std::vector<std::string>{"Please Confirm"});
+    ASSERT_EQ(b.dialogs.titles(), std::vector<std::string>{"Please Confirm"});
     EXPECT_EQ(b.dialogs.calls()[0].text, "Do you want to re-load the file?");
     EXPECT_EQ(loaded.size(), 1u);
 

@@ -105,13 +105,6 @@ struct Processing : ::testing::Test {
         windows().showEditor();
         return windows().editor();
     }
-    [[nodiscard]] std::vector<std::string> titles() const
-    {
-        std::vector<std::string> out;
-        for (const platform::DialogCall& call : dialogs.calls())
-            out.push_back(call.title);
-        return out;
-    }
 };
 
 TEST_F(Processing, TheOpenWindowsDecideWhichJobRuns)
@@ -211,7 +204,7 @@ TEST_F(Processing, AGenericAsciiOutputRefusesALasNameUnlessTheUserInsists)
     dialogs.answerFile("/out/table.LAS");
     dialogs.answerMsg(MsgResult::Cancel);
     proc->doProcess();
-    EXPECT_EQ(titles(), (std::vector<std::string>{shell::kNewAsciiTitle, shell::kLasNameTitle}));
+    EXPECT_EQ(dialogs.titles(), (std::vector<std::string>{shell::kNewAsciiTitle, shell::kLasNameTitle}));
     EXPECT_EQ(dialogs.calls()[0].fileName, "input.txt");
     EXPECT_TRUE(jobs.calls.empty());
 
@@ -227,13 +220,13 @@ TEST_F(Processing, AGenericAsciiOutputRefusesALasNameUnlessTheUserInsists)
     dialogs.clearCalls();
     dialogs.answerFile("/out/table.txt");
     proc->doProcess();
-    EXPECT_EQ(titles(), std::vector<std::string>{shell::kNewAsciiTitle});
+    EXPECT_EQ(dialogs.titles(), std::vector<std::string>{shell::kNewAsciiTitle});
     editor.prd().setCheckState(manipulate::prdRow::PlainAscii, manipulate::kPrdSettingCol,
                                platform::CheckState::Unchecked);
     dialogs.clearCalls();
     dialogs.answerFile("/out/new.LAS");
     proc->doProcess();
-    EXPECT_EQ(titles(), std::vector<std::string>{shell::kNewLasTitle});
+    EXPECT_EQ(dialogs.titles(), std::vector<std::string>{shell::kNewLasTitle});
     EXPECT_EQ(state().outputFile, "/out/new.LAS");
 }
 
@@ -363,7 +356,7 @@ TEST_F(Processing, TheProgramsProcessCommandsRunTheOpenToolboxThroughTheWindow)
     };
     dialogs.cancelFile();
     toolbar().click("ID_Process");
-    EXPECT_EQ(titles(), std::vector<std::string>{"Specify File to Save"});
+    EXPECT_EQ(dialogs.titles(), std::vector<std::string>{"Specify File to Save"});
     EXPECT_FALSE(windows().progress().loaded());
     EXPECT_TRUE(toolbar().enabled("ID_Process"));
 }
@@ -392,7 +385,7 @@ TEST_F(Processing, TheProgramsEditorJobWritesTheNewFileOfTheLoadedInput)
     const std::string output = (destination / "new.las").string();
     dialogs.answerFile(output);
     toolbar().click("ID_Process");
-    EXPECT_EQ(titles(), std::vector<std::string>{shell::kNewLasTitle});
+    EXPECT_EQ(dialogs.titles(), std::vector<std::string>{shell::kNewLasTitle});
     ASSERT_TRUE(fs::exists(output));
     const std::string written = readFile(output);
     EXPECT_EQ(written.rfind("~V", 0), 0u);

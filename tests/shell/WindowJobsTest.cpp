@@ -76,14 +76,6 @@ struct Jobs : ::testing::Test {
         host.show(*editor);
         return *editor;
     }
-
-    [[nodiscard]] std::vector<std::string> titles() const
-    {
-        std::vector<std::string> t;
-        for (const platform::DialogCall& call : dialogs.calls())
-            t.push_back(call.title);
-        return t;
-    }
 };
 
 TEST_F(Jobs, TheConversionTabWritesItsGridThenChecksTheNewFile)
@@ -99,7 +91,7 @@ TEST_F(Jobs, TheConversionTabWritesItsGridThenChecksTheNewFile)
     EXPECT_TRUE(fs::exists(state().outputFile));
     EXPECT_EQ(state().procOutFile, state().outputFile);
     // Checked after the processing and found clean: no message, its result beside it.
-    EXPECT_TRUE(dialogs.calls().empty()) << titles().front() << ": " << dialogs.calls().front().text;
+    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.titles().front() << ": " << dialogs.calls().front().text;
     const std::string result = readFile((destination / "pasted.log").string());
     EXPECT_NE(result.find("passed"), std::string::npos) << result;
 }
@@ -114,7 +106,7 @@ TEST_F(Jobs, TheEditorsFileIsProcessedAndABadNewFileIsReportedAfterwards)
 
     core::Result r = shell::runEditorJob(*app, mmm);
     ASSERT_TRUE(r.ok()) << r.describe();
-    EXPECT_TRUE(dialogs.calls().empty()) << titles().front() << ": " << dialogs.calls().front().text;
+    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.titles().front() << ": " << dialogs.calls().front().text;
     EXPECT_TRUE(fs::exists(destination / "redwater-6-14.log"));
 
     // The same file written for the United States lacks the state and county items it then needs.
@@ -122,7 +114,7 @@ TEST_F(Jobs, TheEditorsFileIsProcessedAndABadNewFileIsReportedAfterwards)
     state().outputFile = (destination / "redwater-us.las").string();
     r = shell::runEditorJob(*app, mmm);
     ASSERT_TRUE(r.ok()) << r.describe();
-    ASSERT_EQ(titles(), std::vector<std::string>{"File Failed Vettrix!"});
+    ASSERT_EQ(dialogs.titles(), std::vector<std::string>{"File Failed Vettrix!"});
     EXPECT_NE(dialogs.calls()[0].text.find("Failed: line "), std::string::npos) << dialogs.calls()[0].text;
     EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::Critical);
 }
@@ -149,7 +141,7 @@ TEST_F(Jobs, ViewAfterProcessShowsTheNewFileInTheLogViewer)
     const std::optional<std::string> argv = waitForFile(viewer / "argv.txt");
     ASSERT_TRUE(argv.has_value()) << "the log viewer was not started";
     EXPECT_EQ(*argv, "1\n" + state().outputFile + "\n");
-    EXPECT_TRUE(dialogs.calls().empty()) << titles().front();
+    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.titles().front();
     // The viewer only reads: the new file is as the run wrote it, and the input as it was.
     EXPECT_EQ(readFile(input), readFile(std::string(CORVALET_SOURCE_DIR) + "/examples/redwater-6-14.las"));
 }
@@ -216,7 +208,7 @@ TEST_F(Jobs, ProcessOnTheProgramsConversionTabWritesThePastedTableThroughTheProg
     windows.toolbar().click("ID_Process");
 
     // The name is asked once; the new file is written, then checked clean (nothing more shown).
-    EXPECT_EQ(titles(), std::vector<std::string>{shell::kNewLasTitle});
+    EXPECT_EQ(dialogs.titles(), std::vector<std::string>{shell::kNewLasTitle});
     ASSERT_TRUE(fs::exists(output));
     const std::string written = readFile(output);
     EXPECT_NE(written.find("1000.5"), std::string::npos) << written;
