@@ -77,18 +77,22 @@ inline void loadTestLibrary(core::AppState& state)
                                  state.curveGroups, state.curveLibrary);
 }
 
+// The program's state as the writers' goldens were made with: a country other than Canada, the
+// header positions 6/15/50, data columns of 13 with 5 decimals, and the small test library.
+inline void prepareWriterState(core::AppState& state)
+{
+    core::initGlobals(state);
+    state.country = "Other";
+    state.dotPos = 6;
+    state.valuePos = 15;
+    state.colonPos = 50;
+    state.dataWidth = 13;
+    state.dataDecimals = 5;
+    loadTestLibrary(state);
+}
+
 struct Services {
-    Services()
-    {
-        core::initGlobals(state);
-        state.country = "Other";
-        state.dotPos = 6;
-        state.valuePos = 15;
-        state.colonPos = 50;
-        state.dataWidth = 13;
-        state.dataDecimals = 5;
-        loadTestLibrary(state);
-    }
+    Services() { prepareWriterState(state); }
     core::AppState state;
     platform::ScriptedDialogs dialogs;
     CountingPump pump;

@@ -28,14 +28,7 @@ struct EditorBench {
     EditorBench()
     {
         qtTestApp();
-        core::initGlobals(state);
-        state.country = "Other";
-        state.dotPos = 6;
-        state.valuePos = 15;
-        state.colonPos = 50;
-        state.dataWidth = 13;
-        state.dataDecimals = 5;
-        engine::test::loadTestLibrary(state);
+        engine::test::prepareWriterState(state);
         editor = std::make_unique<manipulate::Editor>(
             state, manipulate::EditorServices{settings, dialogs, pointer, pump, clipboard});
         host.show(*editor);
