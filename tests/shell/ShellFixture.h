@@ -2,9 +2,12 @@
 // A scratch installation for the shell tests: a read-only data folder and a per-user data folder
 // under one temporary folder, an in-memory settings store, scripted dialogs, and an App over them.
 #include "core/TestFiles.h"
+#include "manipulate/Editor.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
 #include "shell/App.h"
+#include "shell/WindowSet.h"
 
 #include <chrono>
 #include <filesystem>
@@ -85,6 +88,22 @@ inline std::optional<std::string> waitForFile(const std::filesystem::path& file)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return std::nullopt;
+}
+
+// An editor "mmm" made and shown by a test, its tools the program's toolbar (as the program
+// composes its own), over the test's settings and clipboard.
+inline std::unique_ptr<manipulate::Editor> showToolbarEditor(App& app, platform::Settings& settings,
+                                                             platform::Clipboard& clipboard)
+{
+    Toolbar& t = app.windows().toolbar();
+    manipulate::EditorServices services{settings, app.dialogs(), app.context().pointer(), app.context().pump(),
+                                        clipboard};
+    services.setToolEnabled = [&t](std::string_view id, bool on) { t.setEnabled(id, on); };
+    services.toolState = [&t](std::string_view id) { return t.state(id); };
+    services.setToolState = [&t](std::string_view id, int s) { t.setState(id, s); };
+    auto editor = std::make_unique<manipulate::Editor>(app.state(), std::move(services));
+    app.context().host().show(*editor);
+    return editor;
 }
 
 } // namespace corvalet::shell::test

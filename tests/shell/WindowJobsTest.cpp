@@ -66,14 +66,7 @@ struct Jobs : ::testing::Test {
 
     manipulate::Editor& openEditor()
     {
-        shell::Toolbar& t = app->windows().toolbar();
-        manipulate::EditorServices services{settings, app->dialogs(), app->context().pointer(), app->context().pump(),
-                                            clipboard};
-        services.setToolEnabled = [&t](std::string_view id, bool on) { t.setEnabled(id, on); };
-        services.toolState = [&t](std::string_view id) { return t.state(id); };
-        services.setToolState = [&t](std::string_view id, int s) { t.setState(id, s); };
-        editor = std::make_unique<manipulate::Editor>(state(), std::move(services));
-        host.show(*editor);
+        editor = shell::test::showToolbarEditor(*app, settings, clipboard);
         return *editor;
     }
 };
