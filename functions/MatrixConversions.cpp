@@ -8,9 +8,6 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define CORVALET_SAND_TO_LIME_AVX2 1
@@ -186,7 +183,7 @@ std::optional<double> sandToLime(double value)
 // do alone (a lane that has converged keeps its estimate) with the same operations in the same
 // order, so each lane ends with exactly the single value's result. The square root bounds the
 // work: with 32 values in flight the roots of a round follow one another without waiting on the
-// round before. Without SSE2 the values are iterated one after the other.
+// round before. A processor without AVX2 iterates the values one after the other.
 constexpr std::size_t laneCount = 32;
 
 #if defined(CORVALET_SAND_TO_LIME_AVX2)
@@ -248,43 +245,8 @@ void sandToLimeLanes(const double* values, double* out)
         return;
     }
 #endif
-#if defined(__SSE2__)
-    constexpr std::size_t pairs = laneCount / 2;
-    const __m128d one = _mm_set1_pd(1.0);
-    const __m128d shift = _mm_set1_pd(0.04);
-    const __m128d eighth = _mm_set1_pd(0.125);
-    const __m128d half = _mm_set1_pd(0.5);
-    const __m128d tolerance = _mm_set1_pd(sandToLimeTolerance);
-    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-    __m128d value[pairs];
-    __m128d g[pairs];
-    __m128d t[pairs];
-    for (std::size_t p = 0; p < pairs; ++p) {
-        value[p] = _mm_loadu_pd(values + 2 * p);
-        g[p] = value[p];
-        t[p] = _mm_set1_pd(100.0);
-    }
-    for (int round = 0; round < maxSandToLimeRounds; ++round) {
-        int moving = 0;
-        for (std::size_t p = 0; p < pairs; ++p) {
-            const __m128d u = _mm_sub_pd(one, g[p]);
-            const __m128d root = _mm_sqrt_pd(_mm_mul_pd(_mm_add_pd(g[p], shift), u));
-            const __m128d tNext = _mm_sub_pd(value[p], _mm_mul_pd(_mm_mul_pd(eighth, u), root));
-            const __m128d gNext = _mm_mul_pd(_mm_add_pd(tNext, g[p]), half);
-            const __m128d go = _mm_cmpgt_pd(_mm_and_pd(_mm_sub_pd(t[p], g[p]), absMask), tolerance);
-            t[p] = _mm_or_pd(_mm_and_pd(go, tNext), _mm_andnot_pd(go, t[p]));
-            g[p] = _mm_or_pd(_mm_and_pd(go, gNext), _mm_andnot_pd(go, g[p]));
-            moving |= _mm_movemask_pd(go);
-        }
-        if (moving == 0)
-            break;
-    }
-    for (std::size_t p = 0; p < pairs; ++p)
-        _mm_storeu_pd(out + 2 * p, g[p]);
-#else
     for (std::size_t k = 0; k < laneCount; ++k)
         out[k] = sandToLimeEstimate(values[k]);
-#endif
 }
 
 double clampPorosity(double value)
