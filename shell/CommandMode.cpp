@@ -99,6 +99,17 @@ void tell(App& app, const std::string& title, const std::string& text)
     app.dialogs().notify(text, platform::MsgStyle::OkOnly + platform::MsgStyle::Exclamation, title);
 }
 
+// Every file the command line names, in the order it names them.
+std::vector<std::string> namedFiles(const CommandLine& line)
+{
+    std::vector<std::string> named;
+    for (const std::string* path :
+         {&line.firstArgument, &line.files[0], &line.files[1], &line.files[2], &line.files[3], &line.filter})
+        if (!path->empty())
+            named.push_back(*path);
+    return named;
+}
+
 // The command line checked before any file is opened: every failure has its own message.
 int checkCommandLine(App& app, const CommandLine& line, const std::array<std::string, 4>& inputs)
 {
@@ -143,9 +154,11 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
             tell(app, kNoInputTitle, "The command line names no input file: give it as File1=<path of a LAS file>.");
         return exitStatus::BadCommandLine;
     }
-    // A new file never takes the place of one of its inputs.
-    for (const std::string& input : inputs) {
-        if (!input.empty() && core::sameFile(input, line.output)) {
+    // A new file never takes the place of a file the command line names: every one of them is an
+    // input, whether or not the action reads it (the filter, an input slot that "Filter" leaves
+    // out, a first argument that File1= overrides).
+    for (const std::string& input : namedFiles(line)) {
+        if (core::sameFile(input, line.output)) {
             tell(app, std::string(engine::kDuplicateNameTitle),
                  "Input and output files cannot be the same file! Output= names the input " + input +
                      ", which stays as it is.");
@@ -335,7 +348,8 @@ std::string commandLineHelp()
            "  File1= .. File4=  the input LAS files, in input slots 1 to 4 (FILE, the first plain\n"
            "                    argument, stands for File1= when that is not given)\n"
            "  Filter=           a filter file (.fil or .las) whose settings shape the new file\n"
-           "  Output=           the new LAS file; its folder must exist, and it may not be an input\n"
+           "  Output=           the new LAS file; its folder must exist, and it may not be any file\n"
+           "                    the command line names (an input, the filter, FILE)\n"
            "  Dowhat=splice     joins the curves of one name from consecutive inputs into one curve\n"
            "                    each, the depths split at the middle of their overlap\n"
            "  Dowhat=merge      takes every curve of every input into the new file, shaped by\n"

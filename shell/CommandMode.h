@@ -67,7 +67,8 @@ inline constexpr const char* kNotWrittenTitle = "New File Not Written";
 // combine run; the app must have been started for a command line (quiet mode). Returns the exit
 // status. Before anything is loaded the command line is checked: a missing "Output=", an output
 // folder or a "Filter=" file that does not exist, an input that does not exist and an output that
-// names one of the inputs each end the run with their own message, and no file is touched.
+// is any file the command line names (an input, used by the action or not, the filter, the first
+// plain argument) each end the run with their own message, and no file is touched.
 // "Dowhat=Filter" reads its input as it is (the readers take bare line feeds): the command line
 // never rewrites one of its inputs.
 int doCommandMode(App& app, const CommandLine& line);

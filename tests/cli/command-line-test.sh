@@ -3,7 +3,9 @@
 # WAYLAND_DISPLAY and no Qt platform named. A splice of two example wells and a merge of one well
 # through a filter are compared byte for byte with their golden files and end with status 0; an
 # output that names an input, a missing input and a file that is not LAS each end non-zero with
-# their reason on standard error, and no input changes by a byte.
+# their reason on standard error, and no input changes by a byte. An output that names any file
+# of the command line (the filter, an input the action does not read) in any spelling of its path
+# ends with status 2 and leaves every file as it was.
 #   command-line-test.sh <corvalet executable> <source tree>
 # With CORVALET_UPDATE_GOLDEN set the golden files are written instead, to be read by hand.
 set -u
@@ -81,6 +83,40 @@ expect_refused "input that is not LAS" "File Not Loaded" \
   File1="$in/notes.las" Output="$work/out/notes.las" Dowhat=merge
 [ ! -e "$work/out/absent.las" ] && [ ! -e "$work/out/notes.las" ] && ok "no file written for a refused run" ||
   bad "a refused run left a file"
+
+# Every file the command line names is an input, read by the action or not: Output= naming the
+# filter or an unused input is refused in every spelling of its path (run from the input folder).
+mkdir -p "$in/sub"
+ln -s "$in/density.fil" "$in/density-link.fil"
+ln -s "$in" "$in/sub/back"
+(cd "$in" && sha256sum -- *.las *.fil >"$work/named.sha256")
+# expect_named_refused <name> <file in $in> <arguments...>
+expect_named_refused() {
+  local name="$1" file="$2" spelling status
+  shift 2
+  for spelling in "$in/$file" "$file" "./$file" "sub/../$file" "/$in/$file" "$in//$file" "sub/back/$file" \
+    "../in/$file"; do
+    (cd "$in" && corvalet "$@" "Output=$spelling") >"$work/stdout" 2>"$work/stderr"
+    status=$?
+    if [ "$status" -ne 2 ]; then
+      bad "$name as Output=$spelling: exit status $status: $(cat "$work/stderr")"
+    elif ! grep -qF "Duplicate File Name!: Input and output files cannot be the same file!" "$work/stderr"; then
+      bad "$name as Output=$spelling: standard error says $(cat "$work/stderr")"
+    elif ! (cd "$in" && sha256sum --quiet -c "$work/named.sha256") || [ ! -L "$in/density-link.fil" ]; then
+      bad "$name as Output=$spelling: a file changed"
+    else
+      ok "$name as Output=$spelling refused"
+    fi
+  done
+}
+expect_named_refused "the filter of Filter" density.fil redwater-6-14.las Filter=density.fil Dowhat=Filter
+expect_named_refused "the filter of merge" density.fil File1=redwater-6-14.las Filter=./density.fil Dowhat=merge
+expect_named_refused "the filter through a link" density-link.fil redwater-6-14.las Filter=density.fil Dowhat=Filter
+expect_named_refused "File2 that Filter leaves out" bonnie-11-30-wrapped.las redwater-6-14.las \
+  File2=bonnie-11-30-wrapped.las Filter=density.fil Dowhat=Filter
+expect_named_refused "a first argument that File1= overrides" bonnie-11-30-wrapped.las bonnie-11-30-wrapped.las \
+  File1=redwater-6-14.las Dowhat=merge
+rm -r "$in/sub" "$in/density-link.fil"
 
 if (cd "$work/in" && sha256sum --quiet -c "$work/inputs.sha256"); then ok "every input byte-identical"; else bad "an input changed"; fi
 

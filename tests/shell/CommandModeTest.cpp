@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -236,6 +237,87 @@ TEST_F(CommandRun, CommandLinesThatCannotRunAreRefusedWithTheirOwnMessageAndTouc
     }
     // No dialog was ever put up.
     EXPECT_TRUE(dialogs.calls().empty());
+}
+
+// Every file the command line names is an input, whether or not the action reads it: an
+// Output= that names the filter, an input slot "Filter" leaves out, or a first argument that
+// File1= overrides is refused like an output that names a read input, in every spelling of the
+// path, and every file keeps its bytes.
+TEST_F(CommandRun, AnOutputThatIsAnyFileTheCommandLineNamesIsRefusedInEverySpelling)
+{
+    const std::string well = fixture("../../examples/redwater-6-14.las", "redwater.las");
+    const std::string upper = fixture("engine/upper-run.las");
+    const std::string lower = fixture("engine/lower-run.las");
+    const std::string filter = fixture("cmdline/density.fil");
+    fs::create_directories(work.path() / "sub");
+    fs::create_symlink(filter, work.path() / "shape-link.fil");
+    fs::create_directory_symlink(work.path(), work.path() / "sub" / "back");
+    const std::vector<std::string> files{well, upper, lower, filter};
+    std::vector<std::string> before;
+    for (const std::string& file : files)
+        before.push_back(readFile(file));
+
+    // Ways of writing the path of the work folder's file `name` that all reach that file.
+    const auto spellings = [&](const std::string& name) {
+        return std::vector<std::string>{path(name),        name, "./" + name, "sub/../" + name, "/" + path(name),
+                                        "sub/back/" + name};
+    };
+    const struct {
+        std::string what;
+        std::vector<std::string> args; // Output= is added
+        std::string named;             // the named file Output= spells
+    } cases[] = {
+        {"the filter of Filter", {well, "Filter=" + filter, "Dowhat=Filter"}, "density.fil"},
+        {"the filter of merge", {"File1=" + well, "Filter=" + filter, "Dowhat=merge"}, "density.fil"},
+        {"a filter splice does not read",
+         {"File1=" + upper, "File2=" + lower, "Filter=" + filter, "Dowhat=splice"},
+         "density.fil"},
+        {"File2 that Filter leaves out",
+         {well, "File2=" + upper, "Filter=" + filter, "Dowhat=Filter"},
+         "upper-run.las"},
+        {"File4 that Filter leaves out",
+         {"File1=" + well, "File4=" + lower, "Filter=" + filter, "Dowhat=Filter"},
+         "lower-run.las"},
+        {"a first argument File1 overrides", {upper, "File1=" + well, "Dowhat=merge"}, "upper-run.las"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& spelling : spellings(c.named)) {
+            SCOPED_TRACE(c.what + ": Output=" + spelling);
+            inst.errors.str({});
+            std::vector<std::string> args = c.args;
+            args.push_back("Output=" + spelling);
+            EXPECT_EQ(run(args), shell::exitStatus::BadCommandLine);
+            EXPECT_NE(errors().find("Duplicate File Name!: Input and output files cannot be the same file! Output= "
+                                    "names the input "),
+                      std::string::npos)
+                << errors();
+            for (std::size_t i = 0; i < files.size(); ++i)
+                EXPECT_EQ(readFile(files[i]), before[i]) << files[i];
+            EXPECT_TRUE(fs::is_symlink(work.path() / "shape-link.fil"));
+        }
+    }
+    // Through a link to the filter, too.
+    inst.errors.str({});
+    EXPECT_EQ(run({well, "Filter=" + filter, "Output=shape-link.fil", "Dowhat=Filter"}),
+              shell::exitStatus::BadCommandLine);
+    EXPECT_NE(errors().find("Duplicate File Name!: "), std::string::npos) << errors();
+    EXPECT_TRUE(fs::is_symlink(work.path() / "shape-link.fil"));
+    EXPECT_EQ(readFile(filter), before[3]);
+    // Nothing else appeared in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"density.fil", "lower-run.las", "redwater.las", "shape-link.fil", "sub",
+                                               "upper-run.las"}));
+    EXPECT_TRUE(dialogs.calls().empty());
+
+    // A name beside them that the command line does not name is written as usual.
+    inst.errors.str({});
+    EXPECT_EQ(run({well, "File2=" + upper, "Filter=" + filter, "Output=./filtered.las", "Dowhat=Filter"}),
+              shell::exitStatus::Written)
+        << errors();
+    EXPECT_TRUE(core::fileExists(path("filtered.las")));
 }
 
 } // namespace
