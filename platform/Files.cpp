@@ -109,6 +109,15 @@ private:
     bool m_kept = false;
 };
 
+// A file whose bits let nobody write it, or that this process (by its effective ids) may not
+// write.
+bool isWriteProtected(const fs::path& file, mode_t mode)
+{
+    if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
 Result writeFailure(const std::string& target, const std::string& reason)
 {
     return Result::failure("The file could not be written: " + reason, target);
@@ -335,6 +344,11 @@ Result writeReplacing(const std::string& targetText, const FileProducer& produce
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
             return writeFailure(targetText, S_ISDIR(st.st_mode) ? errorText(EISDIR) : "not a plain file");
+        // A rename needs only the folder's rights, so without this a file that may not be
+        // written would be replaced all the same. The bits decide first: root may write
+        // anything, yet a file that nobody may write stays protected for it too.
+        if (isWriteProtected(target, st.st_mode))
+            return writeFailure(targetText, kReadOnlyReason);
         if (!mode)
             mode = st.st_mode;
     }

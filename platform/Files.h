@@ -66,11 +66,17 @@ private:
 // out.fail()). The handle is open for reading as well, so a producer may read back what it wrote.
 using FileProducer = std::function<bool(File& out)>;
 
+// The reason a write gives for a target that is write-protected.
+inline constexpr const char* kReadOnlyReason = "it is read-only (write-protected), so it stays as it is";
+
 // Replaces `target` with what `produce` writes, through a temporary file beside it. A symbolic
 // link is resolved first: its target is replaced and the link stays a link. The file keeps the
-// mode of the one it replaces. Stale temporaries of this naming that a killed run left beside the
-// target are removed first. A producer that throws leaves no temporary file and no open handle;
-// the exception goes on to the caller. Done, or Failed with the reason; `file` names the target.
+// mode of the one it replaces. A file that is write-protected (its permission bits let nobody
+// write it, or they do not let this user write it) is never replaced: Failed with
+// kReadOnlyReason, `file` naming it, and nothing written. Stale
+// temporaries of this naming that a killed run left beside the target are removed first. A
+// producer that throws leaves no temporary file and no open handle; the exception goes on to
+// the caller. Done, or Failed with the reason; `file` names the target.
 [[nodiscard]] Result writeFileReplacing(const std::string& target, const FileProducer& produce);
 [[nodiscard]] Result writeFileReplacing(const std::string& target, std::string_view contents);
 

@@ -518,8 +518,10 @@ void Listing::onRunEdited(int col)
     const core::Result result = core::editHeaderLine(
         columnFile(col), "RUN", 'V', vrd.text(vrdRow::run, col), "P",
         [this](const std::string& title, const std::string& text) { m_dialogs.msgBox(text, MsgStyle::OkOnly, title); });
+    // The reason, with the file's name, tells the user what to mend (a write-protected file).
     if (result.failed())
-        m_dialogs.msgBox(runFailedText, MsgStyle::Critical, runProblemTitle);
+        m_dialogs.msgBox(std::string(runFailedText) + (result.message.empty() ? "" : "\r\n\r\n" + result.describe()),
+                         MsgStyle::Critical, runProblemTitle);
     else if (result.cancelled())
         m_dialogs.msgBox(runMissingText, MsgStyle::Critical, runProblemTitle);
 }

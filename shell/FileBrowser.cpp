@@ -590,6 +590,10 @@ bool FileBrowser::lineEndRepair(const std::string& file)
             return true;
         }
         if (const core::Result repaired = core::convertBareLf(file, file); !repaired) {
+            // The file kept its bytes (a write-protected one is never replaced), so the backup
+            // made for it would only stand beside it as a second copy.
+            if (!deleteExactly(backup))
+                platform::logError("lineEndRepair", "the unneeded backup " + backup + " could not be deleted");
             notRepaired(repaired.describe());
             return true;
         }

@@ -6,6 +6,8 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 namespace corvalet::manipulate {
 namespace {
@@ -167,24 +169,48 @@ TEST_F(EditorLoad, BareLineFeedsAreRepairedOnYesAndTheFileLoads)
 
 TEST_F(EditorLoad, ALineEndRepairThatCannotBeWrittenIsToldAndTheFileLoadsAsItIs)
 {
-    Editor& e = open();
     const std::string bytes = withLf(core::test::readFile(fixture("las20.las")));
-    const std::string path = write("unix.las", bytes);
-    dialogs.answerMsg(platform::MsgResult::Yes);
-    {
+    const auto readOnly =
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+    const struct {
+        const char* what;
+        std::string reason;
+        std::function<void(const std::string& path, const std::function<void()>& load)> around;
+    } cases[] = {
         // The disk fills up while the repaired copy is written.
-        corvalet::test::FileSizeLimit full(bytes.size() / 2);
-        ASSERT_TRUE(e.loadSlot(0, path));
+        {"a full disk", platform::errorText(EFBIG),
+         [&](const std::string&, const std::function<void()>& load) {
+             corvalet::test::FileSizeLimit full(bytes.size() / 2);
+             load();
+         }},
+        // The renamed copy would replace a file that may not be written.
+        {"a write-protected file", "read-only",
+         [&](const std::string& path, const std::function<void()>& load) {
+             std::filesystem::permissions(path, readOnly);
+             load();
+             EXPECT_EQ(std::filesystem::status(path).permissions(), readOnly);
+         }},
+    };
+    Editor& e = open();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clearCalls();
+        const std::string path = write("unix" + std::to_string(++n) + ".las", bytes);
+        dialogs.answerMsg(platform::MsgResult::Yes);
+        c.around(path, [&] { ASSERT_TRUE(e.loadSlot(0, path)); });
+        ASSERT_EQ(dialogs.calls().size(), 2u);
+        const platform::DialogCall& told = dialogs.calls()[1];
+        EXPECT_EQ(told.kind, DialogKind::Notify);
+        EXPECT_EQ(told.title, core::repairFailedTitle);
+        EXPECT_NE(told.text.find(path), std::string::npos) << told.text;
+        EXPECT_NE(told.text.find(c.reason), std::string::npos) << told.text;
+        EXPECT_EQ(core::test::readFile(path), bytes) << "the file keeps every byte";
+        EXPECT_EQ(dir.entryCount(), 2) << "no temporary file is left beside it";
+        EXPECT_EQ(srd(0).text(1, 2), "ILD");
+        EXPECT_EQ(state.fileInfo[0].filePath, path);
+        std::filesystem::remove(path);
     }
-    ASSERT_EQ(dialogs.calls().size(), 2u);
-    const platform::DialogCall& told = dialogs.calls()[1];
-    EXPECT_EQ(told.kind, DialogKind::Notify);
-    EXPECT_EQ(told.title, core::repairFailedTitle);
-    EXPECT_NE(told.text.find(path), std::string::npos) << told.text;
-    EXPECT_NE(told.text.find(platform::errorText(EFBIG)), std::string::npos) << told.text;
-    EXPECT_EQ(core::test::readFile(path), bytes) << "the file keeps every byte";
-    EXPECT_EQ(dir.entryCount(), 2) << "no temporary file is left beside it";
-    EXPECT_EQ(srd(0).text(1, 2), "ILD");
 }
 
 TEST_F(EditorLoad, DecliningTheRepairLoadsNothing)

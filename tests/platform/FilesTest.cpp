@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <stdexcept>
@@ -131,6 +132,9 @@ TEST_F(FilesTest, AFullDiskIsAFailureWithItsReasonAndTheOriginalStays)
 TEST_F(FilesTest, AFolderThatCannotBeWrittenOrAFolderAsTargetIsAFailure)
 {
     put("well.las", "original");
+    // Anyone may write the file itself: the folder alone stands in the way.
+    fs::permissions(file("well.las"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                          fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
     fs::permissions(m_folder,
                     fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     Result result;
@@ -242,4 +246,67 @@ TEST_F(FilesTest, ACopyIsCompleteWithTheSourcesModeOrIsNotThereAtAll)
     EXPECT_TRUE(missing.failed());
     EXPECT_EQ(missing.file, file("missing.las"));
     EXPECT_EQ(names(), (std::vector<std::string>{"well.bak", "well.las"}));
+}
+
+// A rename needs only the folder's rights, yet a write-protected file is never replaced: not by a
+// new file written over it, not by a copy, not through a link to it, and not by root either (the
+// permission bits decide). The refusal names the file and says it is read-only.
+TEST_F(FilesTest, AWriteProtectedFileIsNeverReplaced)
+{
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    put("well.las", "the original\r\n");
+    put("other.las", "another file\r\n");
+    fs::permissions(file("well.las"), readOnly);
+    fs::create_symlink("well.las", m_folder / "link.las");
+    const std::string windows = m_folder.string() + "\\well.las";
+    const struct {
+        const char* what;
+        std::string target;
+        std::function<Result(const std::string&)> write;
+    } cases[] = {
+        {"a new file", file("well.las"), [](const std::string& t) { return writeFileReplacing(t, "new contents"); }},
+        {"a producer", file("well.las"),
+         [](const std::string& t) { return writeFileReplacing(t, [](File& out) { return out.write("x"); }); }},
+        {"a copy", file("well.las"), [&](const std::string& t) { return copyFile(file("other.las"), t); }},
+        {"through a link", file("link.las"),
+         [](const std::string& t) { return writeFileReplacing(t, "new contents"); }},
+        {"a Windows path", windows, [](const std::string& t) { return writeFileReplacing(t, "new contents"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result refused = c.write(c.target);
+        EXPECT_TRUE(refused.failed());
+        EXPECT_NE(refused.message.find("read-only"), std::string::npos) << refused.describe();
+        // The file as the caller named it.
+        EXPECT_EQ(refused.file, c.target);
+        EXPECT_NE(refused.describe().find(c.target), std::string::npos) << refused.describe();
+        EXPECT_EQ(get("well.las"), "the original\r\n");
+        EXPECT_EQ(fs::status(file("well.las")).permissions(), readOnly);
+        EXPECT_TRUE(fs::is_symlink(m_folder / "link.las"));
+        EXPECT_EQ(names(), (std::vector<std::string>{"link.las", "other.las", "well.las"}));
+    }
+    // One write bit is enough: the owner's own file is written as always.
+    fs::permissions(file("well.las"), readOnly | fs::perms::owner_write);
+    EXPECT_TRUE(writeFileReplacing(file("well.las"), "new contents").ok());
+    EXPECT_EQ(get("well.las"), "new contents");
+}
+
+// A file the user may not write, in a folder where anyone may make and remove files, is not
+// replaced either, though its bits let its owner write it.
+TEST_F(FilesTest, AnotherUsersFileIsReadOnlyForThisUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a file of another user";
+    put("theirs.las", "their file\r\n");
+    fs::permissions(file("theirs.las"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    corvalet::test::openToEveryone(m_folder);
+    Result refused;
+    {
+        corvalet::test::Unprivileged nobody;
+        refused = writeFileReplacing(file("theirs.las"), "mine now");
+    }
+    EXPECT_TRUE(refused.failed());
+    EXPECT_NE(refused.message.find("read-only"), std::string::npos) << refused.describe();
+    EXPECT_EQ(get("theirs.las"), "their file\r\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"theirs.las"});
 }

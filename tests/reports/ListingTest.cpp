@@ -504,12 +504,12 @@ TEST_F(ListingFixture, RunThatCannotBeWritten)
     const std::string before = readFile(noRun);
     struct Case {
         int col;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {1, "Unable to replace RUN Value, as no RUN parameter exists in the ~P section. Edit manually and add RUN "
             "to the ~Parameter section"},
-        {2, "Unable to replace RUN Value. Edit manually. "},
+        {2, "Unable to replace RUN Value. Edit manually. \r\n\r\nThe file does not exist (" + gone + ")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.col);
@@ -524,4 +524,33 @@ TEST_F(ListingFixture, RunThatCannotBeWritten)
     }
     EXPECT_EQ(readFile(noRun), before);
     EXPECT_FALSE(std::filesystem::exists(gone));
+}
+
+// A rename needs only the folder's rights: the edit must still leave a write-protected file as it
+// is, and say which file and why.
+TEST_F(ListingFixture, RunOfAWriteProtectedFileIsNotWrittenAndTheMessageSaysWhy)
+{
+    Listing& l = open();
+    const std::string path = well("locked.las", "1000", "1100", "1");
+    const auto readOnly =
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+    std::filesystem::permissions(path, readOnly);
+    l.fillVisualizationGrid({path});
+    const std::string before = readFile(path);
+    // A shorter value and one that makes the line longer.
+    for (const char* run : {"2", "a much longer run value"}) {
+        SCOPED_TRACE(run);
+        dialogs.clearCalls();
+        dialogs.answerMsg(MsgResult::Yes);
+        editCell(l.vrd, 3, 1, run);
+        ASSERT_EQ(dialogs.calls().size(), 2u);
+        EXPECT_EQ(dialogs.calls()[1].title, "Problem Replacing Value");
+        const std::string& text = dialogs.calls()[1].text;
+        EXPECT_EQ(text.rfind("Unable to replace RUN Value. Edit manually. ", 0), 0u) << text;
+        EXPECT_NE(text.find("read-only"), std::string::npos) << text;
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(std::filesystem::status(path).permissions(), readOnly);
+        EXPECT_EQ(dir.entryCount(), 1) << "no temporary file is left beside the well";
+    }
 }

@@ -313,6 +313,31 @@ TEST_F(ToolboxFixture, AMissingSearchFileIsReportedNotSilentlyDropped)
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.las")));
 }
 
+// The new file is renamed over the chosen one, which needs only the folder's rights: a chosen
+// file that is write-protected keeps every byte, and the message names it and says why.
+TEST_F(ToolboxFixture, AWriteProtectedOutputIsNotReplaced)
+{
+    state.searchFile = dir.file("in.las");
+    writeFile(state.searchFile, "A\nB");
+    const std::string out = dir.file("kept.las");
+    writeFile(out, "the user's file\r\n");
+    const auto readOnly =
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+    std::filesystem::permissions(out, readOnly);
+    tools.repT[0].userEdit("A");
+    tools.repT[1].userEdit("B");
+    dialogs.answerFile(out);
+    EXPECT_EQ(tools.goSearRep(), Outcome::Failed);
+    const platform::DialogCall& told = dialogs.calls().back();
+    EXPECT_EQ(told.title, "Search and Replace Failed");
+    EXPECT_NE(told.text.find("read-only"), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find(out), std::string::npos) << told.text;
+    EXPECT_EQ(readFile(out), "the user's file\r\n");
+    EXPECT_EQ(std::filesystem::status(out).permissions(), readOnly);
+    EXPECT_EQ(readFile(state.searchFile), "A\nB");
+    EXPECT_EQ(dir.entryCount(), 2) << "no temporary file is left beside it";
+}
+
 TEST_F(ToolboxFixture, LoadingShowsTheCurrentFileAndUnloadingClearsTheFlag)
 {
     state.currentLASFile = dir.file("current.las");

@@ -339,6 +339,38 @@ TEST(FileBrowser, AFailedQuietLineEndRepairIsStillTold)
     EXPECT_EQ(b.state.currentLASFile, "");
 }
 
+// The repair renames a complete copy over the file, which needs only the folder's rights: a
+// write-protected file must still keep every byte, asked or quiet, with the reason told (on
+// standard error in quiet mode) and no backup left beside it.
+TEST(FileBrowser, AWriteProtectedFileIsNotRepairedAndTheReasonIsTold)
+{
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "asked");
+        Browser b;
+        const std::string file = b.put("locked.las", kLasLf);
+        fs::permissions(file, readOnly);
+        b.state.quietMode = quiet;
+        b.open();
+        if (!quiet)
+            b.dialogs.answerMsg(MsgResult::Yes);
+        b.choose({"locked.las"});
+        ASSERT_FALSE(b.dialogs.calls().empty());
+        const platform::DialogCall& told = b.dialogs.calls().back();
+        EXPECT_EQ(told.kind, platform::DialogKind::Notify) << "standard error in quiet mode";
+        EXPECT_EQ(told.title, "Caution!");
+        EXPECT_EQ(told.text.rfind("Unix repair attempt of " + file + " was NOT successful.", 0), 0u) << told.text;
+        EXPECT_NE(told.text.find("read-only"), std::string::npos) << told.text;
+        EXPECT_EQ(readFile(file), kLasLf);
+        EXPECT_EQ(fs::status(file).permissions(), readOnly);
+        EXPECT_EQ(b.state.currentLASFile, "");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(b.source))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"locked.las"}) << "no backup and no temporary file";
+    }
+}
+
 TEST(FileBrowser, AnExportRepairThatFailsIsShownToTheUser)
 {
     Browser b;
