@@ -10,14 +10,8 @@ namespace corvalet::checker {
 
 namespace fs = std::filesystem;
 using platform::equalsNoCase;
-using platform::trimBlanks;
 
 namespace {
-
-struct Piece {
-    std::string text;
-    bool quoted = false; // a quoted path is whole: it is never joined with another piece
-};
 
 enum class Word { Path, Wrap, Repair, Canada, UnitedStates, Help, Unknown };
 
@@ -60,59 +54,6 @@ std::vector<std::string_view> blankWords(std::string_view text)
     return words;
 }
 
-// One argument as pieces: quoted parts are paths as they stand; blanks outside quotes separate.
-// An argument without quotes is one piece, blanks and all, unless it holds nothing but options.
-void splitArgument(std::string_view arg, std::vector<Piece>& pieces)
-{
-    if (arg.find('"') == std::string_view::npos) {
-        const std::string_view trimmed = trimBlanks(arg);
-        if (trimmed.empty())
-            return;
-        const auto words = blankWords(trimmed);
-        bool allOptions = words.size() > 1;
-        for (std::string_view w : words)
-            allOptions = allOptions && classify(w) != Word::Path;
-        if (allOptions) {
-            for (std::string_view w : words)
-                pieces.push_back({std::string(w), false});
-        } else {
-            pieces.push_back({std::string(trimmed), false});
-        }
-        return;
-    }
-    Piece current;
-    bool inQuotes = false;
-    bool any = false;
-    for (char c : arg) {
-        if (c == '"') {
-            inQuotes = !inQuotes;
-            current.quoted = true;
-            any = true;
-        } else if (c == ' ' && !inQuotes) {
-            if (any)
-                pieces.push_back(std::move(current));
-            current = {};
-            any = false;
-        } else {
-            current.text += c;
-            any = true;
-        }
-    }
-    if (any)
-        pieces.push_back(std::move(current));
-}
-
-std::string join(const std::vector<Piece>& pieces, std::size_t from, std::size_t to)
-{
-    std::string out;
-    for (std::size_t i = from; i < to; ++i) {
-        if (i > from)
-            out += ' ';
-        out += pieces[i].text;
-    }
-    return out;
-}
-
 std::string plural(std::int64_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -134,19 +75,14 @@ std::string optionText(const CommandLine& c)
 
 } // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& args,
-                             const std::function<bool(const std::string&)>& isFile)
+CommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     CommandLine c;
-    std::vector<Piece> pieces;
-    for (const std::string& arg : args)
-        splitArgument(arg, pieces);
-
-    std::vector<Piece> paths;
+    std::vector<std::string> paths;
     bool canada = false;
     bool unitedStates = false;
-    for (Piece& p : pieces) {
-        switch (p.quoted ? Word::Path : classify(p.text)) {
+    const auto option = [&](std::string_view word) {
+        switch (classify(word)) {
         case Word::Help:
             c.help = true;
             break;
@@ -164,11 +100,27 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
             break;
         case Word::Unknown:
             if (c.error.empty())
-                c.error = "unknown option " + p.text;
+                c.error = "unknown option " + std::string(word);
             break;
         case Word::Path:
-            paths.push_back(std::move(p));
             break;
+        }
+    };
+    for (const std::string& arg : args) {
+        // An argument is one path exactly as it stands (blanks, quotes and all), unless it holds
+        // nothing but options (" /W", "  /W /R /U" as the runner's text has them). An argument of
+        // blanks alone is an empty option.
+        const auto words = blankWords(arg);
+        if (words.empty())
+            continue;
+        bool options = true;
+        for (std::string_view w : words)
+            options = options && classify(w) != Word::Path;
+        if (options) {
+            for (std::string_view w : words)
+                option(w);
+        } else {
+            paths.push_back(arg);
         }
     }
     if (c.help)
@@ -181,35 +133,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
             c.error = "no file to check";
         return c;
     }
-
-    // The checked file: a quoted first piece as it stands, else the shortest run of unquoted
-    // pieces that names an existing file and leaves no LAS name behind (a result is never one).
-    const std::size_t n = paths.size();
-    std::size_t fileEnd = 0;
-    if (paths[0].quoted) {
-        fileEnd = 1;
-    } else {
-        for (std::size_t j = 1; j <= n && !paths[j - 1].quoted; ++j) {
-            if (isFile(join(paths, 0, j)) && (j == n || !core::hasLasExtension(join(paths, j, n)))) {
-                fileEnd = j;
-                break;
-            }
-        }
-        if (fileEnd == 0) // nothing exists: the check will say so of the first piece
-            fileEnd = n <= 2 ? 1 : n;
+    if (paths.size() > 2) {
+        if (c.error.empty())
+            c.error = "more paths than the file and its result file (a path with blanks is one argument)";
+        return c;
     }
-    c.file = join(paths, 0, fileEnd);
-    if (fileEnd < n) {
-        bool anyQuoted = false;
-        for (std::size_t i = fileEnd; i < n; ++i)
-            anyQuoted = anyQuoted || paths[i].quoted;
-        if (anyQuoted && n - fileEnd > 1) {
-            if (c.error.empty())
-                c.error = "more paths than the file and its result file";
-            return c;
-        }
-        c.resultFile = join(paths, fileEnd, n);
-    }
+    c.file = paths[0];
+    if (paths.size() == 2)
+        c.resultFile = paths[1];
     return c;
 }
 
@@ -230,7 +161,9 @@ std::string resultText(const CommandLine& command, const CheckReport& report, co
         out += "\r\n";
     };
     const std::string options = optionText(command);
-    line("Corvalet LAS check of " + command.file + (options.empty() ? "" : " with" + options));
+    // No line but a problem line may hold "Error:" or "Failed:", the words the grading looks for,
+    // so no path is written: a folder or file name may hold either word.
+    line("Corvalet LAS check" + (options.empty() ? "" : " with" + options));
     if (!report.usable) {
         line("Error: " + report.unusable);
         line("Summary: the file could not be checked");
@@ -245,9 +178,9 @@ std::string resultText(const CommandLine& command, const CheckReport& report, co
         if (plan.empty()) {
             line("Repair: nothing can be repaired safely; no copy written");
         } else if (!repair.written) {
-            line("Repair: no repaired copy written (" + repair.path + "): " + repair.why);
+            line("Repair: no repaired copy written: " + repair.why);
         } else {
-            line("Repair: repaired copy written to " + repair.path);
+            line("Repair: repaired copy written beside the file, its name ending in _repaired");
             for (const auto& v : plan.values)
                 line("Repair: line " + std::to_string(v.line) + ": " + v.mnemonic + " set to " + v.value + " (" +
                      v.reason + ")");
@@ -311,18 +244,22 @@ only read, never changed.
           line), every TAB made a blank, a Ctrl-Z end-of-file marker removed, blank
           lines inside and after ~A removed, and STRT, STOP and STEP set from the data
           (the first depth, the last depth, the step of the data when every step is the
-          same). Everything else is left for the user to decide.
+          same). Everything else is left for the user to decide. The copy is a new
+          file: when a file of its name is there already, no copy is written.
   /C      Canadian well items: ~W must also carry PROV (province)
   /U      US well items: ~W must also carry STAT (state) and CNTY (county); API may
           stand in for UWI
 Options may be written with "-" too (-W), in either case, in one argument or several.
-A path with blanks may be quoted or given as it is.
+Each other argument is one path, exactly as it stands: quote a path with blanks in the
+shell, so that it reaches the program as one argument. Nothing but RESULT (and the
+repaired copy of /R) is ever written.
 
 The result: a heading line, then one line per problem with the file's line number,
   Error: line N: ...   a rule that decides how the data are read is broken
   Failed: line N: ...  the data read as intended, but a rule of the standard is not met
 then the repair notes (with /R) and a summary line. A defect repeated on many lines is
-listed for the first lines and then counted.
+listed for the first lines and then counted. Only the problem lines hold "Error:" or
+"Failed:": the result names no path, whose folders might hold either word.
 
 Checked, as Error:
   no control characters; ~V first and ~A last, ~V ~W ~C ~A present, each section once;
@@ -346,7 +283,7 @@ unreadable, empty, no text, not LAS) or the arguments or the result file cannot 
 
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    const CommandLine command = parseCommandLine(args, [](const std::string& p) { return core::fileExists(p); });
+    const CommandLine command = parseCommandLine(args);
     if (command.help) {
         out << helpText();
         return 0;
@@ -374,9 +311,14 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
         repair.attempted = true;
         repair.path = repairedCopyPath(command.file);
         if (!report.repairs.empty()) {
+            std::error_code taken;
             if (core::sameFile(repair.path, command.file) ||
                 (!command.resultFile.empty() && core::sameFile(repair.path, command.resultFile))) {
                 repair.why = "that name is the checked file or the result file";
+            } else if (fs::exists(fs::symlink_status(repair.path, taken))) {
+                // The copy is a new file: a file of its name (an earlier copy or the user's own
+                // file) is never replaced.
+                repair.why = "a file of that name is there already and stays as it is";
             } else {
                 repair.written = writeRepairedCopy(command.file, repair.path, report.repairs, repair.why);
             }
@@ -393,8 +335,8 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::string text = resultText(command, report, repair);
     if (command.resultFile.empty()) {
         out << text;
-    } else if (!core::writeFileReplacing(command.resultFile, text)) {
-        err << "corvalet-check: cannot write the result file " << command.resultFile << "\n";
+    } else if (const core::Result written = core::writeFileReplacing(command.resultFile, text); !written) {
+        err << "corvalet-check: cannot write the result file " << command.resultFile << ": " << written.message << "\n";
         return 2;
     }
     if (!report.usable)

@@ -4,9 +4,9 @@
 //     corvalet-check FILE [RESULT] [/W] [/R] [/C | /U]
 // and is just as usable from a shell. The result is a heading line, one line per problem, each
 // beginning "Error:" or "Failed:" with the file's line, the repair notes, and a summary line.
+// No other line holds either word, whatever the paths: the result names none.
 #include "checker/LasChecker.h"
 
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -25,14 +25,12 @@ struct CommandLine {
 
 // Reads the arguments after the program name. Options are "/W", "/R", "/C", "/U" (or with "-"),
 // in any case, alone or several in one argument (" /W /R /U"), and may carry the blank the
-// runner puts before them. Paths may be quoted inside an argument; a path with blanks that a
-// shell split into several arguments is put together again: the checked file is the shortest run
-// of leading pieces that names an existing file (`isFile`) and leaves no ".las" name behind, the
-// rest is the result file.
-[[nodiscard]] CommandLine parseCommandLine(const std::vector<std::string>& args,
-                                           const std::function<bool(const std::string&)>& isFile);
+// runner puts before them. Every other argument is one path exactly as it stands, blanks and
+// double quotes included: the first is the checked file, the second the result file.
+[[nodiscard]] CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-// Where the repaired copy of a file goes: beside it, "<name>_repaired.las".
+// Where the repaired copy of a file goes: beside it, "<name>_repaired.las". The copy is only ever
+// a new file: a file of that name is never replaced.
 [[nodiscard]] std::string repairedCopyPath(const std::string& file);
 
 // What the repair did, for the result.

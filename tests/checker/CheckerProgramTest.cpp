@@ -87,8 +87,6 @@ std::vector<std::string> lines(const std::string& text)
 
 TEST(CheckerCommandLine, ArgumentForms)
 {
-    const std::set<std::string> existing = {"/d/well.las", "/d/my well.las", "/d/my", "/d/a b c.las"};
-    const auto isFile = [&](const std::string& p) { return existing.count(p) > 0; };
     struct Case {
         std::vector<std::string> args;
         std::string file;
@@ -115,33 +113,25 @@ TEST(CheckerCommandLine, ArgumentForms)
         {{"/d/well.las", "/d/well.log", "  /W /R /U"}, "/d/well.las", "/d/well.log", true, true, Country::UnitedStates},
         // without a result file; options in either case and with "-"
         {{"/d/well.las", "/w", "-c"}, "/d/well.las", "", true, false, Country::Canada},
-        // a path with blanks passed whole
+        // each argument is one path exactly as it stands: blanks, double quotes and all
         {{"/d/my well.las", "/d/my well.log", "/U"},
          "/d/my well.las",
          "/d/my well.log",
          false,
          false,
          Country::UnitedStates},
-        // paths split by a shell: put together again
-        {{"/d/a", "b", "c.las", "/d/a", "b.log"}, "/d/a b c.las", "/d/a b.log", false, false, Country::None},
-        // "/d/my" exists too, but what it would leave, "well.las", is no result file
-        {{"/d/my", "well.las", "/W"}, "/d/my well.las", "", true, false, Country::None},
-        // the whole command text in one argument, with quotes
-        {{"\"/d/my well.las\" \"/d/my well.log\"  /W /C"},
-         "/d/my well.las",
-         "/d/my well.log",
-         true,
-         false,
-         Country::Canada},
-        // a quoted path is taken as it stands, even where a shorter piece exists
-        {{"\"/d/my well.las\""}, "/d/my well.las", "", false, false, Country::None},
+        {{"/d/q\"uote.las", "/d/q\"uote.log"}, "/d/q\"uote.las", "/d/q\"uote.log", false, false, Country::None},
+        {{"/d/two  \"x\" y.las", " /C"}, "/d/two  \"x\" y.las", "", false, false, Country::Canada},
+        {{"\"/d/my well.las\"", " trailing.log "}, "\"/d/my well.las\"", " trailing.log ", false, false, Country::None},
+        // a path that holds an option word is still a path
+        {{"/d/x /W y.las", "/W"}, "/d/x /W y.las", "", true, false, Country::None},
     };
     for (const Case& c : cases) {
         std::string trace;
         for (const auto& a : c.args)
             trace += "[" + a + "]";
         SCOPED_TRACE(trace);
-        const CommandLine cl = parseCommandLine(c.args, isFile);
+        const CommandLine cl = parseCommandLine(c.args);
         EXPECT_EQ(cl.error, "");
         EXPECT_EQ(cl.file, c.file);
         EXPECT_EQ(cl.resultFile, c.result);
@@ -153,7 +143,6 @@ TEST(CheckerCommandLine, ArgumentForms)
 
 TEST(CheckerCommandLine, UnusableArguments)
 {
-    const auto none = [](const std::string&) { return false; };
     struct Case {
         std::vector<std::string> args;
         const char* fragment;
@@ -164,15 +153,17 @@ TEST(CheckerCommandLine, UnusableArguments)
         {{"well.las", "/X"}, "unknown option /X"},
         {{"well.las", "--verbose"}, "unknown option --verbose"},
         {{"well.las", "/C", "/U"}, "exclude each other"},
-        {{"\"a.las\"", "\"b.log\"", "\"c.log\""}, "more paths"},
+        // a path a shell split at its blanks is not put together again
+        {{"/d/my", "well.las", "/d/my", "well.log"}, "more paths"},
+        {{"\"a.las\" \"b.log\" \"c.log\"", "d.log", "e.log"}, "more paths"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
-        const CommandLine cl = parseCommandLine(c.args, none);
+        const CommandLine cl = parseCommandLine(c.args);
         EXPECT_NE(cl.error.find(c.fragment), std::string::npos) << cl.error;
     }
-    EXPECT_TRUE(parseCommandLine({"--help"}, none).help);
-    EXPECT_TRUE(parseCommandLine({"well.las", "/?"}, none).help);
+    EXPECT_TRUE(parseCommandLine({"--help"}).help);
+    EXPECT_TRUE(parseCommandLine({"well.las", "/?"}).help);
 }
 
 TEST(CheckerCommandLine, RepairedCopyIsBesideTheFile)
@@ -203,7 +194,7 @@ TEST(CheckerProgram, ResultOnStandardOutput)
     EXPECT_EQ(runChecker({fixture("value-count.las"), "/C"}, out, err), 1);
     const auto l = lines(out.str());
     ASSERT_EQ(l.size(), 3u) << out.str();
-    EXPECT_EQ(l[0], "Corvalet LAS check of " + fixture("value-count.las") + " with /C");
+    EXPECT_EQ(l[0], "Corvalet LAS check with /C");
     EXPECT_EQ(l[1], "Error: line 29: the row holds 2 values; ~C lists 3 curves");
     EXPECT_EQ(l[2], "Summary: 1 error in 31 lines (5 depth steps, 3 curves, LAS 2.0, WRAP NO)");
     EXPECT_EQ(err.str(), "");
@@ -247,7 +238,7 @@ TEST(CheckerProgram, ResultFileIsWrittenWholeAndNeverOverAnInput)
     EXPECT_EQ(runProgram({file, result, " /W", "", " /U"}), 1);
     const auto l = lines(readFile(result));
     ASSERT_GE(l.size(), 3u);
-    EXPECT_EQ(l[0], "Corvalet LAS check of " + file + " with /W /U");
+    EXPECT_EQ(l[0], "Corvalet LAS check with /W /U");
     EXPECT_EQ(l.back().rfind("Summary: ", 0), 0u);
     // No temporary file is left beside the result.
     EXPECT_EQ(dir.names(), (std::set<std::string>{"well.las", "well.log"}));
@@ -263,19 +254,67 @@ TEST(CheckerProgram, ResultFileIsWrittenWholeAndNeverOverAnInput)
     EXPECT_EQ(readFile(other), readFile(fixture("clean.las")));
 }
 
-// Paths with blanks reach the program as the runner passes them and as a shell splits them.
-TEST(CheckerProgram, PathsWithBlanks)
+// Each argument reaches the program as the runner passes it, one path as it stands: a name with
+// double quotes, or blanks and quotes together, is the file checked and the result written, and
+// the names the quotes would leave if they were taken away are neither read nor written.
+TEST(CheckerProgram, EachArgumentIsOnePathAsItStands)
 {
     Scratch dir;
-    const std::string file = dir.copy(fixture("clean.las"), "my well.las");
-    const std::string result = dir.path("my well.log");
-    EXPECT_EQ(runProgram({file, result, " /C"}), 0);
-    EXPECT_NE(readFile(result).find("Summary: passed"), std::string::npos);
-    fs::remove(result);
+    const std::string decoy = dir.copy(fixture("value-count.las"), "quote.las");
+    const std::string usersLog = dir.path("quote.log");
+    std::ofstream(usersLog, std::ios::binary) << "the user's own notes\r\n";
+    for (const std::string name : {"q\"uote", "two  \"x\" y", "\"quote\""}) {
+        SCOPED_TRACE(name);
+        const std::string file = dir.copy(fixture("clean.las"), name + ".las");
+        const std::string result = dir.path(name + ".log");
+        EXPECT_EQ(runProgram({file, result, " /C"}), 0);
+        EXPECT_NE(readFile(result).find("Summary: passed; no problems in 31 lines"), std::string::npos)
+            << readFile(result);
+        EXPECT_EQ(readFile(file), readFile(fixture("clean.las")));
+    }
+    EXPECT_EQ(readFile(decoy), readFile(fixture("value-count.las")));
+    EXPECT_EQ(readFile(usersLog), "the user's own notes\r\n");
+    EXPECT_EQ(dir.names(),
+              (std::set<std::string>{"quote.las", "quote.log", "q\"uote.las", "q\"uote.log", "two  \"x\" y.las",
+                                     "two  \"x\" y.log", "\"quote\".las", "\"quote\".log"}));
 
-    const std::string folder = dir.path("");
-    EXPECT_EQ(runProgram({folder + "my", "well.las", folder + "my", "well.log", "/C"}), 0);
-    EXPECT_NE(readFile(result).find("Corvalet LAS check of " + file + " with /C"), std::string::npos);
+    // A path with blanks that a shell split into pieces is refused, and nothing is written.
+    const std::string file = dir.copy(fixture("clean.las"), "my well.las");
+    EXPECT_EQ(runProgram({dir.path("my"), "well.las", dir.path("my"), "well.log", "/C"}), 2);
+    EXPECT_FALSE(fs::exists(dir.path("my well.log")));
+    EXPECT_FALSE(fs::exists(dir.path("my")));
+    EXPECT_EQ(runProgram({file, dir.path("my well.log"), "/C"}), 0);
+}
+
+// The grading takes any line holding "Error:" or "Failed:" for a problem, so a clean file is
+// never graded by its path: no line of the result but a problem line holds either word, whatever
+// the folders and the name are called.
+TEST(CheckerProgram, NoPathPutsAGradingWordIntoTheResult)
+{
+    Scratch dir;
+    fs::create_directories(dir.path("Error: run 1/Failed: again"));
+    const std::string folder = dir.path("Error: run 1/Failed: again/");
+    const std::string clean = dir.copy(fixture("clean.las"), "Error: run 1/Failed: again/Error: clean.las");
+    const std::string result = folder + "Failed: clean.log";
+    EXPECT_EQ(runProgram({clean, result, " /W", " /R", " /C"}), 0);
+    const std::string text = readFile(result);
+    for (const char* word : {"Error:", "Failed:", "error:", "failed:"})
+        EXPECT_EQ(text.find(word), std::string::npos) << word << " in\n" << text;
+    EXPECT_NE(text.find("Summary: passed; no problems"), std::string::npos) << text;
+
+    // A file with something to repair: the repair notes name no path either.
+    const std::string tabs = dir.copy(fixture("lf-line-end.las"), "Error: run 1/Failed: again/Error: lf.las");
+    EXPECT_EQ(runProgram({tabs, folder + "lf.log", "/R", "/C"}), 1);
+    const auto l = lines(readFile(folder + "lf.log"));
+    ASSERT_GE(l.size(), 3u);
+    for (const std::string& line : l) {
+        const bool problem = line.rfind("Error: ", 0) == 0 || line.rfind("Failed: ", 0) == 0;
+        if (!problem) {
+            EXPECT_EQ(line.find("Error:"), std::string::npos) << line;
+            EXPECT_EQ(line.find("Failed:"), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(fs::exists(folder + "Error: lf_repaired.las"));
 }
 
 // With /R the repaired copy goes beside the file; the file itself is never written.
@@ -292,9 +331,20 @@ TEST(CheckerProgram, RepairNeverTouchesTheOriginal)
     const std::string copy = dir.path("well_repaired.las");
     EXPECT_EQ(readFile(copy), readFile(fixture("clean.las")));
     const std::string text = readFile(result);
-    EXPECT_NE(text.find("Repair: repaired copy written to " + copy), std::string::npos);
+    EXPECT_NE(text.find("Repair: repaired copy written beside the file, its name ending in _repaired"),
+              std::string::npos);
     EXPECT_NE(text.find("Repair: 1 line end made CR LF"), std::string::npos);
     EXPECT_NE(text.find("Repair: the repaired copy passes the check"), std::string::npos);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"well.las", "well.log", "well_repaired.las"}));
+
+    // The copy is a new file: a file of its name, an earlier copy or the user's own, stays as it is.
+    std::ofstream(copy, std::ios::binary | std::ios::trunc) << "the user's own repair\r\n";
+    EXPECT_EQ(runProgram({file, result, "/R", "/C"}), 1);
+    EXPECT_EQ(readFile(copy), "the user's own repair\r\n");
+    EXPECT_NE(readFile(result).find("Repair: no repaired copy written: a file of that name is there already"),
+              std::string::npos)
+        << readFile(result);
+    EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(dir.names(), (std::set<std::string>{"well.las", "well.log", "well_repaired.las"}));
 
     // Nothing safe to repair: no copy.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,20 @@ TEST_F(AfterFixture, CertifyAfterProcessShowsFileFailedOnlyForABadFile)
     // No WRAP checks and no repair; the country's items only.
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[1].commandLine, state.cert_prog + " \"" + bad + "\" \"" + dir.file("bad.log") + "\"  /C");
+}
+
+// A new file is judged by the check, never by where it was written.
+TEST_F(AfterFixture, CertifyAfterProcessIsSilentForACleanFileInAFolderNamedError)
+{
+    certAfter = 1;
+    std::filesystem::create_directories(dir.path() / "Failed: earlier" / "Error: output");
+    const std::string good =
+        cert::copyInto(dir, cert::examplePath("redwater-6-14.las"), "Failed: earlier/Error: output/Error: new.las");
+    after(good);
+    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.calls()[0].text;
+    const std::string result = readFile(core::changeExtension(good, "log"));
+    EXPECT_NE(result.find("Summary: passed"), std::string::npos) << result;
+    EXPECT_FALSE(reports::reportsProblems(result));
 }
 
 TEST_F(AfterFixture, AResultWhoseOnlyErrorIsItsFirstLineShowsNoLines)

@@ -257,6 +257,40 @@ TEST_F(CertifyFixture, StaleResultsAreDeletedButASelectedLogFileNever)
     EXPECT_TRUE(log.contains("a.log is one of the selected files"));
 }
 
+// A file is graded by what the checker finds in it, never by its path: a clean file in a folder
+// whose name holds "Error:" or "Failed:" passes, and a name with double quotes, or blanks and
+// quotes together, is the file checked; the files its name would give without the quotes (a
+// failing quote.las, the user's quote.log) are neither checked nor written.
+TEST_F(CertifyFixture, AFileIsGradedByItsContentsWhateverItsPath)
+{
+    fs::create_directories(dir.path() / "Error: first run" / "Failed: second");
+    const std::string folder = "Error: first run/Failed: second/";
+    const std::string clean = cert::examplePath("hillcrest-2-9.las");
+    const std::string decoy = cert::copyInto(dir, cert::checkerFixture("value-count.las"), "quote.las");
+    writeFile(dir.file("quote.log"), "the user's own notes\r\n");
+    selection = {cert::copyInto(dir, clean, folder + "Error: well.las"), cert::copyInto(dir, clean, "q\"uote.las"),
+                 cert::copyInto(dir, clean, "two  \"x\" y.las"),
+                 cert::copyInto(dir, cert::checkerFixture("step-gap.las"), folder + "Failed: gap.las")};
+    certify.fillCr();
+    const auto before = snapshot();
+    certify.svfChk().setValue(1);
+
+    ASSERT_TRUE(certify.doBatchChecks(job).ok());
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(selection[std::size_t(i - 1)]);
+        EXPECT_EQ(grade(i), "Passed") << state.certifyResults(1, i);
+        EXPECT_EQ(gradeColor(i), reports::kGradeGreen);
+        // The stored result is read the same way.
+        EXPECT_STREQ(reports::gradeOf(readFile(core::changeExtension(selection[std::size_t(i - 1)], "log"))), "Passed");
+    }
+    EXPECT_EQ(grade(4), "Failed");
+    // The details open on the one file with an "Error:" line, the step gap.
+    EXPECT_EQ(certify.crd().row(), 4);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(readFile(decoy), readFile(cert::checkerFixture("value-count.las")));
+    EXPECT_EQ(readFile(dir.file("quote.log")), "the user's own notes\r\n");
+}
+
 TEST_F(CertifyFixture, CancelStopsAfterTheCurrentFile)
 {
     select({cert::checkerFixture("bad-vers.las"), cert::examplePath("hillcrest-2-9.las"),

@@ -416,13 +416,15 @@ TEST(KilledRun, CheckerRepairedCopyIsWholeOrAbsent)
     const fs::path repaired = scratch.path() / "in" / "tabs_repaired.las";
     const fs::path result = scratch.path() / "out" / "result.txt";
     const Job job{{CORVALET_CHECKER_EXE, input.string(), result.string(), "/R"}, {input}, {repaired, result}, false, 1};
+    // The repaired copy is only ever a new file (a file of its name stays as it is), so every try
+    // starts without one.
     const KillFigures f = killAtRandomMoments(
         job, scratch,
         [&] {
             fs::remove(repaired);
             fs::remove(result);
         },
-        std::string("an earlier copy\r\n"));
+        std::nullopt);
     expectMostlyMidRun(f);
 }
 
