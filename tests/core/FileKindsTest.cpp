@@ -236,6 +236,9 @@ TEST(FileKinds, AnXwellYwellRepairThatCannotBeWrittenIsShownToTheUser)
     fs::create_directories(folder);
     const std::string bytes = "~Version\r\n~Curve XWELL.M : x YWELL.M : y\r\n DEPT.M :\r\n~A\r\n1\r\n";
     const auto path = write("readonly/qv.las", bytes);
+    // Anyone may write the file itself: the folder alone stands in the way.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
     fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     ScriptedDialogs dialogs;
     dialogs.answerMsg(MsgResult::Yes);

@@ -283,6 +283,9 @@ TEST_F(IniSettingsFile, AFailedSaveInAReadOnlyFolderIsToldOnceAndKeepsTheFile)
     IniSettings first(m_file);
     first.saveSetting("Corvalet", "Startup", "inDir", "/data/wells");
     const std::string original = readAll(m_file);
+    // Anyone may write the file itself: the folder alone stands in the way.
+    fs::permissions(m_file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
     fs::permissions(m_file.parent_path(),
                     fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     for (const fs::path& up : {m_folder, m_folder / "cfg"})
