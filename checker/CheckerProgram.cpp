@@ -1,5 +1,6 @@
 #include "checker/CheckerProgram.h"
 
+#include "core/CheckResult.h"
 #include "core/FileUtils.h"
 #include "platform/Text.h"
 
@@ -161,9 +162,9 @@ std::string resultText(const CommandLine& command, const CheckReport& report, co
         out += "\r\n";
     };
     const std::string options = optionText(command);
-    // No line but a problem line may hold "Error:" or "Failed:", the words the grading looks for,
-    // so no path is written: a folder or file name may hold either word.
-    line("Corvalet LAS check" + (options.empty() ? "" : " with" + options));
+    // The heading is the one line that names a path, which may hold "Error:" or "Failed:"; the
+    // grading knows it by its opening and never reads it as a problem line.
+    line(core::checkHeading(command.file, options));
     if (!report.usable) {
         line("Error: " + report.unusable);
         line("Summary: the file could not be checked");
@@ -258,8 +259,8 @@ The result: a heading line, then one line per problem with the file's line numbe
   Error: line N: ...   a rule that decides how the data are read is broken
   Failed: line N: ...  the data read as intended, but a rule of the standard is not met
 then the repair notes (with /R) and a summary line. A defect repeated on many lines is
-listed for the first lines and then counted. Only the problem lines hold "Error:" or
-"Failed:": the result names no path, whose folders might hold either word.
+listed for the first lines and then counted. The heading names FILE; no other line names a
+path, so a folder or file name holding "Error:" or "Failed:" never looks like a problem.
 
 Checked, as Error:
   no control characters; ~V first and ~A last, ~V ~W ~C ~A present, each section once;

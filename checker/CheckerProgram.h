@@ -4,7 +4,7 @@
 //     corvalet-check FILE [RESULT] [/W] [/R] [/C | /U]
 // and is just as usable from a shell. The result is a heading line, one line per problem, each
 // beginning "Error:" or "Failed:" with the file's line, the repair notes, and a summary line.
-// No other line holds either word, whatever the paths: the result names none.
+// The heading (core::checkHeading) is the only line that names a path.
 #include "checker/LasChecker.h"
 
 #include <iosfwd>

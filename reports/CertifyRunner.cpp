@@ -1,5 +1,6 @@
 #include "reports/CertifyRunner.h"
 
+#include "core/CheckResult.h"
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "platform/EventPump.h"
@@ -92,12 +93,12 @@ bool validCertifyOptions(const CertifyOptions& options)
 
 bool reportsProblems(std::string_view result)
 {
-    return isProblemLine(result);
+    return isProblemLine(core::gradedPart(result));
 }
 
 bool reportsErrors(std::string_view result)
 {
-    return platform::containsNoCase(result, kErrorWord);
+    return platform::containsNoCase(core::gradedPart(result), kErrorWord);
 }
 
 CertifyCommand certifyCommand(const std::string& program, const std::string& file, const std::string& resultFile,

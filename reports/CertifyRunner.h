@@ -4,7 +4,9 @@
 // editor, check it, show it in the log viewer), as the toolbar toggles choose them.
 //
 // A result reports problems when its text holds "Failed:" or "Error:" (ASCII case ignored); the
-// lines holding either word are its problem lines.
+// lines holding either word are its problem lines. The heading line of the shipped checking
+// program names the checked file, whose path may hold either word: it is never read as a problem
+// line (core::gradedPart).
 #include "core/AppState.h"
 #include "platform/Dialogs.h"
 

@@ -1,4 +1,5 @@
 #include "checker/CheckerProgram.h"
+#include "core/CheckResult.h"
 #include "platform/ProcessRunner.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +195,7 @@ TEST(CheckerProgram, ResultOnStandardOutput)
     EXPECT_EQ(runChecker({fixture("value-count.las"), "/C"}, out, err), 1);
     const auto l = lines(out.str());
     ASSERT_EQ(l.size(), 3u) << out.str();
-    EXPECT_EQ(l[0], "Corvalet LAS check with /C");
+    EXPECT_EQ(l[0], "Corvalet LAS check of " + fixture("value-count.las") + " with /C");
     EXPECT_EQ(l[1], "Error: line 29: the row holds 2 values; ~C lists 3 curves");
     EXPECT_EQ(l[2], "Summary: 1 error in 31 lines (5 depth steps, 3 curves, LAS 2.0, WRAP NO)");
     EXPECT_EQ(err.str(), "");
@@ -238,7 +239,7 @@ TEST(CheckerProgram, ResultFileIsWrittenWholeAndNeverOverAnInput)
     EXPECT_EQ(runProgram({file, result, " /W", "", " /U"}), 1);
     const auto l = lines(readFile(result));
     ASSERT_GE(l.size(), 3u);
-    EXPECT_EQ(l[0], "Corvalet LAS check with /W /U");
+    EXPECT_EQ(l[0], "Corvalet LAS check of " + file + " with /W /U");
     EXPECT_EQ(l.back().rfind("Summary: ", 0), 0u);
     // No temporary file is left beside the result.
     EXPECT_EQ(dir.names(), (std::set<std::string>{"well.las", "well.log"}));
@@ -286,10 +287,10 @@ TEST(CheckerProgram, EachArgumentIsOnePathAsItStands)
     EXPECT_EQ(runProgram({file, dir.path("my well.log"), "/C"}), 0);
 }
 
-// The grading takes any line holding "Error:" or "Failed:" for a problem, so a clean file is
-// never graded by its path: no line of the result but a problem line holds either word, whatever
-// the folders and the name are called.
-TEST(CheckerProgram, NoPathPutsAGradingWordIntoTheResult)
+// The grading takes any line holding "Error:" or "Failed:" for a problem, so a clean file must
+// never be graded by its path: the heading, which the grading passes over, is the one line that
+// names a path, and it stays one line whatever the name holds.
+TEST(CheckerProgram, OnlyTheHeadingNamesAPath)
 {
     Scratch dir;
     fs::create_directories(dir.path("Error: run 1/Failed: again"));
@@ -298,23 +299,31 @@ TEST(CheckerProgram, NoPathPutsAGradingWordIntoTheResult)
     const std::string result = folder + "Failed: clean.log";
     EXPECT_EQ(runProgram({clean, result, " /W", " /R", " /C"}), 0);
     const std::string text = readFile(result);
+    EXPECT_EQ(lines(text).at(0), "Corvalet LAS check of " + clean + " with /W /R /C");
     for (const char* word : {"Error:", "Failed:", "error:", "failed:"})
-        EXPECT_EQ(text.find(word), std::string::npos) << word << " in\n" << text;
+        EXPECT_EQ(corvalet::core::gradedPart(text).find(word), std::string::npos) << word << " in\n" << text;
     EXPECT_NE(text.find("Summary: passed; no problems"), std::string::npos) << text;
 
-    // A file with something to repair: the repair notes name no path either.
-    const std::string tabs = dir.copy(fixture("lf-line-end.las"), "Error: run 1/Failed: again/Error: lf.las");
-    EXPECT_EQ(runProgram({tabs, folder + "lf.log", "/R", "/C"}), 1);
+    // A file with something to repair: its repair notes name no path either.
+    const std::string lf = dir.copy(fixture("lf-line-end.las"), "Error: run 1/Failed: again/Error: lf.las");
+    EXPECT_EQ(runProgram({lf, folder + "lf.log", "/R", "/C"}), 1);
     const auto l = lines(readFile(folder + "lf.log"));
     ASSERT_GE(l.size(), 3u);
-    for (const std::string& line : l) {
-        const bool problem = line.rfind("Error: ", 0) == 0 || line.rfind("Failed: ", 0) == 0;
-        if (!problem) {
-            EXPECT_EQ(line.find("Error:"), std::string::npos) << line;
-            EXPECT_EQ(line.find("Failed:"), std::string::npos) << line;
-        }
+    for (std::size_t i = 1; i < l.size(); ++i) {
+        if (l[i].rfind("Error: line ", 0) == 0 || l[i].rfind("Failed: line ", 0) == 0)
+            continue;
+        EXPECT_EQ(l[i].find("Error:"), std::string::npos) << l[i];
+        EXPECT_EQ(l[i].find("Failed:"), std::string::npos) << l[i];
     }
     EXPECT_TRUE(fs::exists(folder + "Error: lf_repaired.las"));
+
+    // A line end in a name would start a second line: the heading shows it as "?".
+    const std::string odd = dir.copy(fixture("clean.las"), "odd\r\nError: name.las");
+    EXPECT_EQ(runProgram({odd, dir.path("odd.log"), "/C"}), 0);
+    const auto o = lines(readFile(dir.path("odd.log")));
+    ASSERT_EQ(o.size(), 2u) << readFile(dir.path("odd.log"));
+    EXPECT_EQ(o[0], "Corvalet LAS check of " + dir.path("odd??Error: name.las") + " with /C");
+    EXPECT_EQ(corvalet::core::gradedPart(readFile(dir.path("odd.log"))).find("Error:"), std::string::npos);
 }
 
 // With /R the repaired copy goes beside the file; the file itself is never written.

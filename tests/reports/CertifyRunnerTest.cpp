@@ -95,6 +95,28 @@ TEST(CertifyGrading, ProblemsAndErrorsIgnoreCase)
     EXPECT_FALSE(reports::reportsProblems("Summary: no problems"));
     EXPECT_TRUE(reports::reportsErrors("x\r\neRRoR: y"));
     EXPECT_FALSE(reports::reportsErrors("Failed: line 4"));
+
+    // The shipped checker's heading names the checked file, whose folders may hold either word;
+    // the heading is never a problem line, and every other line counts as ever.
+    const struct {
+        const char* result;
+        bool problems, errors;
+    } cases[] = {
+        {"Corvalet LAS check of /d/Error: old/Failed: x.las with /C\r\nSummary: passed; no problems", false, false},
+        {"Corvalet LAS check of /d/Error: old/x.las\nSummary: passed", false, false},
+        {"Corvalet LAS check of /d/Error: x.las", false, false},
+        {"Corvalet LAS check of /d/Error: x.las\r\nFailed: line 3: a TAB\r\nSummary", true, false},
+        {"Corvalet LAS check of /d/x.las\r\nError: the file is empty\r\nSummary", true, true},
+        // Another program's first line may be a problem line.
+        {"Error: this heading is the only problem line\r\nSummary", true, true},
+        {"Check of /d/Error: old/x.las\r\nSummary", true, true},
+        {"Summary\r\nCorvalet LAS check of /d/Error: x.las", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        EXPECT_EQ(reports::reportsProblems(c.result), c.problems);
+        EXPECT_EQ(reports::reportsErrors(c.result), c.errors);
+    }
     core::AppState state;
     state.country = "canada";
     EXPECT_EQ(reports::countryOption(state), " /C");
