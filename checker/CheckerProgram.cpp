@@ -236,8 +236,8 @@ only read, never changed.
 
   FILE    the LAS file to check
   RESULT  the result file to write (through a temporary file renamed when complete);
-          without it the result goes to standard output. It may not be FILE nor a
-          ".las" file.
+          without it, FILE's name with the extension "log" (well.las: well.log). It
+          may not be FILE nor a ".las" file.
   /W      wrap checks: in a wrapped file (WRAP YES) every depth stands alone on its
           line and no ~A line is longer than 80 characters
   /R      write a repaired copy beside FILE, named NAME_repaired.las, with the repairs
@@ -284,7 +284,7 @@ unreadable, empty, no text, not LAS) or the arguments or the result file cannot 
 
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    const CommandLine command = parseCommandLine(args);
+    CommandLine command = parseCommandLine(args);
     if (command.help) {
         out << helpText();
         return 0;
@@ -293,16 +293,18 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "corvalet-check: " << command.error << "\nTry 'corvalet-check --help'.\n";
         return 2;
     }
-    if (!command.resultFile.empty()) {
-        if (core::hasLasExtension(command.resultFile)) {
-            err << "corvalet-check: the result file " << command.resultFile
-                << " is a .las file; a result never takes the place of a LAS file\n";
-            return 2;
-        }
-        if (core::sameFile(command.resultFile, command.file)) {
-            err << "corvalet-check: the result file is the checked file; the checked file is never written\n";
-            return 2;
-        }
+    // The program that starts the checker without naming a result reads it at the checked
+    // file's "log" name, so that is where it goes.
+    if (command.resultFile.empty())
+        command.resultFile = core::changeExtension(command.file, "log");
+    if (core::hasLasExtension(command.resultFile)) {
+        err << "corvalet-check: the result file " << command.resultFile
+            << " is a .las file; a result never takes the place of a LAS file\n";
+        return 2;
+    }
+    if (core::sameFile(command.resultFile, command.file)) {
+        err << "corvalet-check: the result file is the checked file; the checked file is never written\n";
+        return 2;
     }
 
     const CheckReport report = checkLasFile(command.file, command.options);
@@ -313,8 +315,7 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
         repair.path = repairedCopyPath(command.file);
         if (!report.repairs.empty()) {
             std::error_code taken;
-            if (core::sameFile(repair.path, command.file) ||
-                (!command.resultFile.empty() && core::sameFile(repair.path, command.resultFile))) {
+            if (core::sameFile(repair.path, command.file) || core::sameFile(repair.path, command.resultFile)) {
                 repair.why = "that name is the checked file or the result file";
             } else if (fs::exists(fs::symlink_status(repair.path, taken))) {
                 // The copy is a new file: a file of its name (an earlier copy or the user's own
@@ -334,9 +335,7 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     const std::string text = resultText(command, report, repair);
-    if (command.resultFile.empty()) {
-        out << text;
-    } else if (const core::Result written = core::writeFileReplacing(command.resultFile, text); !written) {
+    if (const core::Result written = core::writeFileReplacing(command.resultFile, text); !written) {
         err << "corvalet-check: cannot write the result file " << command.resultFile << ": " << written.message << "\n";
         return 2;
     }

@@ -186,28 +186,38 @@ TEST(CheckerProgram, HelpNamesTheCommandLineTheRulesAndTheExitStatuses)
     EXPECT_EQ(err.str(), "");
 }
 
-// Without a result file the result goes to standard output: a heading, the problem lines, the
-// summary; the after-processing message collects the problem lines from the second line on.
-TEST(CheckerProgram, ResultOnStandardOutput)
+// Without a result file the result goes to the checked file's "log" name, the one place the
+// program that started the checker reads it: a heading, the problem lines, the summary; nothing
+// else is written and nothing is printed.
+TEST(CheckerProgram, WithoutAResultFileTheResultIsTheLogName)
 {
+    Scratch dir;
+    const std::string faulty = dir.copy(fixture("value-count.las"), "faulty.las");
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(runChecker({fixture("value-count.las"), "/C"}, out, err), 1);
-    const auto l = lines(out.str());
-    ASSERT_EQ(l.size(), 3u) << out.str();
-    EXPECT_EQ(l[0], "Corvalet LAS check of " + fixture("value-count.las") + " with /C");
+    EXPECT_EQ(runChecker({faulty, "/C"}, out, err), 1);
+    const auto l = lines(readFile(dir.path("faulty.log")));
+    ASSERT_EQ(l.size(), 3u) << readFile(dir.path("faulty.log"));
+    EXPECT_EQ(l[0], "Corvalet LAS check of " + faulty + " with /C");
     EXPECT_EQ(l[1], "Error: line 29: the row holds 2 values; ~C lists 3 curves");
     EXPECT_EQ(l[2], "Summary: 1 error in 31 lines (5 depth steps, 3 curves, LAS 2.0, WRAP NO)");
+    EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "");
 
-    std::ostringstream clean;
-    std::ostringstream cleanErr;
-    EXPECT_EQ(runChecker({fixture("clean.las"), "/W", "/C"}, clean, cleanErr), 0);
-    const std::string text = clean.str();
+    const std::string clean = dir.copy(fixture("clean.las"), "Clean.LAS");
+    EXPECT_EQ(runChecker({clean, "/W", "/C"}, out, err), 0);
+    const std::string text = readFile(dir.path("Clean.log"));
     // A clean result holds neither grading word, so the batch window grades it "Passed".
     EXPECT_EQ(text.find("Error:"), std::string::npos);
     EXPECT_EQ(text.find("Failed:"), std::string::npos);
     EXPECT_NE(text.find("Summary: passed; no problems in 31 lines"), std::string::npos);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"faulty.las", "faulty.log", "Clean.LAS", "Clean.log"}));
+
+    // A checked file that has the "log" extension itself is never its own result.
+    const std::string logNamed = dir.copy(fixture("clean.las"), "named.log");
+    EXPECT_EQ(runChecker({logNamed, "/C"}, out, err), 2);
+    EXPECT_EQ(readFile(logNamed), readFile(fixture("clean.las")));
+    EXPECT_EQ(out.str(), "");
 }
 
 TEST(CheckerProgram, ExitStatuses)
