@@ -3,11 +3,15 @@
 # WAYLAND_DISPLAY, no Qt platform named) and no standard input: each case runs once with standard
 # input closed and once with it at /dev/null, and must end within its time limit with its exit
 # status. A message meant for the user reaches standard error; a question takes its quiet answer,
-# which each case checks in the file written.
-#   quiet-mode-test.sh <corvalet executable> <source tree>
+# which each case checks in the file written. Every LAS file written passes the checker without an
+# error.
+#   quiet-mode-test.sh <corvalet executable> <source tree> <corvalet-check executable>
 set -u
 exe="$1"
 src="$2"
+checker="$3"
+# shellcheck source=new-file-check.sh
+. "$src/tests/cli/new-file-check.sh"
 limit="${CORVALET_QUIET_LIMIT:-20}" # seconds one run may take (a sanitizer build is slow)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -130,6 +134,13 @@ expect() {
         fi
       elif ! grep -qF -- "$check" "$file" 2>/dev/null; then
         bad "$label: the new file lacks \"$check\""
+        continue
+      fi
+    fi
+    if [ -e "$out/new.las" ]; then
+      local errors
+      if ! errors="$(las_errors "$checker" "$out/new.las" "$work")"; then
+        bad "$label: the checker finds errors in the new file: $errors"
         continue
       fi
     fi
