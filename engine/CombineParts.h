@@ -109,6 +109,9 @@ core::Result gatherSamples(Run& run, bool firstInputOnly);
 // EngineAssemble.cpp: channelSamples from dataMatrix, then each channel's function, unit
 // conversion and KVZ filter.
 core::Result assembleChannels(Run& run);
+// EngineWriteHeader.cpp: whether the section order makes a LAS file (~V first, ~W and ~C
+// included); refused with the reason otherwise. Always done for plain ASCII.
+core::Result checkSectionOrder(Run& run);
 // EngineWriteHeader.cpp: the header of the new file, with its items already fixed up, ending in
 // the ~A title line (nothing but the column header for plain ASCII).
 core::Result composeHeader(Run& run, std::string& header);

@@ -183,6 +183,8 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
     }
     if (r = checkSettings(run); !r)
         return r;
+    if (r = checkSectionOrder(run); !r)
+        return r;
     if (run.cancelled(true))
         return Result::cancellation();
     if (r = gatherSamples(run, firstInputOnly); !r)
