@@ -149,6 +149,9 @@ Result gatherSamples(Run& run, bool firstInputOnly)
         request.stop = s.low + (run.rows - 1) * s.step;
         request.step = s.step;
         request.columnWidth = s.columnWidth;
+        // An input in another depth unit than the new file's range is converted as it is read.
+        const double depthFactor = manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary);
+        request.depthFactor = depthFactor;
         const bool present = core::fileExists(input.filePath);
         Result read = readFileIntoArray(reading, k, request, state.dataMatrix);
         if (read.cancelled())
@@ -161,7 +164,7 @@ Result gatherSamples(Run& run, bool firstInputOnly)
         state.progressText.clear();
         ReadInput gaps;
         gaps.fileName = core::fileNameOfPath(input.filePath);
-        gaps.step = input.step;
+        gaps.step = input.step / depthFactor;
         gaps.firstChannel = first;
         gaps.lastChannel = last;
         gaps.curves = &state.curveInfo[std::size_t(k)];

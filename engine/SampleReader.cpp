@@ -292,6 +292,7 @@ private:
     bool m_hasOwnNull = false;
     double m_ownNull = core::internalNull;
     ReadPlan m_plan;
+    double m_depthFactor = 1.0;
     int m_firstLineFields = -1; // fields on the first line of a wrapped step, from the first step
 
     std::string m_joined;              // a wrapped step's lines joined
@@ -323,6 +324,9 @@ Result Reader::run()
         return fail("The depth range of the new file is not usable for reading " + m_name + ".");
     m_channels = rq.lastChannel - rq.firstChannel + 1;
     m_rowUpper = m_matrix.rowUpper();
+    if (!(rq.depthFactor > 0) || !std::isfinite(rq.depthFactor))
+        return fail("The depth unit of " + m_name + " cannot be converted to the new file's.");
+    m_depthFactor = rq.depthFactor;
 
     m_wrapped = platform::equalsNoCase(platform::trimBlanks(m_input.wrapText), "YES");
     bool unwrapped = platform::equalsNoCase(platform::trimBlanks(m_input.wrapText), "NO");
@@ -357,9 +361,9 @@ Result Reader::run()
     if (Result r = skipHeader(); !r)
         return r;
 
-    m_plan = planSampleRead(m_input.step, rq.step);
+    m_plan = planSampleRead(m_input.step / m_depthFactor, rq.step);
     if (m_plan.averaging) {
-        m_inStep = std::fabs(m_input.step);
+        m_inStep = std::fabs(m_input.step / m_depthFactor);
         const double rows = std::fabs(std::nearbyint((rq.strt - rq.stop) / m_inStep)) + 1;
         try {
             if (!(rows < 1e12))
@@ -495,6 +499,7 @@ Result Reader::directStep()
         const std::string_view first = nextField(p, end);
         if (!strictValue(first, depth))
             return notANumber(first);
+        depth /= m_depthFactor;
         const long long row = sampleRowOf(depth, m_request.strt, m_request.step);
         if (row < 1 || row > m_rowUpper)
             return Result::done();
@@ -510,7 +515,7 @@ Result Reader::directStep()
     }
 
     const auto width = static_cast<std::size_t>(w);
-    depth = platform::leadingNumber(text.substr(0, width));
+    depth = platform::leadingNumber(text.substr(0, width)) / m_depthFactor;
     const long long row = sampleRowOf(depth, m_request.strt, m_request.step);
     if (row < 1 || row > m_rowUpper)
         return Result::done();
@@ -533,7 +538,7 @@ Result Reader::averagingStep()
     if (w <= 0) {
         const char* p = text.data();
         const char* end = p + text.size();
-        const double depth = platform::leadingNumber(nextField(p, end));
+        const double depth = platform::leadingNumber(nextField(p, end)) / m_depthFactor;
         const long long row = sampleRowOf(depth, m_request.strt, m_inStep);
         if (row < 1 || row > m_inRows)
             return Result::done();
@@ -551,7 +556,7 @@ Result Reader::averagingStep()
     }
 
     const auto width = static_cast<std::size_t>(w);
-    const double depth = platform::leadingNumber(text.substr(0, width));
+    const double depth = platform::leadingNumber(text.substr(0, width)) / m_depthFactor;
     const long long row = sampleRowOf(depth, m_request.strt, m_inStep);
     if (row < 1 || row > m_inRows)
         return Result::done();

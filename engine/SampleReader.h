@@ -32,8 +32,9 @@ struct SampleReadRequest {
     int lastChannel = -1;
     double strt = 0; // STRT <= STOP
     double stop = 0;
-    double step = 0;     // > 0
-    int columnWidth = 0; // 0: fields split at blanks; w > 0: fixed columns w characters wide
+    double step = 0;          // > 0
+    int columnWidth = 0;      // 0: fields split at blanks; w > 0: fixed columns w characters wide
+    double depthFactor = 1.0; // an input depth (and step) divided by it is in the grid's unit
 };
 
 // What the read reports to and polls while it runs: progressText and progressFraction, the

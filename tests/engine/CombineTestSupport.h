@@ -14,6 +14,8 @@
 #include "manipulate/EditorTestSupport.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/EventPump.h"
+#include "platform/Fields.h"
+#include "platform/Numbers.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Text.h"
 
@@ -165,6 +167,40 @@ inline std::vector<std::string> fileLines(const std::string& path)
         p = end + 2;
     }
     return lines;
+}
+
+// The depth field of every data line of the file, in file order.
+inline std::vector<double> writtenDepths(const std::string& path)
+{
+    std::vector<double> depths;
+    bool data = false;
+    for (const std::string& line : fileLines(path)) {
+        if (!line.empty() && line[0] == '~') {
+            data = line.size() > 1 && (line[1] == 'A' || line[1] == 'a');
+            continue;
+        }
+        if (data && !platform::trimBlanks(line).empty())
+            depths.push_back(platform::leadingNumber(line));
+    }
+    return depths;
+}
+
+// Field `n` (1 = the depth) of the data line for `depth`.
+inline double sampleAt(const std::string& path, double depth, int n)
+{
+    bool data = false;
+    for (const std::string& line : fileLines(path)) {
+        if (!line.empty() && line[0] == '~') {
+            data = line.size() > 1 && (line[1] == 'A' || line[1] == 'a');
+            continue;
+        }
+        if (!data || platform::trimBlanks(line).empty() || platform::leadingNumber(line) != depth)
+            continue;
+        const platform::Fields fields(platform::trimBlanks(line), " ");
+        return platform::leadingNumber(fields.field(n));
+    }
+    ADD_FAILURE() << "no data line at " << depth;
+    return 0;
 }
 
 // The letters of the file's section titles, in file order ("VWCA").
