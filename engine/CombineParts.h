@@ -84,6 +84,9 @@ struct Run {
     core::SampleMatrix channelSamples;
     std::vector<double> depths; // depths[r], r = 1..rows: the depth written for row r
     int errorNumber = 0;
+    // What the user is told when the run has written the new file: what the inputs held that the
+    // file does not show as they might expect.
+    std::vector<std::string> notes;
     Clock::time_point lastYield = Clock::now();
 
     [[nodiscard]] bool quiet() const;
@@ -98,6 +101,8 @@ struct Run {
     [[nodiscard]] int lastRow() const { return settings.deepToShallow ? 1 : rows; }
 };
 
+// EngineRun.cpp: tells the notes of the run, once its file is written.
+void tellNotes(Run& run);
 // EngineSettings.cpp: every setting the run reads from prd, and the depths of the grid.
 core::Result readSettings(Run& run);
 // The depths written for rows 1..rows: offset, true vertical depth when asked, then the unit.
