@@ -479,12 +479,14 @@ void Editor::onDepthBoxKey(int index, int& key)
         computeNearestDepth(platform::leadingNumber(box.text()), m_state.fileInfo[std::size_t(slot)]);
     const std::string text = platform::formatMask(snapped, "0.00000000");
     box.setText(text);
-    // The box is the slot's limit: every channel the slot feeds takes it.
+    // The box is the slot's limit in its own depth unit: every channel the slot feeds takes it, in
+    // the unit of the new file's range.
+    const std::string limit = core::trimZeros(platform::formatMask(snapped / slotDepthFactor(slot), "0.00000000"));
     Grid& channels = m_srd[4];
     const int row = index % 2 == 0 ? srdRow::from(slot) : srdRow::to(slot);
     for (int c = 1; c < channels.cols(); ++c)
         if (!channels.text(srdRow::curve(slot), c).empty())
-            channels.setText(row, c, core::trimZeros(text));
+            channels.setText(row, c, limit);
 }
 
 } // namespace corvalet::manipulate
