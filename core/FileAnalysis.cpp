@@ -256,6 +256,9 @@ void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std
         tail.append(line.text);
         tail += ' ';
     }
+    // A DOS end-of-file marker (Ctrl-Z) after the last line is no value of the last step.
+    while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\x1a'))
+        tail.pop_back();
     Fields fields(trimBlanks(tail), " ");
     const std::int64_t n = fields.count();
     if (n == 0 || valuesPerStep > n)
@@ -293,6 +296,49 @@ void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std
     if (!found)
         positions[1] = lastRead;
 }
+
+namespace {
+
+// A header value that begins with a number (the leading-number reading finds one).
+bool beginsWithNumber(std::string_view text)
+{
+    text = trimBlanks(text);
+    std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (i < text.size() && text[i] == '.')
+        ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+// A ~W range that is missing, is no number or holds none of the file's data cannot place its
+// depths (the new file would be one row at depth 0, or all NULL): the data's own first and last
+// depth stand for it, and the record says why.
+void useDataRangeWhereWellRangeFails(FileInfoRec& rec, const WellRange& range)
+{
+    const std::string_view strt = trimBlanks(range[0][0]);
+    const std::string_view stop = trimBlanks(range[1][0]);
+    std::string why;
+    if (strt.empty() && stop.empty())
+        why = "has no STRT and no STOP";
+    else if (strt.empty() || stop.empty())
+        why = std::string("has no ") + (strt.empty() ? "STRT" : "STOP");
+    else if (!beginsWithNumber(strt))
+        why = "has STRT \"" + std::string(strt) + "\", which is not a number";
+    else if (!beginsWithNumber(stop))
+        why = "has STOP \"" + std::string(stop) + "\", which is not a number";
+    else if (std::max(rec.firstDataDepth, rec.lastDataDepth) < rec.lowDepth ||
+             std::min(rec.firstDataDepth, rec.lastDataDepth) > rec.highDepth)
+        why = "from " + platform::plainText(rec.strt) + " to " + platform::plainText(rec.stop) +
+              " holds none of its data";
+    if (why.empty())
+        return;
+    rec.rangeNote = why;
+    rec.strt = rec.firstDataDepth;
+    rec.stop = rec.lastDataDepth;
+    rec.lowDepth = std::min(rec.strt, rec.stop);
+    rec.highDepth = std::max(rec.strt, rec.stop);
+}
+
+} // namespace
 
 Result scanLasFile(FileInfoRec& rec, const std::string& path)
 {
@@ -338,6 +384,8 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
     rec.highDepth = std::max(rec.strt, rec.stop);
     rec.nullText = range[3][0];
     rec.rangeUnit = range[1][1];
+    if (trimBlanks(rec.rangeUnit).empty())
+        rec.rangeUnit = !trimBlanks(range[0][1]).empty() ? range[0][1] : range[2][1];
 
     DataWrap wrap;
     Result layout;
@@ -379,6 +427,7 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
     rec.lastStepPos = positions[1];
     rec.firstDataDepth = depths[0];
     rec.lastDataDepth = depths[1];
+    useDataRangeWhereWellRangeFails(rec, range);
 
     std::string unit;
     rec.versText = getHeaderValue(path, "VERS", unit);

@@ -16,7 +16,8 @@ struct FileInfoRec {
     double lowDepth = 0;           // smaller of strt and stop
     double highDepth = 0;          // larger of strt and stop
     std::string nullText;          // ~W NULL value as written
-    std::string rangeUnit;         // unit of the ~W STOP line
+    std::string rangeUnit;         // unit of the ~W STOP line (of STRT, else STEP, without one)
+    std::string rangeNote;         // why the data's first and last depth stand for the ~W range
     std::string versText;          // ~V VERS value
     std::string wrapText;          // "YES" or "NO" as judged from the data
     int valuesPerStep = 0;         // values in one depth step (0 when undetermined)

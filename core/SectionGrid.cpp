@@ -4,6 +4,9 @@
 #include "core/SectionIndex.h"
 #include "core/WindowHelpers.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
+
+#include <string_view>
 
 namespace corvalet::core {
 
@@ -39,6 +42,36 @@ char sectionLetter(const Grid& ord, int col)
     if (key.size() < 2 || key[0] != '~')
         return '\0';
     return key[1];
+}
+
+// A new LAS file needs its ~V, ~W and ~C sections whatever the file the grid is loaded from
+// lacks: each missing one is included at its standard place, after the included sections that
+// come before it in the order V, W, C.
+void includeRequiredSections(Grid& ord)
+{
+    constexpr std::string_view standardOrder = "VWCPOA";
+    const auto rank = [&](char letter) { return standardOrder.find(platform::upperAscii(letter)); };
+    for (const char letter : {'V', 'W', 'C'}) {
+        int col = 0;
+        for (int c = 1; c < ord.cols() && col == 0; ++c)
+            if (platform::upperAscii(sectionLetter(ord, c)) == letter)
+                col = c;
+        if (col == 0 || ord.checkState(kIncludeRow, col) == CheckState::Checked)
+            continue;
+        int after = 0;
+        for (int c = 1; c < ord.cols(); ++c) {
+            const char other = sectionLetter(ord, c);
+            if (c != col && other != '\0' && ord.checkState(kIncludeRow, c) == CheckState::Checked &&
+                rank(other) < rank(letter))
+                after = c;
+        }
+        const int target = after == 0 ? 1 : (after < col ? after + 1 : after);
+        if (target != col) {
+            ord.moveColumn(col, target);
+            ordAfterMoveColumn(ord);
+        }
+        ord.setCheckState(kIncludeRow, target, CheckState::Checked);
+    }
 }
 
 } // namespace
@@ -82,6 +115,7 @@ void loadSectionGrid(AppState& state, Grid& ord, const std::string& path, IndexE
         ord.setText(kNameRow, k, "~" + name);
         ord.setCellData(kNameRow, k, "~" + name.substr(0, 1));
     }
+    includeRequiredSections(ord);
     centreColumns(ord, ord.cols() - 1);
     fitColumns(ord);
     ord.setRedraw(true);

@@ -26,7 +26,9 @@ inline constexpr int kSectionGridCols = 7;
 void setupSectionGrid(const AppState& state, platform::Grid& ord);
 
 // Sets the grid up and fills one column per standard section of the file, in file order: a
-// section the file lacks comes first and unchecked. Does nothing while the editor is not open.
+// section the file lacks comes first and unchecked, but for ~V, ~W and ~C, which every new LAS
+// file needs: a missing one of those is included at its standard place (after the included
+// sections before it in the order V, W, C). Does nothing while the editor is not open.
 // `extent` says how far the file's titles are indexed (getSectionOrder).
 void loadSectionGrid(AppState& state, platform::Grid& ord, const std::string& path,
                      IndexExtent extent = IndexExtent::WholeFile);

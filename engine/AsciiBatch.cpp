@@ -4,6 +4,7 @@
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
 #include "core/HeaderWriter.h"
+#include "engine/NewLasFiles.h"
 #include "manipulate/PlatformExportLayout.h"
 #include "platform/BusyPointer.h"
 #include "platform/Dialogs.h"
@@ -202,6 +203,7 @@ Result Converter::run()
     if (!written)
         return notify("Corvalet", written.describe());
     m_wroteFile = true;
+    announceNewLasFile(m_output);
     m_state.progressFraction = 1;
     if (m_skipped > 0)
         return notify("Lines Skipped!", "a total of" + platform::numberText(double(m_skipped)) +

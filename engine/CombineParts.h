@@ -84,6 +84,9 @@ struct Run {
     core::SampleMatrix channelSamples;
     std::vector<double> depths; // depths[r], r = 1..rows: the depth written for row r
     int errorNumber = 0;
+    // What the user is told when the run has written the new file: what the inputs held that the
+    // file does not show as they might expect.
+    std::vector<std::string> notes;
     Clock::time_point lastYield = Clock::now();
 
     [[nodiscard]] bool quiet() const;
@@ -98,6 +101,8 @@ struct Run {
     [[nodiscard]] int lastRow() const { return settings.deepToShallow ? 1 : rows; }
 };
 
+// EngineRun.cpp: tells the notes of the run, once its file is written.
+void tellNotes(Run& run);
 // EngineSettings.cpp: every setting the run reads from prd, and the depths of the grid.
 core::Result readSettings(Run& run);
 // The depths written for rows 1..rows: offset, true vertical depth when asked, then the unit.
@@ -109,6 +114,9 @@ core::Result gatherSamples(Run& run, bool firstInputOnly);
 // EngineAssemble.cpp: channelSamples from dataMatrix, then each channel's function, unit
 // conversion and KVZ filter.
 core::Result assembleChannels(Run& run);
+// EngineWriteHeader.cpp: whether the section order makes a LAS file (~V first, ~W and ~C
+// included); refused with the reason otherwise. Always done for plain ASCII.
+core::Result checkSectionOrder(Run& run);
 // EngineWriteHeader.cpp: the header of the new file, with its items already fixed up, ending in
 // the ~A title line (nothing but the column header for plain ASCII).
 core::Result composeHeader(Run& run, std::string& header);

@@ -17,6 +17,7 @@
 // channels and depths), EngineWriteHeader.cpp (the header sections), EngineWriteData.cpp (~A).
 #include "core/Result.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,12 @@ struct CombineServices {
     // The count rates of a NEUTCR2PORO request that reads them "From_Log"; without one such a
     // request fails the run with a message.
     functions::CountRateSource* countRates = nullptr;
+    // Whether the run tells what it found in its inputs (samples that are no numbers, a ~W range
+    // or STEP the data do not follow, steps merged, an input with no step on the new rows). The
+    // second pass of true vertical depths reads the run's own first file and says nothing of it.
+    bool reportInputs = true;
+    // The bytes of memory the run's sample arrays may take; 0: what the machine has available.
+    std::uint64_t memoryLimit = 0;
 };
 
 // Writes the new file `outputPath` from the editor's grids and inputs. The outcome is Done (-1)
@@ -61,10 +68,16 @@ core::Result doitmastnew(const CombineServices& services, manipulate::Editor& ed
 inline constexpr std::string_view kInvalidStepTitle = "Invalid STEP Value";
 inline constexpr std::string_view kInvalidStepText =
     "Please enter a STEP that is not zero. Corvalet can only produce LAS files with a non-zero step.";
+// Added to the text above in quiet mode, where the step cannot be typed into a grid.
+inline constexpr std::string_view kStepOnTheCommandLineText =
+    "On the command line the step comes from a filter: give Filter= a filter file whose ~W section holds the "
+    "step (STEP.M 0.1, for example), with Dowhat=merge.";
 inline constexpr std::string_view kFormatTooNarrowTitle = "Format Too Narrow!";
 inline constexpr std::string_view kDataChangedTitle = "Some Data Changed to Fit Format Width!";
 inline constexpr std::string_view kWrapUnnecessaryTitle = "WRAP Yes Mode Un-Necessary!";
 inline constexpr std::string_view kDuplicateNameTitle = "Duplicate File Name!";
+// The title of what the run found in its inputs, told once the new file is written.
+inline constexpr std::string_view kInputNotesTitle = "Check the New File";
 
 // "The specified number of decimal places (" … "), cannot display the full precision of …".
 [[nodiscard]] std::string decimalsTooFewText(int decimals, double step);

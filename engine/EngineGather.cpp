@@ -110,6 +110,92 @@ void depthOffsetCurves(Run& run, const std::vector<core::CurveInfoRec>& curves)
     }
 }
 
+std::string numberOf(long long n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A step or a depth as the user reads it: at most six decimals, no trailing zeros.
+std::string shortNumber(double value)
+{
+    std::string text = platform::formatMask(value, "0.000000");
+    while (text.size() > 1 && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+bool feedsTheNewFile(const std::vector<core::CurveInfoRec>& curves)
+{
+    return std::any_of(curves.begin(), curves.end(), [](const core::CurveInfoRec& c) { return c.selected; });
+}
+
+// What the read of input `k` found that the new file does not show: told to the user when the run
+// ends. Not one step of an input on the new file's rows fails an unattended run, whose user would
+// otherwise take the file for one that holds the input.
+Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
+{
+    if (!run.services.reportInputs)
+        return Result::done();
+    const core::AppState& state = run.state;
+    const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
+    const Settings& s = run.settings;
+    const std::string name = core::fileNameOfPath(input.filePath);
+    const std::string unit = manipulate::inputDepthUnit(input, state.unitLibrary);
+    const std::string unitText = unit.empty() ? std::string() : " " + unit;
+
+    if (!input.rangeNote.empty())
+        run.notes.push_back("The ~W range of " + name + " " + input.rangeNote +
+                            ": the first and last depth of its data, " + shortNumber(input.firstDataDepth) + " and " +
+                            shortNumber(input.lastDataDepth) + ", stood in its place.");
+
+    if (report.stepsOnGrid == 0 && feedsTheNewFile(state.curveInfo[std::size_t(k)])) {
+        const std::string text = "Not one depth step of " + name + " lies within the new file's depths from " +
+                                 shortNumber(s.low) + " to " + shortNumber(s.low + (run.rows - 1) * s.step) +
+                                 (s.runDepthUnit.empty() ? "" : " " + s.runDepthUnit) +
+                                 (report.steps > 0 ? " (its data run from " + shortNumber(report.firstDepth) + " to " +
+                                                         shortNumber(report.lastDepth) + unitText + ")"
+                                                   : " (it holds no data)") +
+                                 ", so the new file holds none of its samples.";
+        if (run.quiet())
+            return run.fail(runError::InvalidSetting, text);
+        run.notes.push_back(text);
+    }
+
+    // The data's own step, from the steps that go on in the file's direction and the first and
+    // last depth, against ~W STEP: over the whole file they drift apart by more than half a step
+    // when the two differ.
+    const double headerStep = std::fabs(input.step);
+    if (headerStep > 0 && report.orderedSteps >= 3) {
+        const double span = std::fabs(report.lastDepth - report.firstDepth);
+        const double steps = static_cast<double>(report.orderedSteps - 1);
+        if (std::fabs(steps * headerStep - span) > headerStep / 2)
+            run.notes.push_back("The ~W STEP of " + name + " is " + shortNumber(headerStep) + unitText + ", but its " +
+                                std::to_string(report.orderedSteps) + " depth steps from " +
+                                shortNumber(report.firstDepth) + " to " + shortNumber(report.lastDepth) + " are " +
+                                shortNumber(span / steps) + unitText +
+                                " apart. Each sample went to the row of the new file nearest its depth: where the "
+                                "new file's step is not the data's, samples share a row (the last one stays) or "
+                                "rows stay empty.");
+    }
+
+    if (report.notNumbers > 0)
+        run.notes.push_back(numberOf(report.notNumbers, "sample", "samples") + " of " + name +
+                            (report.notNumbers == 1 ? " is not a number and was" : " are not numbers and were") +
+                            " written as NULL; the first is \"" + report.firstNotNumber + "\" on line " +
+                            std::to_string(report.firstNotNumberLine) + ".");
+
+    if (report.merged > 0)
+        run.notes.push_back(numberOf(report.merged, "depth step", "depth steps") + " of " + name +
+                            (report.merged == 1 ? " repeats a depth or runs" : " repeat a depth or run") +
+                            " against the order of its depths and shared a row of the new file with an earlier "
+                            "step (the last one stays); the first is on line " +
+                            std::to_string(report.firstMergedLine) + ", at " + shortNumber(report.firstMergedDepth) +
+                            unitText + ".");
+    return Result::done();
+}
+
 } // namespace
 
 Result gatherSamples(Run& run, bool firstInputOnly)
@@ -149,19 +235,25 @@ Result gatherSamples(Run& run, bool firstInputOnly)
         request.stop = s.low + (run.rows - 1) * s.step;
         request.step = s.step;
         request.columnWidth = s.columnWidth;
+        // An input in another depth unit than the new file's range is converted as it is read.
+        const double depthFactor = manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary);
+        request.depthFactor = depthFactor;
         const bool present = core::fileExists(input.filePath);
-        Result read = readFileIntoArray(reading, k, request, state.dataMatrix);
+        SampleReadReport report;
+        Result read = readFileIntoArray(reading, k, request, state.dataMatrix, &report);
         if (read.cancelled())
             return read;
         if (!read)
             return run.fail(present ? runError::ReadFailed : runError::FileNotFound, std::move(read));
         if (firstInputOnly)
             return Result::done();
+        if (Result told = noteWhatTheReadFound(run, k, report); !told)
+            return told;
 
         state.progressText.clear();
         ReadInput gaps;
         gaps.fileName = core::fileNameOfPath(input.filePath);
-        gaps.step = input.step;
+        gaps.step = input.step / depthFactor;
         gaps.firstChannel = first;
         gaps.lastChannel = last;
         gaps.curves = &state.curveInfo[std::size_t(k)];

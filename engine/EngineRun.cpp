@@ -2,18 +2,26 @@
 // questions, and the one exit that reports a failure.
 #include "core/AppState.h"
 #include "core/FileUtils.h"
+#include "core/HeaderLines.h"
 #include "engine/CombineParts.h"
 #include "engine/DepthMapping.h"
+#include "engine/SampleReader.h"
 #include "manipulate/Editor.h"
+#include "manipulate/InputSlots.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/BusyPointer.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/LineReader.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <unistd.h>
 
 namespace corvalet::engine {
 
@@ -28,6 +36,100 @@ namespace {
 constexpr auto kYieldEvery = std::chrono::milliseconds(50);
 // More depth steps than any log holds; beyond it the range or the step was mistyped.
 constexpr double kMaxRows = 2.0e8;
+
+// The ~W STEP item of a file: its 1-based line (0 when the file has none) and its value text.
+struct StepItem {
+    std::int64_t line = 0;
+    std::string value;
+};
+
+StepItem wellStepItem(const std::string& path)
+{
+    StepItem item;
+    platform::LineReader in;
+    if (!in.open(path))
+        return item;
+    platform::Line line;
+    bool inWell = false;
+    for (std::int64_t n = 1; in.next(line); ++n) {
+        const std::string_view t = platform::trimBlanks(line.text);
+        if (!t.empty() && t.front() == '~') {
+            if (t.size() > 1 && platform::upperAscii(t[1]) == 'A')
+                break;
+            inWell = t.size() > 1 && platform::upperAscii(t[1]) == 'W';
+            continue;
+        }
+        if (inWell && core::classifyLasLine(t) == core::LineClass::Item &&
+            platform::equalsNoCase(platform::trimBlanks(core::getMnem(t)), "STEP")) {
+            item.line = n;
+            std::string text(t);
+            item.value = std::string(platform::trimBlanks(core::getValue(text)));
+            break;
+        }
+    }
+    return item;
+}
+
+// Why the inputs give no step the new file can take: each input whose ~W STEP is missing, no
+// number or 0, with its line.
+std::string inputStepProblems(const core::AppState& state)
+{
+    std::string text;
+    for (const core::FileInfoRec& input : state.fileInfo) {
+        if (input.filePath.empty())
+            continue;
+        const std::string name = core::fileNameOfPath(input.filePath);
+        const StepItem item = wellStepItem(input.filePath);
+        double value = 0;
+        std::string problem;
+        if (item.line == 0)
+            problem = name + " has no STEP in its ~W section.";
+        else if (item.value.empty())
+            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " has no value.";
+        else if (!platform::strictNumber(item.value, value) && platform::leadingNumber(item.value) == 0)
+            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is \"" + item.value +
+                      "\", which is not a number.";
+        else if (platform::leadingNumber(item.value) == 0)
+            problem = "The STEP of " + name + " on line " + std::to_string(item.line) +
+                      " is 0: its depths are not evenly spaced.";
+        if (!problem.empty())
+            text += " " + problem;
+    }
+    return text;
+}
+
+// Bytes of memory the machine can still give: MemAvailable of /proc/meminfo, else the free pages;
+// 0 when neither is known.
+std::uint64_t availableMemory()
+{
+    std::FILE* f = std::fopen("/proc/meminfo", "rb");
+    if (f) {
+        char buffer[4096];
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+        std::fclose(f);
+        const std::string_view text(buffer, n);
+        const std::size_t at = text.find("MemAvailable:");
+        if (at != std::string_view::npos) {
+            const double kb = platform::leadingNumber(text.substr(at + 13, 40));
+            if (kb > 0)
+                return static_cast<std::uint64_t>(kb) * 1024;
+        }
+    }
+    const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
+}
+
+std::string memoryText(double bytes)
+{
+    const char* units[] = {"bytes", "KB", "MB", "GB", "TB"};
+    int u = 0;
+    while (bytes >= 1024 && u < 4) {
+        bytes /= 1024;
+        ++u;
+    }
+    return platform::formatMask(bytes, u == 0 ? "0" : "0.0") + " " + units[u];
+}
 
 } // namespace
 
@@ -103,15 +205,66 @@ bool Run::cancelled(bool now)
     return state.userCancelled;
 }
 
+namespace {
+
+// Refuses a run whose sample arrays would not fit in the machine's memory, before any of them is
+// allocated: on a system that promises memory it does not have, the run would otherwise be killed
+// or bring the machine to a halt rather than fail.
+Result checkMemory(Run& run)
+{
+    // The run holds the inputs' curves, the new file's channels and the depths, a double per row
+    // each, and an input read at a finer step than the new file's its curves at its own step
+    // while it is read.
+    const Settings& s = run.settings;
+    const core::AppState& state = run.state;
+    double inputCurves = 0;
+    double finest = 0; // values of the largest averaging buffer
+    for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
+        const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
+        if (input.filePath.empty())
+            continue;
+        const int curves = manipulate::slotCurveCount(state, k);
+        inputCurves += curves;
+        const double inputStep =
+            std::fabs(input.step / manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary));
+        if (planSampleRead(inputStep, s.step).averaging)
+            finest = std::max(finest, curves * ((s.high - s.low) / inputStep + 2));
+    }
+    const double rows = static_cast<double>(run.rows) + 1;
+    const double values = (inputCurves + static_cast<double>(run.channels.size()) + 1) * rows + finest;
+    const double needed = values * static_cast<double>(sizeof(double));
+    const std::uint64_t available = run.services.memoryLimit > 0 ? run.services.memoryLimit : availableMemory();
+    if (available == 0 || needed <= static_cast<double>(available))
+        return Result::done();
+    const std::string unit = s.runDepthUnit.empty() ? std::string() : " " + s.runDepthUnit;
+    const auto count = [](double n, const char* what) {
+        return platform::plainText(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    return run.fail(runError::OutOfMemory,
+                    "The new file's depths from " + platform::plainText(s.low) + " to " + platform::plainText(s.high) +
+                        unit + " at a step of " + platform::plainText(s.step) + unit + " make " +
+                        platform::plainText(rows - 1) + " rows, which for " + count(inputCurves, "input curve") +
+                        " and " + count(static_cast<double>(run.channels.size()), "new channel") + " need " +
+                        memoryText(needed) + " of memory; the machine has " +
+                        memoryText(static_cast<double>(available)) +
+                        " available. Choose a shorter depth range or a larger step.");
+}
+
+} // namespace
+
 Result checkSettings(Run& run)
 {
     Settings& s = run.settings;
     platform::Dialogs& dialogs = run.services.dialogs;
 
     if (!(s.writtenStep > 0) || !std::isfinite(s.writtenStep)) {
-        // Told in every mode: an unattended run would otherwise end with no reason given.
-        dialogs.notify(std::string(kInvalidStepText), MsgStyle::OkOnly + MsgStyle::Critical,
-                       std::string(kInvalidStepTitle));
+        // Told in every mode: an unattended run would otherwise end with no reason given. The
+        // text says which input gives no usable step, and a command line, where no grid can be
+        // typed into, how to give one.
+        std::string text = std::string(kInvalidStepText) + inputStepProblems(run.state);
+        if (run.quiet())
+            text += std::string(" ") + std::string(kStepOnTheCommandLineText);
+        dialogs.notify(text, MsgStyle::OkOnly + MsgStyle::Critical, std::string(kInvalidStepTitle));
         run.prd.setText(prdRow::SampleRate, kPrdSettingCol, {});
         return Result::cancellation();
     }
@@ -134,6 +287,8 @@ Result checkSettings(Run& run)
                                                                platform::plainText(s.writtenStep) +
                                                                " makes more depth steps than a new file can hold.");
     run.rows = static_cast<int>(std::fabs(steps)) + 1;
+    if (Result fits = checkMemory(run); !fits)
+        return fits;
     computeDepths(run);
 
     // Fixed columns must hold every depth and the NULL text with a blank before them; delimited
@@ -156,6 +311,25 @@ Result checkSettings(Run& run)
         }
     }
     return Result::done();
+}
+
+// The notes of the inputs: one box after an interactive run, one line each on standard error in
+// quiet mode.
+void tellNotes(Run& run)
+{
+    if (run.notes.empty())
+        return;
+    platform::Dialogs& dialogs = run.services.dialogs;
+    const std::string title(kInputNotesTitle);
+    if (run.quiet()) {
+        for (const std::string& note : run.notes)
+            dialogs.notify(note, MsgStyle::OkOnly + MsgStyle::Exclamation, title);
+        return;
+    }
+    std::string text;
+    for (const std::string& note : run.notes)
+        text += (text.empty() ? "" : "\n\n") + note;
+    dialogs.notify(text, MsgStyle::OkOnly + MsgStyle::Exclamation, title);
 }
 
 namespace {
@@ -182,6 +356,8 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
         }
     }
     if (r = checkSettings(run); !r)
+        return r;
+    if (r = checkSectionOrder(run); !r)
         return r;
     if (run.cancelled(true))
         return Result::cancellation();
@@ -222,6 +398,7 @@ Result doitmastnew(const CombineServices& services, manipulate::Editor& editor, 
     }
     if (r.ok()) {
         state.progressFraction = 1;
+        combine::tellNotes(run);
         return r;
     }
     if (r.cancelled()) {

@@ -115,18 +115,20 @@ core::Result readSettings(Run& run)
     s.headerSlot = headerSlotOf(state, cell(prd, prdRow::HeaderFile));
     if (s.headerSlot < 0)
         return run.fail(runError::InvalidSetting, "There is no input file to combine: load a LAS file first.");
-    const core::FileInfoRec& header = state.fileInfo[std::size_t(s.headerSlot)];
-    const double low = std::min(header.firstDataDepth, header.lastDataDepth);
-    const double high = std::max(header.firstDataDepth, header.lastDataDepth);
-    s.from = depthLimitFromText(cell(prd, prdRow::From), low, high);
-    s.to = depthLimitFromText(cell(prd, prdRow::To), low, high);
-    s.low = std::min(s.from, s.to);
-    s.high = std::max(s.from, s.to);
-
     s.depthUnit = std::string(platform::trimBlanks(cell(prd, prdRow::DepthUnits)));
     s.runDepthUnit = std::string(platform::trimBlanks(prd.cellData(prdRow::DepthUnits, kPrdSettingCol)));
     if (s.runDepthUnit.empty())
         s.runDepthUnit = s.depthUnit;
+
+    // The operators bound the range by the header file's data, in the unit the range is given in.
+    const core::FileInfoRec& header = state.fileInfo[std::size_t(s.headerSlot)];
+    const double headerFactor = manipulate::inputDepthFactor(header, s.runDepthUnit, state.unitLibrary);
+    const double low = std::min(header.firstDataDepth, header.lastDataDepth) / headerFactor;
+    const double high = std::max(header.firstDataDepth, header.lastDataDepth) / headerFactor;
+    s.from = depthLimitFromText(cell(prd, prdRow::From), low, high);
+    s.to = depthLimitFromText(cell(prd, prdRow::To), low, high);
+    s.low = std::min(s.from, s.to);
+    s.high = std::max(s.from, s.to);
     s.depthFactor = functions::depthUnitFactor(s.depthUnit, s.runDepthUnit, state.unitLibrary);
     // The inclinometry table keeps its depths in feet.
     s.tvdFactor = metric(s.runDepthUnit) ? 0.3048 : 1.0;

@@ -8,6 +8,7 @@
 #include "core/FileUtils.h"
 #include "core/HeaderWriter.h"
 #include "engine/CombineParts.h"
+#include "engine/NewLasFiles.h"
 #include "engine/OutputHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -241,6 +242,9 @@ Result writeNewFile(Run& run, const std::string& header, const std::string& path
             reason = "its folder does not exist";
         return run.fail(runError::WriteFailed, "The new file " + path + " could not be written: " + reason + ".", path);
     }
+    // The first pass of true vertical depths is rewritten by the second; plain ASCII is no LAS file.
+    if (!run.settings.tvd && !run.settings.plainAscii)
+        announceNewLasFile(path);
     // Values changed to fit the width are changed data: an unattended run says so too (on standard
     // error), or the user of the command line would take the file for the inputs' values.
     if (writer.overflows() > 0)

@@ -288,11 +288,15 @@ Result HeaderComposer::section(char letter, const std::string& title)
 }
 
 // ~V or ~W from the header file: items laid out at the format positions, comments as they are,
-// other lines as comments when headComF says so. A section the file lacks is left out.
+// other lines as comments when headComF says so. A section the file lacks still has its title
+// and the items that describe the data, for a LAS file cannot be read without them.
 bool HeaderComposer::copySection(char letter, const std::string& title, bool rangeItems)
 {
-    if (core::seekSection(m_source, letter) == 0)
+    if (core::seekSection(m_source, letter) == 0) {
+        addLine(m_out, title);
+        addMissingItems(letter, {});
         return false;
+    }
     addLine(m_out, title);
     std::vector<std::string> seen;
     platform::Line line;
@@ -513,7 +517,54 @@ void HeaderComposer::fixUps()
         core::editHeaderText(m_out, "WRAP", 'D', s.wrap ? kLinesPerStep : kOneLinePerStep, "V", show);
 }
 
+const char* sectionName(char letter)
+{
+    switch (letter) {
+    case 'V':
+        return "~Version";
+    case 'W':
+        return "~Well";
+    default:
+        return "~Curve";
+    }
+}
+
 } // namespace
+
+Result checkSectionOrder(Run& run)
+{
+    if (run.settings.plainAscii)
+        return Result::done();
+    const platform::Grid& ord = run.editor.ord();
+    const int nameRow = static_cast<int>(core::SectionGridRow::Name);
+    const int includeRow = static_cast<int>(core::SectionGridRow::Include);
+    std::string written; // the letters of the included header sections, in order
+    bool any = false;
+    for (int c = 1; c < ord.cols(); ++c) {
+        std::string key(platform::trimBlanks(ord.cellData(nameRow, c)));
+        if (key.size() < 2)
+            key = platform::trimBlanks(ord.text(nameRow, c));
+        if (key.size() < 2 || key[0] != '~')
+            continue;
+        any = true;
+        const char letter = platform::upperAscii(key[1]);
+        if (letter != 'A' && ord.checkState(includeRow, c) == platform::CheckState::Checked)
+            written += letter;
+    }
+    if (!any) // a grid never set up: the sections are written in their standard order
+        return Result::done();
+    for (const char letter : {'V', 'W', 'C'})
+        if (written.find(letter) == std::string::npos)
+            return run.fail(runError::InvalidSetting,
+                            std::string("The section order leaves out ") + sectionName(letter) +
+                                ", which every LAS file needs. Include it in the section order and process again.");
+    if (written.front() != 'V')
+        return run.fail(runError::InvalidSetting,
+                        std::string("The section order puts ") + sectionName(written.front()) +
+                            " before ~Version, but a LAS file begins with its ~Version section. Move ~Version to the "
+                            "first place of the section order and process again.");
+    return Result::done();
+}
 
 Result composeHeader(Run& run, std::string& header)
 {

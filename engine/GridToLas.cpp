@@ -4,6 +4,7 @@
 #include "core/HeaderLines.h"
 #include "core/HeaderWriter.h"
 #include "core/TextUtils.h"
+#include "engine/NewLasFiles.h"
 #include "functions/Library.h"
 #include "platform/BusyPointer.h"
 #include "platform/Dialogs.h"
@@ -147,6 +148,7 @@ Result GridWriter::run()
     }
     if (!written)
         return refuse("Corvalet", written.describe());
+    announceNewLasFile(m_output);
     if (m_notNumbers > 0)
         core::logError("writeGridAsLas", std::to_string(m_notNumbers) +
                                              " cells that are not numbers were written as the NULL value to " +

@@ -254,7 +254,9 @@ private:
         m_state.outputFile = temp.string();
         std::unique_ptr<functions::CountRateSource> countRates;
         bool again = false;
-        Result result = doitmastnew(combineServices(countRates), m_editor, m_state.outputFile, false, again);
+        CombineServices services = combineServices(countRates);
+        services.reportInputs = false;
+        Result result = doitmastnew(services, m_editor, m_state.outputFile, false, again);
         std::error_code ec;
         if (fs::exists(temp, ec) && fs::file_size(temp, ec) > 0 && !ec) {
             // One rename over the first pass's file: it is never deleted before its replacement

@@ -32,6 +32,7 @@ constexpr auto kYieldEvery = std::chrono::milliseconds(50);
 constexpr int kStepsPerClock = 256;
 constexpr std::size_t kBlockSize = std::size_t(1) << 20;
 constexpr long long kOutside = std::numeric_limits<long long>::min();
+constexpr char kEndOfFileMarker = '\x1a';
 
 // The lines of a file read in large blocks. CR LF, CR and a bare LF each end a line; a last line
 // without an end still counts. Lines are numbered from 1 exactly as an editor shows them. A line
@@ -140,6 +141,9 @@ private:
                 return false;
             }
             m_eof = true;
+            // A DOS end-of-file marker (Ctrl-Z) after the last line is no text of the file.
+            while (m_end > m_begin && m_buf[m_end - 1] == kEndOfFileMarker)
+                --m_end;
         }
         return true;
     }
@@ -163,12 +167,6 @@ bool wholeNumber(std::string_view field, double& value)
     const char* end = field.data() + field.size();
     const auto [ptr, ec] = std::from_chars(field.data(), end, value);
     return ec == std::errc() && ptr == end && std::isfinite(value);
-}
-
-double leadingValue(std::string_view field)
-{
-    double v = 0;
-    return wholeNumber(field, v) ? v : platform::leadingNumber(field);
 }
 
 bool strictValue(std::string_view field, double& value)
@@ -219,6 +217,7 @@ public:
     }
 
     Result run();
+    [[nodiscard]] const SampleReadReport& report() const { return m_report; }
 
 private:
     Result fail(std::string message) const { return Result::failure(std::move(message), m_path); }
@@ -275,6 +274,39 @@ private:
                 m_values[static_cast<std::size_t>(j)];
     }
     [[nodiscard]] double mapNull(double v) const { return (m_hasOwnNull && v == m_ownNull) ? core::internalNull : v; }
+    // A sample that is not wholly a number ("-", "ERR", "1.#IND", "NaN", "123,42") is missing:
+    // it is read as NULL and counted, never as the number its text may begin with.
+    double sample(std::string_view field)
+    {
+        double v = 0;
+        if (strictValue(field, v))
+            return mapNull(v);
+        if (m_report.notNumbers++ == 0) {
+            m_report.firstNotNumber = std::string(field);
+            m_report.firstNotNumberLine = stepLineAt(static_cast<std::size_t>(field.data() - m_step.data())).line;
+        }
+        return core::internalNull;
+    }
+    // Counts the step of `depth` (in the input's unit): the first and last depth, and a depth that
+    // repeats one before it or runs against the file's direction, which shares its row with an
+    // earlier step.
+    void countStep(double depth, bool onGrid)
+    {
+        if (m_report.steps == 0)
+            m_report.firstDepth = depth;
+        else if ((depth - m_furthest) * m_direction <= 0 && onGrid && m_report.merged++ == 0) {
+            m_report.firstMergedLine = m_stepLines.front().line;
+            m_report.firstMergedDepth = depth;
+        }
+        if (m_report.steps == 0 || (depth - m_furthest) * m_direction > 0) {
+            m_furthest = depth;
+            ++m_report.orderedSteps;
+        }
+        m_report.lastDepth = m_furthest;
+        ++m_report.steps;
+        if (onGrid)
+            ++m_report.stepsOnGrid;
+    }
 
     const SampleReadServices& m_services;
     core::AppState& m_state;
@@ -292,6 +324,10 @@ private:
     bool m_hasOwnNull = false;
     double m_ownNull = core::internalNull;
     ReadPlan m_plan;
+    double m_depthFactor = 1.0;
+    SampleReadReport m_report;
+    double m_direction = 1;     // +1 when the file's depths grow, -1 when they fall
+    double m_furthest = 0;      // the depth furthest along the file's direction so far
     int m_firstLineFields = -1; // fields on the first line of a wrapped step, from the first step
 
     std::string m_joined;              // a wrapped step's lines joined
@@ -323,6 +359,13 @@ Result Reader::run()
         return fail("The depth range of the new file is not usable for reading " + m_name + ".");
     m_channels = rq.lastChannel - rq.firstChannel + 1;
     m_rowUpper = m_matrix.rowUpper();
+    if (!(rq.depthFactor > 0) || !std::isfinite(rq.depthFactor))
+        return fail("The depth unit of " + m_name + " cannot be converted to the new file's.");
+    m_depthFactor = rq.depthFactor;
+    if (m_input.lastDataDepth != m_input.firstDataDepth)
+        m_direction = m_input.lastDataDepth > m_input.firstDataDepth ? 1 : -1;
+    else if (m_input.step < 0)
+        m_direction = -1;
 
     m_wrapped = platform::equalsNoCase(platform::trimBlanks(m_input.wrapText), "YES");
     bool unwrapped = platform::equalsNoCase(platform::trimBlanks(m_input.wrapText), "NO");
@@ -357,9 +400,9 @@ Result Reader::run()
     if (Result r = skipHeader(); !r)
         return r;
 
-    m_plan = planSampleRead(m_input.step, rq.step);
+    m_plan = planSampleRead(m_input.step / m_depthFactor, rq.step);
     if (m_plan.averaging) {
-        m_inStep = std::fabs(m_input.step);
+        m_inStep = std::fabs(m_input.step / m_depthFactor);
         const double rows = std::fabs(std::nearbyint((rq.strt - rq.stop) / m_inStep)) + 1;
         try {
             if (!(rows < 1e12))
@@ -495,15 +538,17 @@ Result Reader::directStep()
         const std::string_view first = nextField(p, end);
         if (!strictValue(first, depth))
             return notANumber(first);
-        const long long row = sampleRowOf(depth, m_request.strt, m_request.step);
-        if (row < 1 || row > m_rowUpper)
+        const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_request.step);
+        const bool onGrid = row >= 1 && row <= m_rowUpper;
+        countStep(depth, onGrid);
+        if (!onGrid)
             return Result::done();
         const int r = static_cast<int>(row);
         for (int j = 0; j < m_channels; ++j) {
             const std::string_view field = nextField(p, end);
             if (field.empty())
                 return tooFewValues(j + 1);
-            m_values[static_cast<std::size_t>(j)] = mapNull(leadingValue(field));
+            m_values[static_cast<std::size_t>(j)] = sample(field);
         }
         commitRow(r);
         return Result::done();
@@ -511,16 +556,19 @@ Result Reader::directStep()
 
     const auto width = static_cast<std::size_t>(w);
     depth = platform::leadingNumber(text.substr(0, width));
-    const long long row = sampleRowOf(depth, m_request.strt, m_request.step);
-    if (row < 1 || row > m_rowUpper)
+    const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_request.step);
+    const bool onGrid = row >= 1 && row <= m_rowUpper;
+    countStep(depth, onGrid);
+    if (!onGrid)
         return Result::done();
     const int r = static_cast<int>(row);
     for (int j = 0; j < m_channels; ++j) {
         const std::size_t at = static_cast<std::size_t>(j + 1) * width;
         const std::string_view field = at < text.size() ? text.substr(at, width) : std::string_view();
-        if (platform::trimBlanks(field).empty())
+        const std::string_view value = platform::trimBlanks(field);
+        if (value.empty())
             return tooFewValues(j + 1);
-        m_values[static_cast<std::size_t>(j)] = mapNull(platform::leadingNumber(field));
+        m_values[static_cast<std::size_t>(j)] = sample(value);
     }
     commitRow(r);
     return Result::done();
@@ -533,18 +581,20 @@ Result Reader::averagingStep()
     if (w <= 0) {
         const char* p = text.data();
         const char* end = p + text.size();
-        const double depth = platform::leadingNumber(nextField(p, end));
-        const long long row = sampleRowOf(depth, m_request.strt, m_inStep);
-        if (row < 1 || row > m_inRows)
+        const std::string_view first = nextField(p, end);
+        double depth = 0;
+        if (!strictValue(first, depth))
+            return notANumber(first);
+        const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_inStep);
+        const bool onGrid = row >= 1 && row <= m_inRows;
+        countStep(depth, onGrid);
+        if (!onGrid)
             return Result::done();
         for (int j = 0; j < m_channels; ++j) {
             const std::string_view field = nextField(p, end);
             if (field.empty())
                 return tooFewValues(j + 1);
-            double v = 0;
-            if (!strictValue(field, v))
-                return notANumber(field);
-            m_values[static_cast<std::size_t>(j)] = mapNull(v);
+            m_values[static_cast<std::size_t>(j)] = sample(field);
         }
         commitWork(row);
         return Result::done();
@@ -552,8 +602,10 @@ Result Reader::averagingStep()
 
     const auto width = static_cast<std::size_t>(w);
     const double depth = platform::leadingNumber(text.substr(0, width));
-    const long long row = sampleRowOf(depth, m_request.strt, m_inStep);
-    if (row < 1 || row > m_inRows)
+    const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_inStep);
+    const bool onGrid = row >= 1 && row <= m_inRows;
+    countStep(depth, onGrid);
+    if (!onGrid)
         return Result::done();
     for (int j = 0; j < m_channels; ++j) {
         const std::size_t at = static_cast<std::size_t>(j + 1) * width;
@@ -561,10 +613,7 @@ Result Reader::averagingStep()
         const std::string_view value = platform::trimBlanks(field);
         if (value.empty())
             return tooFewValues(j + 1);
-        double v = 0;
-        if (!strictValue(value, v))
-            return notANumber(value);
-        m_values[static_cast<std::size_t>(j)] = mapNull(v);
+        m_values[static_cast<std::size_t>(j)] = sample(value);
     }
     commitWork(row);
     return Result::done();
@@ -656,18 +705,22 @@ std::string readingProgressText(const std::string& path)
 }
 
 core::Result readFileIntoArray(const SampleReadServices& services, const core::FileInfoRec& input,
-                               const SampleReadRequest& request, core::SampleMatrix& matrix)
+                               const SampleReadRequest& request, core::SampleMatrix& matrix, SampleReadReport* report)
 {
     Reader reader(services, input, request, matrix);
-    return reader.run();
+    Result result = reader.run();
+    if (report)
+        *report = reader.report();
+    return result;
 }
 
 core::Result readFileIntoArray(const SampleReadServices& services, int slot, const SampleReadRequest& request,
-                               core::SampleMatrix& matrix)
+                               core::SampleMatrix& matrix, SampleReadReport* report)
 {
     if (slot < 0 || slot > 3)
         return Result::failure("There is no input slot " + countText(slot) + ".");
-    return readFileIntoArray(services, services.state.fileInfo[static_cast<std::size_t>(slot)], request, matrix);
+    return readFileIntoArray(services, services.state.fileInfo[static_cast<std::size_t>(slot)], request, matrix,
+                             report);
 }
 
 } // namespace corvalet::engine

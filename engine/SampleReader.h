@@ -6,14 +6,16 @@
 // then reduced by averaging; otherwise every sample goes straight to its row.
 //
 // A sample equal to the input's own NULL is stored as the internal NULL, so it is never averaged
-// or filled as data. Anything the reader cannot read as the file says it is written (a step with
-// too few values, a value that is not a number where one is required, wrapped data whose lines
-// per step were not found, a file that vanished or cannot be read) fails the read with one Result
-// naming the file and its 1-based line; such a read is never reported as done.
+// or filled as data; so is a sample that is not wholly a number, which is counted for the user.
+// Anything the reader cannot read as the file says it is written (a step with too few values, a
+// depth that is not a number, wrapped data whose lines per step were not found, a file that
+// vanished or cannot be read) fails the read with one Result naming the file and its 1-based
+// line; such a read is never reported as done.
 #include "core/Records.h"
 #include "core/Result.h"
 #include "core/SampleMatrix.h"
 
+#include <cstdint>
 #include <string>
 
 namespace corvalet::core {
@@ -32,8 +34,9 @@ struct SampleReadRequest {
     int lastChannel = -1;
     double strt = 0; // STRT <= STOP
     double stop = 0;
-    double step = 0;     // > 0
-    int columnWidth = 0; // 0: fields split at blanks; w > 0: fixed columns w characters wide
+    double step = 0;          // > 0
+    int columnWidth = 0;      // 0: fields split at blanks; w > 0: fixed columns w characters wide
+    double depthFactor = 1.0; // an input depth (and step) divided by it is in the grid's unit
 };
 
 // What the read reports to and polls while it runs: progressText and progressFraction, the
@@ -60,16 +63,34 @@ struct ReadPlan {
 // samples beyond either end never overwrite the end rows).
 [[nodiscard]] long long sampleRowOf(double depth, double strt, double step);
 
+// What a read found besides the samples, for the run to tell the user. Depths are in the input's
+// own unit; a step is "on the grid" when its depth falls on a row of the new grid.
+struct SampleReadReport {
+    long long steps = 0;        // depth steps read
+    long long orderedSteps = 0; // of which go on in the file's direction (the first one too)
+    long long stepsOnGrid = 0;  // of which on the grid: not one means the input adds nothing
+    double firstDepth = 0;      // of the first step
+    double lastDepth = 0;       // the furthest along the file's direction
+    long long notNumbers = 0;   // samples on the grid that are not wholly a number, read as NULL
+    std::string firstNotNumber;
+    std::int64_t firstNotNumberLine = 0;
+    long long merged = 0; // steps on the grid whose depth repeats or runs against the file's direction
+    std::int64_t firstMergedLine = 0;
+    double firstMergedDepth = 0;
+};
+
 // Reads the input described by its analysis record into `matrix`, channels
-// request.firstChannel..request.lastChannel. Done when the file was read to its end; Cancelled
-// when the user cancelled (the rows filled so far stay); Failed with the message, the file, its
-// 1-based line and the raw text of the line where the read could not go on.
+// request.firstChannel..request.lastChannel. Done when the file was read to its end (a Ctrl-Z
+// after its last line ends it); Cancelled when the user cancelled (the rows filled so far stay);
+// Failed with the message, the file, its 1-based line and the raw text of the line where the read
+// could not go on. A sample that is not wholly a number is read as NULL and counted in `report`.
 core::Result readFileIntoArray(const SampleReadServices& services, const core::FileInfoRec& input,
-                               const SampleReadRequest& request, core::SampleMatrix& matrix);
+                               const SampleReadRequest& request, core::SampleMatrix& matrix,
+                               SampleReadReport* report = nullptr);
 
 // The same for the input of slot 0..3 of state.fileInfo.
 core::Result readFileIntoArray(const SampleReadServices& services, int slot, const SampleReadRequest& request,
-                               core::SampleMatrix& matrix);
+                               core::SampleMatrix& matrix, SampleReadReport* report = nullptr);
 
 // The progress text shown while an input is read: "Reading " & file name & " into array...".
 [[nodiscard]] std::string readingProgressText(const std::string& path);

@@ -293,6 +293,10 @@ private:
     void onDepthBoxKey(int index, int& key);
     [[nodiscard]] bool slotUsed(int slot) const;
     [[nodiscard]] bool anySlotUsed() const;
+    // The unit the depth range and the channels' intervals are given in (prd row 4's cell data),
+    // and what a slot's own depths are divided by to be in it.
+    [[nodiscard]] std::string runDepthUnit() const;
+    [[nodiscard]] double slotDepthFactor(int slot) const;
 
     // EditorSettings.cpp
     void connectSettingsEvents();

@@ -172,8 +172,8 @@ void Editor::fillNewGrid()
                 const core::FileInfoRec& f = m_state.fileInfo[std::size_t(k)];
                 grid.setText(srdRow::curve(k), c, input.text(slotRow::Mnem, c));
                 grid.setText(srdRow::curveNumber(k), c, input.text(slotRow::Index, c));
-                grid.setText(srdRow::from(k), c, tidyDepth(f.lowDepth));
-                grid.setText(srdRow::to(k), c, tidyDepth(f.highDepth));
+                grid.setText(srdRow::from(k), c, tidyDepth(f.lowDepth / slotDepthFactor(k)));
+                grid.setText(srdRow::to(k), c, tidyDepth(f.highDepth / slotDepthFactor(k)));
             }
         }
         if (grid.text(srdRow::Mnem, c).empty())

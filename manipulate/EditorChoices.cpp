@@ -114,8 +114,8 @@ void Editor::feedingCurveChange(int row, int col)
         const core::CurveInfoRec& rec = curves[std::size_t(curve)];
         const std::string number = std::to_string(curve);
         grid.setText(srdRow::curveNumber(slot), col, number);
-        grid.setText(srdRow::from(slot), col, tidyDepth(f.lowDepth));
-        grid.setText(srdRow::to(slot), col, tidyDepth(f.highDepth));
+        grid.setText(srdRow::from(slot), col, tidyDepth(f.lowDepth / slotDepthFactor(slot)));
+        grid.setText(srdRow::to(slot), col, tidyDepth(f.highDepth / slotDepthFactor(slot)));
         if (platform::trimBlanks(grid.text(srdRow::Mnem, col)).empty()) {
             // A channel without a header item (one added by hand) takes the curve's.
             grid.setText(srdRow::Mnem, col, rec.mnem);

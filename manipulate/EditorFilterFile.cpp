@@ -9,6 +9,7 @@
 #include "functions/CurveFunctions.h"
 #include "functions/FunctionRecord.h"
 #include "functions/Library.h"
+#include "functions/UnitConversion.h"
 #include "manipulate/Editor.h"
 #include "manipulate/FilterFile.h"
 #include "manipulate/FilterLookups.h"
@@ -197,10 +198,21 @@ void Editor::applyOutputSettings(const FilterFile& filter)
     auto set = [&prd](int row, std::string text) { prd.setText(row, kPrdSettingCol, std::move(text)); };
     auto value = [&prd](int row) { return platform::leadingNumber(prd.text(row, kPrdSettingCol)); };
 
+    // The range is given in the unit of the inputs' depths; a STRT or STOP in another length unit
+    // (its own, else the STEP's) is converted into it.
+    const auto depthText = [&](const std::string& value, const std::string& unit) {
+        const std::string& from = trimBlanks(unit).empty() ? filter.stepUnit : unit;
+        const functions::UnitConversion conversion =
+            functions::unitConversion(from, runDepthUnit(), m_state.unitLibrary);
+        double depth = 0;
+        if (!conversion.converts || !platform::strictNumber(value, depth))
+            return value;
+        return core::trimZeros(platform::formatMask(depth * conversion.scale + conversion.shift, "0.000000000"));
+    };
     if (filter.strt)
-        set(prdRow::From, *filter.strt);
+        set(prdRow::From, depthText(*filter.strt, filter.strtUnit));
     if (filter.stop)
-        set(prdRow::To, *filter.stop);
+        set(prdRow::To, depthText(*filter.stop, filter.stopUnit));
 
     core::loadSectionGrid(m_state, m_ord, filter.path, core::IndexExtent::ThroughAsciiTitle);
     asciiLastAndIncluded(m_ord);
@@ -214,12 +226,11 @@ void Editor::applyOutputSettings(const FilterFile& filter)
         set(prdRow::SampleRate, core::formatDepthFtM(rate, unit));
     }
     set(prdRow::DepthOffset, filter.depthOffset.value_or("0"));
-    // Without a STEP unit the depth unit stays: the sample rate is read in it.
-    if (stepUnit) {
-        const std::string unit = platform::toUpper(trimBlanks(filter.stepUnit));
-        set(prdRow::DepthUnits, unit);
-        prd.setCellData(prdRow::DepthUnits, kPrdSettingCol, unit);
-    }
+    // The STEP's unit is the unit the new file is written in; the inputs' depths stay in theirs
+    // (the cell data), so that the run converts them. Without a STEP unit the depth unit stays:
+    // the sample rate is read in it.
+    if (stepUnit)
+        set(prdRow::DepthUnits, platform::toUpper(trimBlanks(filter.stepUnit)));
     const double step = filter.hasStep ? platform::leadingNumber(filter.step) : 0;
     const bool swap =
         (step < 0 && value(prdRow::From) < value(prdRow::To)) || (step > 0 && value(prdRow::To) < value(prdRow::From));

@@ -100,6 +100,19 @@ bool Editor::slotUsed(int slot) const
     return slot >= 0 && slot < kInputSlotCount && !m_state.fileInfo[std::size_t(slot)].filePath.empty();
 }
 
+std::string Editor::runDepthUnit() const
+{
+    const std::string_view data = platform::trimBlanks(m_prd.cellData(prdRow::DepthUnits, kPrdSettingCol));
+    return std::string(data.empty() ? platform::trimBlanks(m_prd.text(prdRow::DepthUnits, kPrdSettingCol)) : data);
+}
+
+double Editor::slotDepthFactor(int slot) const
+{
+    if (!slotUsed(slot))
+        return 1.0;
+    return inputDepthFactor(m_state.fileInfo[std::size_t(slot)], runDepthUnit(), m_state.unitLibrary);
+}
+
 bool Editor::anySlotUsed() const
 {
     for (int k = 0; k < kInputSlotCount; ++k)
@@ -279,17 +292,20 @@ void Editor::setCombineDefaults(int slot)
         label.setVisible(used);
         box.setVisible(used);
     }
+    // The new file takes the depth unit of the input loaded last; the range of all inputs is
+    // given in it.
+    const std::string unit = inputDepthUnit(f, m_state.unitLibrary);
+    m_prd.setText(prdRow::DepthUnits, kPrdSettingCol, unit);
+    m_prd.setCellData(prdRow::DepthUnits, kPrdSettingCol, unit);
     double top = 0;
     double bottom = 0;
-    core::overallDepthRange(m_state, top, bottom);
+    if (!overallDepthRangeIn(m_state, unit, top, bottom))
+        core::overallDepthRange(m_state, top, bottom);
     m_prd.setText(prdRow::From, kPrdSettingCol, fourDecimals(top));
     m_prd.setText(prdRow::To, kPrdSettingCol, fourDecimals(bottom));
     m_dLab[8].setCaption(fourDecimals(top));
     m_dLab[9].setCaption(fourDecimals(bottom));
 
-    const std::string unit = outputDepthUnit(f.rangeUnit);
-    m_prd.setText(prdRow::DepthUnits, kPrdSettingCol, unit);
-    m_prd.setCellData(prdRow::DepthUnits, kPrdSettingCol, unit);
     m_prd.setText(prdRow::DepthOffset, kPrdSettingCol, "0");
     m_prd.setText(prdRow::Direction, kPrdSettingCol, outputDirection(f));
     m_prd.setText(prdRow::SampleRate, kPrdSettingCol, fourDecimals(std::abs(f.step)));
@@ -387,8 +403,7 @@ void Editor::rebuildFromInputs(int lastSlot)
         setGridColWid(m_state.gridColWidth);
         double top = 0;
         double bottom = 0;
-        core::overallDepthRange(m_state, top, bottom);
-        if (anySlotUsed()) {
+        if (overallDepthRangeIn(m_state, runDepthUnit(), top, bottom)) {
             m_prd.setText(prdRow::From, kPrdSettingCol, tidyDepth(top));
             m_prd.setText(prdRow::To, kPrdSettingCol, tidyDepth(bottom));
         }
@@ -464,12 +479,14 @@ void Editor::onDepthBoxKey(int index, int& key)
         computeNearestDepth(platform::leadingNumber(box.text()), m_state.fileInfo[std::size_t(slot)]);
     const std::string text = platform::formatMask(snapped, "0.00000000");
     box.setText(text);
-    // The box is the slot's limit: every channel the slot feeds takes it.
+    // The box is the slot's limit in its own depth unit: every channel the slot feeds takes it, in
+    // the unit of the new file's range.
+    const std::string limit = core::trimZeros(platform::formatMask(snapped / slotDepthFactor(slot), "0.00000000"));
     Grid& channels = m_srd[4];
     const int row = index % 2 == 0 ? srdRow::from(slot) : srdRow::to(slot);
     for (int c = 1; c < channels.cols(); ++c)
         if (!channels.text(srdRow::curve(slot), c).empty())
-            channels.setText(row, c, core::trimZeros(text));
+            channels.setText(row, c, limit);
 }
 
 } // namespace corvalet::manipulate

@@ -249,6 +249,7 @@ core::Result readSettings(const std::vector<RawItem>& items, const Faults& fault
         if (auto bad = checkNumber(faults, item, item->item.value, mnem); !bad)
             return bad;
         (std::string_view(mnem) == "STRT" ? f.strt : f.stop) = item->item.value;
+        (std::string_view(mnem) == "STRT" ? f.strtUnit : f.stopUnit) = item->item.unit;
     }
     if (const RawItem* step = findItem(items, 'W', "STEP")) {
         if (auto bad = checkNumber(faults, step, step->item.value, "STEP"); !bad)

@@ -56,6 +56,7 @@ struct FilterChannel {
 struct FilterFile {
     std::string path;
     std::optional<std::string> strt, stop;
+    std::string strtUnit, stopUnit;
     bool hasStep = false;
     std::string step, stepUnit;
     std::optional<std::string> depthOffset; // DO_FILTER

@@ -1,6 +1,8 @@
 #include "manipulate/InputSlots.h"
 
 #include "core/AppState.h"
+#include "functions/Library.h"
+#include "functions/UnitConversion.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -55,6 +57,39 @@ std::string outputDepthUnit(std::string_view rangeUnit)
     if (!rangeUnit.empty() && (rangeUnit.front() == 'M' || rangeUnit.front() == 'm'))
         return "M";
     return "F";
+}
+
+std::string inputDepthUnit(const core::FileInfoRec& file, const core::TextTable& unitLibrary)
+{
+    const std::string_view unit = platform::trimBlanks(file.rangeUnit);
+    const auto entry = functions::findUnit(unit, unitLibrary);
+    const auto metre = functions::findUnit("M", unitLibrary);
+    if (entry && metre && platform::equalsNoCase(entry->group, metre->group))
+        return std::string(unit);
+    return outputDepthUnit(unit);
+}
+
+double inputDepthFactor(const core::FileInfoRec& file, std::string_view runUnit, const core::TextTable& unitLibrary)
+{
+    // depthUnitFactor gives what a depth in its second unit is divided by to be in its first.
+    return functions::depthUnitFactor(runUnit, inputDepthUnit(file, unitLibrary), unitLibrary);
+}
+
+bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, double& top, double& bottom)
+{
+    bool any = false;
+    for (int k = 0; k < kInputSlotCount; ++k) {
+        if (!slotUsed(state, k))
+            continue;
+        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
+        const double factor = inputDepthFactor(f, runUnit, state.unitLibrary);
+        const double low = f.lowDepth / factor;
+        const double high = f.highDepth / factor;
+        top = any ? std::min(top, low) : low;
+        bottom = any ? std::max(bottom, high) : high;
+        any = true;
+    }
+    return any;
 }
 
 std::string outputVersText(std::string_view versText)

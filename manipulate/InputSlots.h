@@ -4,6 +4,7 @@
 // picture (which depths each loaded input covers). The loading itself is the editor's
 // (Editor::Open4Files); what can be said without a window is here.
 #include "core/Records.h"
+#include "core/Table.h"
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,16 @@ inline constexpr int kSlotGridRows = 6;
 // The depth unit of the new file from an input's STOP unit: "FT", "F" and "M" (any case) stay as
 // written; any other unit is "M" when it begins with an M, else "F" (an empty unit too).
 [[nodiscard]] std::string outputDepthUnit(std::string_view rangeUnit);
+// The unit an input's depths are in: its STOP unit as written when the unit library holds it as a
+// length (".1IN", "CM", "KM" …), so that its depths convert like any other; any other unit as
+// outputDepthUnit makes it.
+[[nodiscard]] std::string inputDepthUnit(const core::FileInfoRec& file, const core::TextTable& unitLibrary);
+// What an input's depths are divided by to be in `runUnit`, the unit the new file's depth range is
+// given in: 1 when the two are one unit or the library cannot relate them.
+[[nodiscard]] double inputDepthFactor(const core::FileInfoRec& file, std::string_view runUnit,
+                                      const core::TextTable& unitLibrary);
+// The smallest and largest depth of the loaded inputs in `runUnit`; false when none is loaded.
+bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, double& top, double& bottom);
 // The VERS text of the new file: a version that reads as 2 or 1.2 is written "2.0" or "1.2";
 // any other text stays as it is.
 [[nodiscard]] std::string outputVersText(std::string_view versText);

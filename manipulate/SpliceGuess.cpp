@@ -6,7 +6,6 @@
 #include "core/TextUtils.h"
 #include "manipulate/Editor.h"
 #include "manipulate/SettingsGrid.h"
-#include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -40,8 +39,8 @@ void swapColumns(Grid& grid, int a, int b)
 // "F" and "FT" are one unit.
 std::string depthUnitKey(std::string_view unit)
 {
-    const std::string u = outputDepthUnit(unit);
-    return equalsNoCase(u, "FT") ? std::string("F") : platform::toUpper(u);
+    const std::string u = platform::toUpper(trimBlanks(unit));
+    return u == "FT" ? std::string("F") : u;
 }
 
 struct Feed {
@@ -137,22 +136,15 @@ void Editor::setSpliceDepths()
         for (int k = 0; k < kInputSlotCount; ++k) {
             if (!slotUsed(k) || trimBlanks(grid.text(srdRow::curve(k), c)).empty())
                 continue;
+            // Every input's depths in the unit of the new file's depth range.
             const core::FileInfoRec& f = m_state.fileInfo[std::size_t(k)];
-            feeds.push_back({k, f.lowDepth, f.highDepth});
+            feeds.push_back({k, f.lowDepth / slotDepthFactor(k), f.highDepth / slotDepthFactor(k)});
         }
         if (feeds.size() < 2)
             continue;
-        const std::string unit = depthUnitKey(m_state.fileInfo[std::size_t(feeds[0].slot)].rangeUnit);
-        bool oneUnit = true;
-        for (const Feed& feed : feeds)
-            oneUnit = oneUnit && depthUnitKey(m_state.fileInfo[std::size_t(feed.slot)].rangeUnit) == unit;
-        if (!oneUnit) {
-            platform::logError("spliceGuess", "the inputs of channel " + grid.text(srdRow::Mnem, c) +
-                                                  " are in different depth units; each keeps its whole range");
-            continue;
-        }
-        // Samples of the new file when it is in the inputs' unit, else those of the first input.
-        const bool outputGrid = outputStep > 0 && depthUnitKey(outputUnit) == unit;
+        // Samples of the new file when it is written in the unit of its range, else those of the
+        // first input.
+        const bool outputGrid = outputStep > 0 && depthUnitKey(outputUnit) == depthUnitKey(runDepthUnit());
 
         // The shallowest first; of two with one top, the longer first, so that it holds the other.
         std::stable_sort(feeds.begin(), feeds.end(), [](const Feed& x, const Feed& y) {
@@ -171,8 +163,9 @@ void Editor::setSpliceDepths()
             }
             if (current.top <= previous.bottom) {
                 const core::FileInfoRec& f = m_state.fileInfo[std::size_t(current.slot)];
-                const double step = outputGrid ? outputStep : std::abs(f.step);
-                const double origin = outputGrid ? outputTop : f.strt;
+                const double factor = slotDepthFactor(current.slot);
+                const double step = outputGrid ? outputStep : std::abs(f.step / factor);
+                const double origin = outputGrid ? outputTop : f.strt / factor;
                 double splice = (current.top + previous.bottom) / 2;
                 if (step > 0)
                     splice = origin + std::round((splice - origin) / step) * step;

@@ -141,6 +141,11 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
         if (inputs[k].empty())
             continue;
         any = true;
+        if (isFolder(inputs[k])) {
+            tell(app, kInputFolderTitle,
+                 "File" + std::to_string(k + 1) + "= names the folder " + inputs[k] + ", not a LAS file in it.");
+            return exitStatus::BadCommandLine;
+        }
         if (!core::fileExists(inputs[k])) {
             tell(app, kInputMissingTitle,
                  "The input file " + inputs[k] + " (File" + std::to_string(k + 1) + "=) does not exist.");
@@ -148,7 +153,9 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
         }
     }
     if (!any) {
-        if (!line.firstArgument.empty())
+        if (!line.firstArgument.empty() && isFolder(line.firstArgument))
+            tell(app, kInputFolderTitle, "The input " + line.firstArgument + " is a folder, not a LAS file in it.");
+        else if (!line.firstArgument.empty())
             tell(app, kInputMissingTitle, "The input file " + line.firstArgument + " does not exist.");
         else
             tell(app, kNoInputTitle, "The command line names no input file: give it as File1=<path of a LAS file>.");
@@ -171,6 +178,10 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
         return exitStatus::BadCommandLine;
     }
     const bool filterUsed = filterAction || platform::equalsNoCase(line.dowhat, "merge");
+    if (filterUsed && !line.filter.empty() && isFolder(line.filter)) {
+        tell(app, kFilterMissingTitle, "Filter= names the folder " + line.filter + ", not a filter file in it.");
+        return exitStatus::BadCommandLine;
+    }
     if (filterUsed && !line.filter.empty() && !core::fileExists(line.filter)) {
         tell(app, kFilterMissingTitle, "The filter file " + line.filter + " does not exist.");
         return exitStatus::BadCommandLine;

@@ -58,6 +58,7 @@ struct CommandLine {
 inline constexpr const char* kNoOutputTitle = "No New File";
 inline constexpr const char* kOutputFolderTitle = "Output Folder Missing";
 inline constexpr const char* kInputMissingTitle = "Input File Missing";
+inline constexpr const char* kInputFolderTitle = "Input Is a Folder";
 inline constexpr const char* kNoInputTitle = "No Input File";
 inline constexpr const char* kFilterMissingTitle = "Filter File Missing";
 inline constexpr const char* kUnknownArgumentTitle = "Unknown Argument";
@@ -66,9 +67,10 @@ inline constexpr const char* kNotWrittenTitle = "New File Not Written";
 // Runs the job of the command line through a fresh editor in the app's window host and the
 // combine run; the app must have been started for a command line (quiet mode). Returns the exit
 // status. Before anything is loaded the command line is checked: a missing "Output=", an output
-// folder or a "Filter=" file that does not exist, an input that does not exist and an output that
-// is any file the command line names (an input, used by the action or not, the filter, the first
-// plain argument) each end the run with their own message, and no file is touched.
+// folder or a "Filter=" file that does not exist, an input that does not exist or is a folder and
+// an output that is any file the command line names (an input, used by the action or not, the
+// filter, the first plain argument) each end the run with their own message, and no file is
+// touched.
 // "Dowhat=Filter" reads its input as it is (the readers take bare line feeds): the command line
 // never rewrites one of its inputs.
 int doCommandMode(App& app, const CommandLine& line);

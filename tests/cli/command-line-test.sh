@@ -11,6 +11,9 @@
 set -u
 exe="$1"
 src="$2"
+checker="$3"
+# shellcheck source=new-file-check.sh
+. "$src/tests/cli/new-file-check.sh"
 golden="$src/tests/fixtures/golden"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -40,6 +43,11 @@ expect_written() {
   local status=$?
   if [ "$status" -ne 0 ]; then
     bad "$name: exit status $status: $(cat "$work/stderr")"
+    return
+  fi
+  local errors
+  if ! errors="$(las_errors "$checker" "$out" "$work")"; then
+    bad "$name: the checker finds errors in $out: $errors"
     return
   fi
   if [ -n "${CORVALET_UPDATE_GOLDEN:-}" ]; then

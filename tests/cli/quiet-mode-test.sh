@@ -3,11 +3,15 @@
 # WAYLAND_DISPLAY, no Qt platform named) and no standard input: each case runs once with standard
 # input closed and once with it at /dev/null, and must end within its time limit with its exit
 # status. A message meant for the user reaches standard error; a question takes its quiet answer,
-# which each case checks in the file written.
-#   quiet-mode-test.sh <corvalet executable> <source tree>
+# which each case checks in the file written. Every LAS file written passes the checker without an
+# error.
+#   quiet-mode-test.sh <corvalet executable> <source tree> <corvalet-check executable>
 set -u
 exe="$1"
 src="$2"
+checker="$3"
+# shellcheck source=new-file-check.sh
+. "$src/tests/cli/new-file-check.sh"
 limit="${CORVALET_QUIET_LIMIT:-20}" # seconds one run may take (a sanitizer build is slow)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -16,6 +20,10 @@ out="$work/out"
 mkdir -p "$in" "$out" "$work/config" "$work/home" "$work/nodata"
 cp "$src"/examples/*.las "$in/"
 cp "$src/tests/fixtures/engine/irregular.las" "$in/"
+for f in not-numbers.las metre-well.las nan-step.las filter-feet-shallow.fil filter-curve-only.fil; do
+  cp "$src/tests/fixtures/engine/$f" "$in/"
+done
+mkdir -p "$in/a-folder.las"
 well="$in/redwater-6-14.las"
 
 # Inputs the load refuses or treats on its own.
@@ -133,6 +141,13 @@ expect() {
         continue
       fi
     fi
+    if [ -e "$out/new.las" ]; then
+      local errors
+      if ! errors="$(las_errors "$checker" "$out/new.las" "$work")"; then
+        bad "$label: the checker finds errors in the new file: $errors"
+        continue
+      fi
+    fi
     ok "$label"
   done
 }
@@ -148,6 +163,7 @@ expect "no input named" 2 "No Input File" none "$new" Dowhat=merge
 expect "filter missing" 2 "Filter File Missing" none File1="$well" Filter="$in/absent.fil" "$new" Dowhat=merge
 expect "unknown argument" 2 "Unknown Argument" none File1="$well" Ouptut="$out/new.las"
 expect "output naming an input" 2 "Duplicate File Name!" none File1="$well" Output="$well" Dowhat=merge
+expect "a folder as an input" 2 "Input Is a Folder: File1= names the folder" none File1="$in/a-folder.las" "$new"
 
 # Loading the inputs.
 expect "input that is not LAS" 1 "File Not Loaded" none File1="$in/notes.las" "$new"
@@ -168,6 +184,17 @@ expect "wrapping a narrow file: kept" 0 - "MULTIPLE LINES PER DEPTH STEP" File1=
   "$new" Dowhat=merge
 expect "an input without a step and no step given" 1 "Invalid STEP Value" none File1="$in/irregular.las" "$new" \
   Dowhat=merge
+expect "an input without a step: how to give one" 1 "On the command line the step comes from a filter" none \
+  File1="$in/irregular.las" "$new" Dowhat=merge
+expect "a step that is no number: named with its line" 1 'The STEP of nan-step.las on line 7 is "NaN"' none \
+  File1="$in/nan-step.las" "$new" Dowhat=merge
+expect "samples that are no numbers: written as NULL and told" 0 \
+  'Check the New File: 10 samples of not-numbers.las are not numbers' " 1001.00000    -999.2500" \
+  File1="$in/not-numbers.las" "$new" Dowhat=merge
+expect "no step of the input on the new rows: not written" 1 "Not one depth step of metre-well.las" none \
+  File1="$in/metre-well.las" Filter="$in/filter-feet-shallow.fil" "$new" Dowhat=merge
+expect "a filter of a ~Curve section alone: a whole LAS file" 0 - "~W" File1="$in/metre-well.las" \
+  Filter="$in/filter-curve-only.fil" "$new" Dowhat=merge
 expect "gaps of an irregular input: left as they are" 0 - "-999.25" File1="$in/irregular.las" \
   Filter="$in/fit.fil" "$new" Dowhat=merge
 expect "values too wide for the data width: told" 0 "Some Data Changed to Fit Format Width!" - \

@@ -311,6 +311,56 @@ TEST(ScanLasFile, LayoutAndRangeEdgeCases)
     }
 }
 
+// A ~W range that cannot place the data gives way to the data's own first and last depth, and the
+// record says why; a range that holds the data stays as it is.
+TEST(ScanLasFile, AWellRangeThatPlacesNoDataGivesWayToTheData)
+{
+    const std::string data = unwrappedData(5, 3); // 1000 to 1001
+    const struct {
+        const char* name;
+        std::string text;
+        double strt, stop;
+        const char* note;
+        const char* unit;
+    } cases[] = {
+        {"a range that holds the data", header() + data, 1000, 1012, "", "FT"},
+        {"STRT no number", header(" STRT.M   abc : START DEPTH") + data, 1000, 1001,
+         "has STRT \"abc\", which is not a number", "FT"},
+        {"no STRT", header(" XXXX.M 1 : y") + data, 1000, 1001, "has no STRT", "FT"},
+        {"a range beside the data", header(" STRT.M 2000.0 : START DEPTH", "2010.0") + data, 1000, 1001,
+         "from 2000 to 2010 holds none of its data", "FT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileInfoRec r;
+        ASSERT_TRUE(scanLasFile(r, write("range.las", c.text)).ok());
+        EXPECT_DOUBLE_EQ(r.strt, c.strt);
+        EXPECT_DOUBLE_EQ(r.stop, c.stop);
+        EXPECT_DOUBLE_EQ(r.lowDepth, std::min(c.strt, c.stop));
+        EXPECT_DOUBLE_EQ(r.highDepth, std::max(c.strt, c.stop));
+        EXPECT_EQ(r.rangeNote, c.note);
+        EXPECT_EQ(r.rangeUnit, c.unit);
+    }
+
+    // Without STOP and STRT the unit of the depths is the STEP's.
+    std::string noRange = header() + data;
+    for (const char* item : {" STRT.M        1000.0000 : START DEPTH\r\n", " STOP.FT       1012.0000 : STOP DEPTH\r\n"})
+        noRange.erase(noRange.find(item), std::string(item).size());
+    FileInfoRec r;
+    ASSERT_TRUE(scanLasFile(r, write("norange.las", noRange)).ok());
+    EXPECT_EQ(r.rangeNote, "has no STRT and no STOP");
+    EXPECT_EQ(r.rangeUnit, "M");
+    EXPECT_DOUBLE_EQ(r.highDepth, 1001);
+}
+
+// A DOS end-of-file marker after the last line is no value: the last depth is the last line's.
+TEST(ScanLasFile, AnEndOfFileMarkerIsNoValueOfTheLastStep)
+{
+    FileInfoRec r;
+    ASSERT_TRUE(scanLasFile(r, write("marker.las", header() + unwrappedData(5, 3) + "\x1a")).ok());
+    EXPECT_DOUBLE_EQ(r.lastDataDepth, 1001);
+}
+
 TEST(ScanLasFile, IrregularDataKeepNothingOfThePreviousFile)
 {
     FileInfoRec r;

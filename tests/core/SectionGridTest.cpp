@@ -88,6 +88,36 @@ TEST_F(SectionGridFixture, LoadPutsAbsentSectionsFirstAndAsciiLast)
         EXPECT_EQ(ord.cellData(1, c), keys[std::size_t(c - 1)]) << "column " << c;
 }
 
+// Every new LAS file needs ~V, ~W and ~C: one the file lacks is included at its standard place,
+// the others it lacks stay first and unchecked.
+TEST_F(SectionGridFixture, LoadIncludesAMissingVersionWellOrCurveAtItsStandardPlace)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> titles;
+        std::vector<CheckState> checks;
+    } cases[] = {
+        {"~C alone",
+         "~Curve Information\r\n GR  .API : Gamma ray\r\n",
+         {"Section Name", "~Version", "~Well", "~Parameter", "~Other", "~ASCII", "~Curve"},
+         {kOn, kOn, kOff, kOff, kOff, kOn}},
+        {"no ~C",
+         "~Version Information\r\n VERS. 2.0 :\r\n~Well Information\r\n STEP.M 0.5 : STEP\r\n",
+         {"Section Name", "~Parameter", "~Other", "~ASCII", "~Version", "~Well", "~Curve"},
+         {kOff, kOff, kOff, kOn, kOn, kOn}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("filter.fil");
+        test::writeFile(path, c.text);
+        loadSectionGrid(state, ord, path);
+        EXPECT_EQ(row(1), c.titles);
+        EXPECT_EQ(checks(), c.checks);
+        EXPECT_EQ(row(0), (std::vector<std::string>{"Order", "1", "2", "3", "4", "5", "6"}));
+    }
+}
+
 TEST_F(SectionGridFixture, MissingFileGivesSixUncheckedEmptyTitles)
 {
     loadSectionGrid(state, ord, dir.file("absent.las"));

@@ -14,7 +14,10 @@
 #include "manipulate/EditorTestSupport.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/EventPump.h"
+#include "platform/Fields.h"
+#include "platform/Numbers.h"
 #include "platform/ProcessRunner.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +106,19 @@ struct CombineFixture : manipulate::test::EditorFixture {
     // The user picks the input curve that feeds a channel from a slot's curve list.
     void feed(int slot, int col, const std::string& mnemonic) { edit(srdRow::curve(slot), col, mnemonic); }
 
+    // The filter applied as the driver applies it before processing: "Apply when Processing?"
+    // with its ~Curve and ~Parameter sections.
+    core::Result applyFilter(const std::string& path)
+    {
+        state.filterFile = path;
+        platform::Grid& frd = editor->frd();
+        frd.setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, path);
+        for (int c :
+             {manipulate::frdCol::ApplyWhenProcessing, manipulate::frdCol::UseCurve, manipulate::frdCol::UseParameter})
+            frd.setCheckState(manipulate::kFrdSettingsRow, c, platform::CheckState::Checked);
+        return editor->openFilter();
+    }
+
     // Makes both curves of input 2 feed the channels of input 1 and drops input 2's own columns.
     void splice()
     {
@@ -151,6 +167,50 @@ inline std::vector<std::string> fileLines(const std::string& path)
         p = end + 2;
     }
     return lines;
+}
+
+// The depth field of every data line of the file, in file order.
+inline std::vector<double> writtenDepths(const std::string& path)
+{
+    std::vector<double> depths;
+    bool data = false;
+    for (const std::string& line : fileLines(path)) {
+        if (!line.empty() && line[0] == '~') {
+            data = line.size() > 1 && (line[1] == 'A' || line[1] == 'a');
+            continue;
+        }
+        if (data && !platform::trimBlanks(line).empty())
+            depths.push_back(platform::leadingNumber(line));
+    }
+    return depths;
+}
+
+// Field `n` (1 = the depth) of the data line for `depth`.
+inline double sampleAt(const std::string& path, double depth, int n)
+{
+    bool data = false;
+    for (const std::string& line : fileLines(path)) {
+        if (!line.empty() && line[0] == '~') {
+            data = line.size() > 1 && (line[1] == 'A' || line[1] == 'a');
+            continue;
+        }
+        if (!data || platform::trimBlanks(line).empty() || platform::leadingNumber(line) != depth)
+            continue;
+        const platform::Fields fields(platform::trimBlanks(line), " ");
+        return platform::leadingNumber(fields.field(n));
+    }
+    ADD_FAILURE() << "no data line at " << depth;
+    return 0;
+}
+
+// The letters of the file's section titles, in file order ("VWCA").
+inline std::string sectionLetters(const std::string& path)
+{
+    std::string letters;
+    for (const std::string& line : fileLines(path))
+        if (line.size() > 1 && line[0] == '~')
+            letters += platform::upperAscii(line[1]);
+    return letters;
 }
 
 // corvalet-check, the built program, finds no problem in the file (wrap checks on).

@@ -25,40 +25,6 @@ std::string copyFilterFolder(core::test::ScratchDir& dir)
     return folder;
 }
 
-// The depth field of every data line of the file, in file order.
-std::vector<double> writtenDepths(const std::string& path)
-{
-    std::vector<double> depths;
-    bool data = false;
-    for (const std::string& line : fileLines(path)) {
-        if (!line.empty() && line[0] == '~') {
-            data = line.size() > 1 && (line[1] == 'A' || line[1] == 'a');
-            continue;
-        }
-        if (data && !platform::trimBlanks(line).empty())
-            depths.push_back(platform::leadingNumber(line));
-    }
-    return depths;
-}
-
-// Field `n` (1 = the depth) of the data line for `depth`.
-double sampleAt(const std::string& path, double depth, int n)
-{
-    bool data = false;
-    for (const std::string& line : fileLines(path)) {
-        if (!line.empty() && line[0] == '~') {
-            data = line.size() > 1 && (line[1] == 'A' || line[1] == 'a');
-            continue;
-        }
-        if (!data || platform::trimBlanks(line).empty() || platform::leadingNumber(line) != depth)
-            continue;
-        const platform::Fields fields(platform::trimBlanks(line), " ");
-        return platform::leadingNumber(fields.field(n));
-    }
-    ADD_FAILURE() << "no data line at " << depth;
-    return 0;
-}
-
 TEST_F(Combine, ABatchOfThreeWellsThroughOneFilterGivesThreeFilesOfOneLayout)
 {
     const std::string folder = copyFilterFolder(dir);

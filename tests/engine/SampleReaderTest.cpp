@@ -306,7 +306,13 @@ TEST_F(SampleReaderTest, BadInputsFailNamingTheirLine)
          1,
          "The depth step has 2 of the 3 values (the depth and one per curve) that the file's curves need."},
         {"depth-text", {"100.0 1 2", "# comment", "101.0 5 6"}, "NO", 0.5, 0, 1, "\"#\" is not a number."},
-        {"value-text-averaged", {"100.0 1 2", "100.5 3 x4", "101.0 5 6"}, "NO", 1.0, 0, 1, "\"x4\" is not a number."},
+        {"depth-text-averaged",
+         {"100.0 1 2", "100.5x 3 4", "101.0 5 6"},
+         "NO",
+         1.0,
+         0,
+         1,
+         "\"100.5x\" is not a number."},
         {"too-few-averaged",
          {"100.0 1 2", "100.5 3 4", "101.0 5"},
          "NO",
@@ -355,6 +361,120 @@ TEST_F(SampleReaderTest, BadInputsFailNamingTheirLine)
         EXPECT_EQ(r.rawLine, c.data[c.line]);
         EXPECT_FALSE(pointer.busy());
     }
+}
+
+// A sample that is not wholly a number is missing, never the number its text begins with: it is
+// read as NULL, on every road of the reader, and the first one is told with its line.
+TEST_F(SampleReaderTest, SamplesThatAreNotNumbersAreReadAsNullAndCounted)
+{
+    const std::vector<std::string> notNumbers{"-",   "--",    "(null)",   "ERR",    "1.#IND", "NaN",
+                                              "inf", "1e400", "12:00:00", "123,42", "+-1",    "0x10"};
+    std::vector<std::string> data;
+    std::vector<std::string> fixedData;
+    for (std::size_t i = 0; i < notNumbers.size(); ++i) {
+        const std::string depth = std::to_string(100 + static_cast<int>(i)) + ".0";
+        data.push_back(depth + " " + notNumbers[i] + " " + std::to_string(i));
+        char row[64];
+        std::snprintf(row, sizeof row, "%10s%10s%10zu", depth.c_str(), notNumbers[i].c_str(), i);
+        fixedData.push_back(row);
+    }
+    data.push_back("112.0 7.5 12");
+    fixedData.push_back("     112.0       7.5        12");
+    const std::vector<std::string> curves{"GR.GAPI", "DT.US/F"};
+    const struct {
+        const char* name;
+        const std::vector<std::string>* data;
+        double step;
+        int columnWidth;
+    } cases[] = {{"direct", &data, 1.0, 0}, {"fixed columns", &fixedData, 1.0, 10}, {"averaged", &data, 2.0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const core::FileInfoRec rec =
+            load(std::string("text-") + std::to_string(c.columnWidth) + std::to_string(int(c.step)) + ".las",
+                 lasText("100.0", "112.0", "1.0", "-999.25", curves, *c.data));
+        SampleReadReport report;
+        matrix.redim(1, int(std::llround(12 / c.step)) + 1, N);
+        SampleReadRequest rq;
+        rq.firstChannel = 0;
+        rq.lastChannel = 1;
+        rq.strt = 100;
+        rq.stop = 112;
+        rq.step = c.step;
+        rq.columnWidth = c.columnWidth;
+        const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
+        ASSERT_TRUE(r.ok()) << r.describe();
+        EXPECT_EQ(report.notNumbers, static_cast<long long>(notNumbers.size()));
+        EXPECT_EQ(report.firstNotNumber, "-");
+        EXPECT_EQ(report.firstNotNumberLine, dataLine(curves.size(), 0));
+        const std::vector<double> gr = rows(0);
+        for (std::size_t i = 0; i + 1 < gr.size(); ++i)
+            EXPECT_EQ(gr[i], N) << "row " << i + 1;
+        EXPECT_EQ(gr.back(), 7.5);
+        EXPECT_NE(rows(1).front(), N) << "the numbers beside them are read";
+    }
+}
+
+// A DOS end-of-file marker after the last line ends the file: it is no depth step, and the file's
+// last depth is that of its last line.
+TEST_F(SampleReaderTest, AnEndOfFileMarkerAfterTheLastLineEndsTheData)
+{
+    const std::vector<std::string> curves{"GR.GAPI"};
+    for (const std::string& tail : {std::string("\x1a"), std::string("\x1a\x1a")}) {
+        SCOPED_TRACE(tail.size());
+        const core::FileInfoRec rec =
+            load("marker" + std::to_string(tail.size()) + ".las",
+                 lasText("100.0", "102.0", "1.0", "-999.25", curves, {"100.0 1", "101.0 2", "102.0 3"}) + tail);
+        EXPECT_DOUBLE_EQ(rec.lastDataDepth, 102);
+        SampleReadReport report;
+        matrix.redim(0, 3, N);
+        SampleReadRequest rq;
+        rq.lastChannel = 0;
+        rq.strt = 100;
+        rq.stop = 102;
+        rq.step = 1;
+        const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
+        ASSERT_TRUE(r.ok()) << r.describe();
+        EXPECT_EQ(rows(0), (std::vector<double>{1, 2, 3}));
+        EXPECT_EQ(report.steps, 3);
+        EXPECT_EQ(report.notNumbers, 0);
+    }
+}
+
+// What the read tells besides the samples: the steps on the new grid, the first and furthest depth,
+// and the steps whose depth repeats or runs back, with the first of them.
+TEST_F(SampleReaderTest, TheReportCountsStepsOnTheGridAndStepsThatGoBack)
+{
+    const std::vector<std::string> curves{"GR.GAPI"};
+    const core::FileInfoRec rec =
+        load("back.las", lasText("100.0", "104.0", "1.0", "-999.25", curves,
+                                 {"100.0 1", "101.0 2", "102.0 3", "102.0 4", "101.5 5", "103.0 6", "104.0 7"}));
+    SampleReadReport report;
+    matrix.redim(0, 5, N);
+    SampleReadRequest rq;
+    rq.lastChannel = 0;
+    rq.strt = 100;
+    rq.stop = 104;
+    rq.step = 1;
+    ASSERT_TRUE(readFileIntoArray(services, rec, rq, matrix, &report).ok());
+    EXPECT_EQ(report.steps, 7);
+    EXPECT_EQ(report.orderedSteps, 5);
+    EXPECT_EQ(report.stepsOnGrid, 7);
+    EXPECT_EQ(report.merged, 2);
+    EXPECT_EQ(report.firstMergedLine, dataLine(curves.size(), 3));
+    EXPECT_DOUBLE_EQ(report.firstMergedDepth, 102);
+    EXPECT_DOUBLE_EQ(report.firstDepth, 100);
+    EXPECT_DOUBLE_EQ(report.lastDepth, 104);
+    // 101.5 went to row 3 (nearest 1.5 is 2, halves to even) after 102.0's two steps.
+    EXPECT_EQ(rows(0), (std::vector<double>{1, 2, 5, 6, 7}));
+
+    // On a grid that none of the steps reaches, none is on it.
+    matrix.redim(0, 3, N);
+    rq.strt = 200;
+    rq.stop = 202;
+    ASSERT_TRUE(readFileIntoArray(services, rec, rq, matrix, &report).ok());
+    EXPECT_EQ(report.steps, 7);
+    EXPECT_EQ(report.stepsOnGrid, 0);
+    EXPECT_EQ(report.merged, 0) << "only steps that share a row of the new file are merged";
 }
 
 TEST_F(SampleReaderTest, UndeterminedWrapIsAnErrorNotALoop)

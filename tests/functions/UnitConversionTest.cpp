@@ -50,6 +50,10 @@ TEST_F(UnitConversionTest, SamplesGoThroughTheInternalUnitWithFactorsAndOffsets)
         {"US/M", "US/F", {620.08}, {189.0}},
         {"PU", "V/V", {25, N}, {0.25, N}},
         {" m ", "ft", {1}, {3.28084}}, // blanks and case do not matter
+        // Tenths of an inch, the index unit of the LAS standard, both ways.
+        {".1IN", "M", {396000, 39370.0787}, {1005.84, 100}},
+        {"M", ".1in", {1005.84, 1}, {396000, 393.700787}},
+        {".1IN", "FT", {1200}, {10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
@@ -107,6 +111,8 @@ TEST_F(UnitConversionTest, DepthUnitFactorDividesTheRunDepthsIntoTheWrittenUnit)
         {"", "M", 1},
         {"FT", "", 1},
         {"FEET", "M", 1}, // unknown: the depths are written as they are
+        {"M", ".1IN", 393.700787401575},
+        {".1IN", "M", 1 / 393.700787401575},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.written << " from " << c.run);

@@ -1,7 +1,9 @@
 #include "EditorTestSupport.h"
+
 #include "core/FileUtils.h"
 #include "functions/FunctionRecord.h"
 #include "manipulate/SettingsGrid.h"
+#include "platform/Numbers.h"
 
 namespace corvalet::manipulate {
 namespace {
@@ -86,8 +88,10 @@ TEST_F(EditorChannels, EachInputCurveStartsAsAChannelFedByItsOwnFile)
     EXPECT_EQ(g.text(srdRow::Function, 1), "<none>");
     EXPECT_EQ(g.text(srdRow::curve(0), 2), "ILD");
     EXPECT_EQ(g.text(srdRow::curveNumber(0), 2), "2");
-    EXPECT_EQ(g.text(srdRow::from(0), 2), "1669.75");
-    EXPECT_EQ(g.text(srdRow::to(0), 2), "1670.0");
+    // Slot 0 is in metres; the new file's range is given in feet, the unit of slot 2, which was
+    // loaded last: slot 0's interval is its 1669.75-1670 m in feet.
+    EXPECT_NEAR(platform::leadingNumber(g.text(srdRow::from(0), 2)), 1669.75 / 0.3048, 1e-3);
+    EXPECT_NEAR(platform::leadingNumber(g.text(srdRow::to(0), 2)), 1670.0 / 0.3048, 1e-3);
     EXPECT_EQ(g.text(srdRow::curve(2), 2), "");
     // Channels 3-7 from slot 2 alone.
     EXPECT_EQ(g.text(srdRow::Mnem, 4), "RHOB");
@@ -103,7 +107,7 @@ TEST_F(EditorChannels, EachInputCurveStartsAsAChannelFedByItsOwnFile)
     const std::vector<OutputChannel> out = editor->outputChannels();
     ASSERT_EQ(out.size(), 7u);
     EXPECT_EQ(out[1].feeds[0].curve, 2);
-    EXPECT_DOUBLE_EQ(out[1].feeds[0].from, 1669.75);
+    EXPECT_NEAR(out[1].feeds[0].from, 1669.75 / 0.3048, 1e-3);
     EXPECT_EQ(out[6].mnemonic, "CALI");
     EXPECT_EQ(out[6].feeds[2].curve, 5);
     EXPECT_DOUBLE_EQ(out[6].feeds[2].to, 102.25);

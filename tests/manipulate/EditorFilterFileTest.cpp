@@ -2,6 +2,7 @@
 #include "core/SectionGrid.h"
 #include "functions/FunctionRecord.h"
 #include "manipulate/FilterFile.h"
+#include "platform/Numbers.h"
 
 namespace corvalet::manipulate {
 namespace {
@@ -69,8 +70,8 @@ TEST_F(EditorFilter, StepSignDecidesDirectionAndTheLayoutIsChecked)
          "6\" 0.5000 f (0.1524 m)", "Deep to Shallow", "6 15 60"},
         {" STRT.FT 5000 : \r\n STOP.FT 1000 : \r\n STEP.FT 0.5 : \r\n", "1000", "5000", "6\" 0.5000 f (0.1524 m)",
          "Shallow to Deep", "12 30 40"},
-        // A STEP of 0 gives the half-foot rate in the STEP's unit.
-        {" STRT.M 100 : \r\n STOP.M 200 : \r\n STEP.M 0 : \r\n", "100", "200", "20\" 1.6404 f (0.5000 m)",
+        // A STEP of 0 gives the half-foot rate in the STEP's unit (the range in the well's feet).
+        {" STRT.FT 100 : \r\n STOP.FT 200 : \r\n STEP.M 0 : \r\n", "100", "200", "20\" 1.6404 f (0.5000 m)",
          "Shallow to Deep", "12 30 40"},
     };
     Editor& e = openWithWell();
@@ -89,6 +90,27 @@ TEST_F(EditorFilter, StepSignDecidesDirectionAndTheLayoutIsChecked)
         EXPECT_EQ(setting(prdRow::FormatDot) + " " + setting(prdRow::FormatValue) + " " + setting(prdRow::FormatColon),
                   c.layout);
     }
+}
+
+// The STEP's unit is the unit the new file is written in; the well's depths stay in its own unit
+// (the cell data the run converts from), and a range in another unit is given in the well's.
+TEST_F(EditorFilter, AStepInAnotherUnitWritesInItAndTheRangeIsConvertedToTheWells)
+{
+    Editor& e = openWithWell(); // a well in feet
+    ASSERT_EQ(prd().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
+    useFilter(write("metres.fil", "~V\r\n VERS. 2.0 : \r\n~W\r\n STRT.M 305 : \r\n STOP.M 306.5 : \r\n"
+                                  " STEP.M 0.1 : \r\n"));
+    ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
+    EXPECT_EQ(setting(prdRow::DepthUnits), "M");
+    EXPECT_EQ(prd().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
+    EXPECT_NEAR(platform::leadingNumber(setting(prdRow::From)), 305 / 0.3048, 1e-3);
+    EXPECT_NEAR(platform::leadingNumber(setting(prdRow::To)), 306.5 / 0.3048, 1e-3);
+
+    // A range without its own unit is in the STEP's.
+    useFilter(write("bare.fil", "~V\r\n VERS. 2.0 : \r\n~W\r\n STRT. 305 : \r\n STOP. 306.5 : \r\n"
+                                " STEP.M 0.1 : \r\n"));
+    ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
+    EXPECT_NEAR(platform::leadingNumber(setting(prdRow::From)), 305 / 0.3048, 1e-3);
 }
 
 TEST_F(EditorFilter, FilterWithoutStepKeepsTheRateAndTheDepthUnit)

@@ -1,9 +1,11 @@
 #include "EditorTestSupport.h"
 #include "FileFaults.h"
 #include "core/FileKinds.h"
+#include "functions/Library.h"
 #include "manipulate/HeaderGrids.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Files.h"
+#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -294,6 +296,29 @@ TEST_F(EditorLoad, DepthBoxSnapsATypedDepthOnEnter)
     e.fsL(1).userEdit("300");
     e.fsL(1).userKeyPress(platform::keys::Enter);
     EXPECT_EQ(e.fsL(1).text(), "102.25000000") << "held inside the file's range";
+}
+
+// An input in metres beside one in feet loaded last: its box stays in its metres, the intervals of
+// the channels it feeds are in the feet of the new file's range.
+TEST_F(EditorLoad, ADepthBoxOfAnInputInAnotherUnitGivesTheChannelsTheRangesUnit)
+{
+    ASSERT_TRUE(functions::loadUnitLibrary(std::string(CORVALET_SOURCE_DIR) + "/data/units.ini", state.unitGroups,
+                                           state.unitLibrary));
+    Editor& e = open();
+    ASSERT_TRUE(e.loadSlot(0, fixture("las20.las")));       // 1669.75 to 1670 m, step 0.125
+    ASSERT_TRUE(e.loadSlot(1, fixture("five-curves.las"))); // in feet
+    ASSERT_EQ(prd().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
+    e.fsL(0).userEdit("1669.875");
+    e.fsL(0).userKeyPress(platform::keys::Enter);
+    EXPECT_EQ(e.fsL(0).text(), "1669.87500000");
+    int fed = 0;
+    for (int c = 1; c < srd(4).cols(); ++c) {
+        if (srd(4).text(srdRow::curve(0), c).empty())
+            continue;
+        ++fed;
+        EXPECT_NEAR(platform::leadingNumber(srd(4).text(srdRow::from(0), c)), 1669.875 / 0.3048, 1e-3) << c;
+    }
+    EXPECT_GT(fed, 0);
 }
 
 TEST_F(EditorLoad, TypedOutputDepthsSnapToTheSampleRate)

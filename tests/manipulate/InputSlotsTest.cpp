@@ -1,6 +1,7 @@
 #include "manipulate/InputSlots.h"
 
 #include "core/AppState.h"
+#include "functions/Library.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,32 @@ TEST(InputSlots, NearestStepMultipleTiesGoLow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_DOUBLE_EQ(nearestStepMultiple(c.x, c.step), c.expected);
+    }
+}
+
+// The unit an input's depths are in: a length the unit library holds stays as written, so that
+// it converts; any other is read the way the new file's unit is derived.
+TEST(InputSlots, AnInputsDepthUnitAndItsFactorIntoTheRunsUnit)
+{
+    core::TextTable groups;
+    core::TextTable library;
+    ASSERT_TRUE(functions::loadUnitLibrary(std::string(CORVALET_SOURCE_DIR) + "/data/units.ini", groups, library));
+    const struct {
+        const char* rangeUnit;
+        const char* unit;
+        const char* runUnit;
+        double factor; // an input depth divided by it is in the run's unit
+    } cases[] = {
+        {".1IN", ".1IN", "M", 393.700787401575}, {".1in", ".1in", "FT", 120}, {"KM", "KM", "M", 0.001},
+        {"M", "M", "FT", 1 / 3.28083989501312},  {"FT", "FT", "F", 1},        {"Metres", "M", "M", 1},
+        {"", "F", "M", 3.28083989501312},        {"G/C3", "F", "F", 1}, // no length: taken as feet, as the new file's unit is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rangeUnit);
+        core::FileInfoRec f = fileFrom(100, 200, 1);
+        f.rangeUnit = c.rangeUnit;
+        EXPECT_EQ(inputDepthUnit(f, library), c.unit);
+        EXPECT_NEAR(inputDepthFactor(f, c.runUnit, library), c.factor, 1e-9);
     }
 }
 

@@ -8,6 +8,8 @@
 //
 // CORVALET_KILL_SEED=N repeats the kill moments of an earlier run (each test prints its seed).
 
+#include "checker/LasChecker.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -405,6 +407,12 @@ TEST(KilledRun, CombineRunLeavesItsInputsAndNoPartialOutput)
     const KillFigures f = killAtRandomMoments(
         job, files.scratch, [&] { fs::remove(output); }, std::string("an earlier output\r\n"));
     expectMostlyMidRun(f);
+    // The file of the complete run passes the project's checker.
+    checker::CheckOptions options;
+    options.wrapChecks = true;
+    const checker::CheckReport report = checker::checkLasFile(output.string(), options);
+    EXPECT_TRUE(report.usable) << report.unusable;
+    EXPECT_EQ(report.errors(), 0);
 }
 #endif
 

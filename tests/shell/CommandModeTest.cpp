@@ -193,6 +193,7 @@ TEST_F(CommandRun, CommandLinesThatCannotRunAreRefusedWithTheirOwnMessageAndTouc
         int status;
         std::string title;
         std::string output; // must not exist afterwards ("" for none)
+        std::string text{}; // the message after the title, where a case pins it
     } cases[] = {
         {{"File1=" + upper, "Output=" + upper, "Dowhat=splice"}, 2, "Duplicate File Name!", ""},
         {{"File1=" + upper, "File2=" + lower, "Output=sub/../lower-run.las", "Dowhat=splice"},
@@ -222,13 +223,29 @@ TEST_F(CommandRun, CommandLinesThatCannotRunAreRefusedWithTheirOwnMessageAndTouc
          path("new.las")},
         {{upper, "Output=new.las", "Dowhat=Filter"}, 2, shell::kFilterMissingTitle, path("new.las")},
         {{"File1=" + upper, "--Ouptut=new.las", "Dowhat=splice"}, 2, shell::kUnknownArgumentTitle, path("new.las")},
+        // A folder is no input and no filter, and is told as a folder, not as missing.
+        {{"File1=" + upper, "File2=sub", "Output=new.las", "Dowhat=splice"},
+         2,
+         shell::kInputFolderTitle,
+         path("new.las"),
+         "File2= names the folder " + path("sub") + ", not a LAS file in it."},
+        {{"sub", "Output=new.las"},
+         2,
+         shell::kInputFolderTitle,
+         path("new.las"),
+         "The input " + path("sub") + " is a folder, not a LAS file in it."},
+        {{"File1=" + upper, "Filter=sub", "Output=new.las", "Dowhat=merge"},
+         2,
+         shell::kFilterMissingTitle,
+         path("new.las"),
+         "Filter= names the folder " + path("sub") + ", not a filter file in it."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back() + " " + c.args.front());
         inst.errors.str({});
         EXPECT_EQ(run(c.args), c.status);
         // The reason is on the error stream, title and text on one line.
-        EXPECT_NE(errors().find(c.title + ": "), std::string::npos) << errors();
+        EXPECT_NE(errors().find(c.title + ": " + c.text), std::string::npos) << errors();
         if (!c.output.empty()) {
             EXPECT_FALSE(fs::exists(c.output));
         }

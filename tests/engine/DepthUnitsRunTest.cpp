@@ -1,0 +1,100 @@
+// Depth units in the combine run: a filter that writes the new file in another unit converts the
+// inputs' depths instead of relabelling them, and an input in tenths of an inch (".1IN", the
+// standard's own index unit) converts like any other depth unit, into the new file's unit and
+// out of it.
+#include "CombineTestSupport.h"
+
+#include "manipulate/Editor.h"
+
+namespace corvalet::engine::test {
+namespace {
+
+using DepthUnits = CombineFixture;
+
+// The unit text of the file's ~W STRT item.
+std::string strtUnit(const std::string& path)
+{
+    for (const std::string& line : fileLines(path)) {
+        const std::string_view t = platform::trimBlanks(line);
+        if (t.substr(0, 5) == "STRT.")
+            return std::string(t.substr(5, t.find(' ') - 5));
+    }
+    return {};
+}
+
+TEST_F(DepthUnits, AFilterInFeetConvertsTheDepthsOfAMetreWell)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/metre-well.las")));
+    ASSERT_TRUE(applyFilter(fixture("engine/filter-feet.fil")).ok());
+    const std::string out = dir.file("feet.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(strtUnit(out), "FT");
+    const std::vector<double> depths = writtenDepths(out);
+    ASSERT_EQ(depths.size(), 17u) << "3281 to 3297 ft at 1 ft";
+    EXPECT_DOUBLE_EQ(depths.front(), 3281);
+    EXPECT_DOUBLE_EQ(depths.back(), 3297);
+    // Each metre sample at the foot nearest to it: 1000 m is 3280.84 ft, 1001 m 3284.12 ft,
+    // 1003 m 3290.68 ft, 1005 m 3297.24 ft; the feet between are filled in.
+    const struct {
+        double feet;
+        double gr;
+    } cases[] = {{3281, 10}, {3284, 11}, {3291, 13}, {3297, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.feet);
+        EXPECT_DOUBLE_EQ(sampleAt(out, c.feet, 2), c.gr);
+    }
+    for (const double d : depths)
+        EXPECT_NE(sampleAt(out, d, 2), N) << "no foot of the range lies outside the well";
+}
+
+TEST_F(DepthUnits, AWellInTenthsOfAnInchSplicedWithAMetreWellIsWrittenInMetres)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/tenths-inch-well.las")));
+    ASSERT_TRUE(editor->loadSlot(1, fixture("engine/metre-well.las")));
+    editor->spliceGuess();
+    // 396000-397600 tenths of an inch are 1005.84-1009.90 m: the range joins the two wells.
+    EXPECT_DOUBLE_EQ(platform::leadingNumber(prd().text(prdRow::From, kPrdSettingCol)), 1000);
+    EXPECT_NEAR(platform::leadingNumber(prd().text(prdRow::To, kPrdSettingCol)), 397600 * 0.00254, 1e-6);
+    const std::string out = dir.file("spliced.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(strtUnit(out), "M");
+    const std::vector<double> depths = writtenDepths(out);
+    ASSERT_EQ(depths.size(), 11u) << "1000 to 1010 m at 1 m";
+    EXPECT_DOUBLE_EQ(depths.back(), 1010);
+    EXPECT_DOUBLE_EQ(sampleAt(out, 1005, 2), 15) << "the metre well";
+    EXPECT_DOUBLE_EQ(sampleAt(out, 1006, 2), 20) << "the first step of the other, at 1005.84 m";
+    EXPECT_DOUBLE_EQ(sampleAt(out, 1010, 2), 24) << "its last step, at 1009.90 m";
+}
+
+TEST_F(DepthUnits, AMetreWellIsWrittenInTenthsOfAnInch)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/metre-well.las")));
+    setPrd(prdRow::DepthUnits, ".1IN");
+    setPrd(prdRow::SampleRate, "393.7007874"); // one metre
+    const std::string out = dir.file("tenths.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(strtUnit(out), ".1IN");
+    const std::vector<double> depths = writtenDepths(out);
+    ASSERT_EQ(depths.size(), 6u);
+    EXPECT_NEAR(depths.front(), 1000 / 0.00254, 1e-3);
+    EXPECT_NEAR(depths.back(), 1005 / 0.00254, 1e-3);
+    for (std::size_t i = 0; i < depths.size(); ++i)
+        EXPECT_DOUBLE_EQ(sampleAt(out, depths[i], 2), 10.0 + double(i));
+}
+
+TEST_F(DepthUnits, AWellInTenthsOfAnInchAloneKeepsItsUnit)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/tenths-inch-well.las")));
+    EXPECT_EQ(prd().text(prdRow::DepthUnits, kPrdSettingCol), ".1IN");
+    const std::string out = dir.file("same.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(strtUnit(out), ".1IN");
+    EXPECT_EQ(writtenDepths(out), (std::vector<double>{396000, 396400, 396800, 397200, 397600}));
+}
+
+} // namespace
+} // namespace corvalet::engine::test

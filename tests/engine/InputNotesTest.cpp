@@ -1,0 +1,180 @@
+// What the run tells about its inputs once the new file is written (a box after an interactive
+// run, one line each on standard error in quiet mode), and the inputs it refuses with the reason:
+// samples that are not numbers, a ~W range or STEP the data do not follow, depths that repeat or
+// run back, an input none of whose steps lies on the new rows, a STEP that is no number, and a
+// depth range that would not fit in memory.
+#include "CombineTestSupport.h"
+
+#include "manipulate/Editor.h"
+
+namespace corvalet::engine::test {
+namespace {
+
+using InputNotes = CombineFixture;
+
+// The texts of the boxes titled "Check the New File", in order.
+std::vector<std::string> notes(const platform::ScriptedDialogs& dialogs)
+{
+    std::vector<std::string> texts;
+    for (const platform::DialogCall& call : dialogs.calls())
+        if (call.title == kInputNotesTitle)
+            texts.push_back(call.text);
+    return texts;
+}
+
+TEST_F(InputNotes, SamplesThatAreNotNumbersAreWrittenAsNullAndToldOnceWithTheFirst)
+{
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "interactive");
+        open();
+        ASSERT_TRUE(editor->loadSlot(0, fixture("engine/not-numbers.las")));
+        state.quietMode = quiet;
+        dialogs.clearCalls();
+        const std::string out = dir.file("not-numbers-out.las");
+        ASSERT_TRUE(run(out).ok());
+        // "-", "--", "(null)", "ERR", "1.#IND", "NaN", "inf", "1e400", "12:00:00" and "123,42" are
+        // missing samples, not 0, -1, 1, 12 or 123; the Ctrl-Z after the last line is no sample.
+        const std::vector<double> depths = writtenDepths(out);
+        ASSERT_EQ(depths.size(), 12u);
+        EXPECT_DOUBLE_EQ(sampleAt(out, 1000, 2), 10);
+        for (double d = 1001; d <= 1010; ++d)
+            EXPECT_DOUBLE_EQ(sampleAt(out, d, 2), N) << d;
+        EXPECT_DOUBLE_EQ(sampleAt(out, 1011, 2), 55);
+        EXPECT_EQ(notes(dialogs), std::vector<std::string>{"10 samples of not-numbers.las are not numbers and were "
+                                                           "written as NULL; the first is \"-\" on line 15."});
+        state.quietMode = false;
+    }
+}
+
+TEST_F(InputNotes, AWellRangeThatPlacesNoDataGivesWayToTheDatasOwnAndIsTold)
+{
+    const struct {
+        const char* fixture;
+        const char* note;
+    } cases[] = {
+        {"engine/no-range.las", "The ~W range of no-range.las has no STRT and no STOP: the first and last depth of its "
+                                "data, 1000 and 1005, stood in its place."},
+        {"engine/range-off-data.las", "The ~W range of range-off-data.las from 2000 to 2005 holds none of its data: "
+                                      "the first and last depth of its data, 1000 and 1005, stood in its place."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        open();
+        ASSERT_TRUE(editor->loadSlot(0, fixture(c.fixture)));
+        dialogs.clearCalls();
+        const std::string out = dir.file("range-out.las");
+        ASSERT_TRUE(run(out).ok());
+        EXPECT_EQ(writtenDepths(out), (std::vector<double>{1000, 1001, 1002, 1003, 1004, 1005}));
+        for (int i = 0; i <= 5; ++i)
+            EXPECT_DOUBLE_EQ(sampleAt(out, 1000 + i, 2), 10 + i);
+        EXPECT_EQ(notes(dialogs), std::vector<std::string>{c.note});
+    }
+}
+
+TEST_F(InputNotes, AnInputWithNoStepOnTheNewRowsIsToldAndFailsAQuietRun)
+{
+    const std::string note = "Not one depth step of metre-well.las lies within the new file's depths from 305.1048 "
+                             "to 305.7144 M (its data run from 1000 to 1005 M), so the new file holds none of its "
+                             "samples.";
+    // Interactive: the file the user asked for is written, and the user is told.
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/metre-well.las")));
+    ASSERT_TRUE(applyFilter(fixture("engine/filter-feet-shallow.fil")).ok());
+    dialogs.clearCalls();
+    const std::string out = dir.file("shallow.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(writtenDepths(out), (std::vector<double>{1001, 1002, 1003}));
+    EXPECT_EQ(notes(dialogs), std::vector<std::string>{note});
+
+    // Quiet: the run fails with the reason, so that the command line ends non-zero, and writes
+    // nothing.
+    std::filesystem::remove(out);
+    state.quietMode = true;
+    dialogs.clearCalls();
+    const core::Result r = run(out);
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.message, note);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_TRUE(notes(dialogs).empty());
+}
+
+TEST_F(InputNotes, AStepTheDataDoNotFollowIsToldWithBothSteps)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/step-off-data.las")));
+    dialogs.clearCalls();
+    ASSERT_TRUE(run(dir.file("step-out.las")).ok());
+    EXPECT_EQ(notes(dialogs),
+              std::vector<std::string>{"The ~W STEP of step-off-data.las is 0.0254 M, but its 41 depth steps from 100 "
+                                       "to 101 are 0.025 M apart. Each sample went to the row of the new file nearest "
+                                       "its depth: where the new file's step is not the data's, samples share a row "
+                                       "(the last one stays) or rows stay empty."});
+
+    // A file that follows its STEP says nothing.
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/metre-well.las")));
+    dialogs.clearCalls();
+    ASSERT_TRUE(run(dir.file("plain-out.las")).ok());
+    EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(InputNotes, StepsWhoseDepthRepeatsOrRunsBackAreToldWithTheFirst)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/repeated-depths.las")));
+    dialogs.clearCalls();
+    const std::string out = dir.file("repeated-out.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_DOUBLE_EQ(sampleAt(out, 1002, 2), 5) << "1001.5 went to the row of 1002 last";
+    EXPECT_EQ(notes(dialogs), std::vector<std::string>{"2 depth steps of repeated-depths.las repeat a depth or run "
+                                                       "against the order of its depths and shared a row of the new "
+                                                       "file with an earlier step (the last one stays); the first is "
+                                                       "on line 17, at 1002 M."});
+}
+
+TEST_F(InputNotes, AStepThatIsNoNumberIsNamedWithItsLineAndTheCommandLineIsToldHowToGiveOne)
+{
+    const std::string part = std::string(kInvalidStepText);
+    const std::string why = " The STEP of nan-step.las on line 7 is \"NaN\", which is not a number.";
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "interactive");
+        open();
+        ASSERT_TRUE(editor->loadSlot(0, fixture("engine/nan-step.las")));
+        state.quietMode = quiet;
+        dialogs.clearCalls();
+        const std::string out = dir.file("nan-step-out.las");
+        EXPECT_TRUE(run(out).cancelled());
+        ASSERT_EQ(dialogs.calls().size(), 1u);
+        EXPECT_EQ(dialogs.calls()[0].title, kInvalidStepTitle);
+        EXPECT_EQ(dialogs.calls()[0].text,
+                  part + why + (quiet ? " " + std::string(kStepOnTheCommandLineText) : std::string()));
+        EXPECT_FALSE(std::filesystem::exists(out));
+        state.quietMode = false;
+    }
+}
+
+TEST_F(InputNotes, ADepthRangeThatWouldNotFitInMemoryIsRefusedBeforeAnythingIsRead)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/metre-well.las")));
+    setPrd(prdRow::From, "0");
+    setPrd(prdRow::To, "1000000");
+    setPrd(prdRow::SampleRate, "0.01");
+    state.dataMatrix.redim(0, 0);
+    dialogs.clearCalls();
+    const std::string out = dir.file("huge.las");
+    // 100,000,001 rows of 1 input curve, 1 channel and the depths take 2.2 GB; let 1 GB be free.
+    CombineServices limited = services();
+    limited.memoryLimit = std::uint64_t(1) << 30;
+    needTvd = false;
+    const core::Result r = doitmastnew(limited, *editor, out, false, needTvd);
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.message, "The new file's depths from 0 to 1000000 M at a step of 0.01 M make 100000001 rows, which "
+                         "for 1 input curve and 1 new channel need 2.2 GB of memory; the machine has 1.0 GB "
+                         "available. Choose a shorter depth range or a larger step.");
+    EXPECT_EQ(state.dataMatrix.rowCount(), 1) << "the sample array was never made";
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+} // namespace
+} // namespace corvalet::engine::test
