@@ -181,242 +181,246 @@ void expectSameValues(const std::vector<double>& a, const std::vector<double>& b
     }
 }
 
+// A test's name for the fixture of each case: "dlm-comma.las" gives "dlm_comma".
+std::string caseName(std::string_view file)
+{
+    std::string name(file.substr(0, file.rfind('.')));
+    for (char& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
+}
+
+void PrintTo(const Variant& v, std::ostream* out)
+{
+    *out << v.file;
+}
+
+class LasVariant : public ::testing::TestWithParam<Variant> { };
+
+struct LasVariantEditor : manipulate::test::EditorFixture, ::testing::WithParamInterface<Variant> { };
+
 } // namespace
 
-TEST(LasVariants, TheAnalysisFindsThePlainFilesLayoutAndRange)
+INSTANTIATE_TEST_SUITE_P(Files, LasVariant, ::testing::ValuesIn(variants()),
+                         [](const auto& info) { return caseName(info.param.file); });
+INSTANTIATE_TEST_SUITE_P(Files, LasVariantEditor, ::testing::ValuesIn(variants()),
+                         [](const auto& info) { return caseName(info.param.file); });
+
+TEST_P(LasVariant, TheAnalysisFindsThePlainFilesLayoutAndRange)
 {
-    for (const Variant& v : variants()) {
-        SCOPED_TRACE(v.file);
-        const core::FileInfoRec got = scanned(variant(v.file));
-        const core::FileInfoRec plain = scanned(variant(v.plain));
-        EXPECT_EQ(got.valuesPerStep, plain.valuesPerStep);
-        EXPECT_EQ(got.strt, plain.strt);
-        EXPECT_EQ(got.stop, plain.stop);
-        EXPECT_EQ(got.step, plain.step);
-        EXPECT_EQ(got.nullText, plain.nullText);
-        EXPECT_EQ(got.rangeUnit, plain.rangeUnit);
-        EXPECT_EQ(got.versText, plain.versText);
-        EXPECT_EQ(got.firstDataDepth, plain.firstDataDepth);
-        EXPECT_EQ(got.lastDataDepth, plain.lastDataDepth);
-        EXPECT_EQ(got.firstColDecimals, plain.firstColDecimals);
-        if (std::string_view(v.file).starts_with("wrapped")) {
-            // The depth alone on its line, then three lines of seven values.
-            EXPECT_EQ(got.wrapText, "YES");
-            EXPECT_EQ(got.linesPerStep, 4);
-        } else {
-            EXPECT_EQ(got.wrapText, "NO");
-            EXPECT_EQ(got.linesPerStep, 1);
-        }
+    const Variant& v = GetParam();
+    const core::FileInfoRec got = scanned(variant(v.file));
+    const core::FileInfoRec plain = scanned(variant(v.plain));
+    EXPECT_EQ(got.valuesPerStep, plain.valuesPerStep);
+    EXPECT_EQ(got.strt, plain.strt);
+    EXPECT_EQ(got.stop, plain.stop);
+    EXPECT_EQ(got.step, plain.step);
+    EXPECT_EQ(got.nullText, plain.nullText);
+    EXPECT_EQ(got.rangeUnit, plain.rangeUnit);
+    EXPECT_EQ(got.versText, plain.versText);
+    EXPECT_EQ(got.firstDataDepth, plain.firstDataDepth);
+    EXPECT_EQ(got.lastDataDepth, plain.lastDataDepth);
+    EXPECT_EQ(got.firstColDecimals, plain.firstColDecimals);
+    if (std::string_view(v.file).starts_with("wrapped")) {
+        // The depth alone on its line, then three lines of seven values.
+        EXPECT_EQ(got.wrapText, "YES");
+        EXPECT_EQ(got.linesPerStep, 4);
+    } else {
+        EXPECT_EQ(got.wrapText, "NO");
+        EXPECT_EQ(got.linesPerStep, 1);
     }
 }
 
-TEST(LasVariants, TheSectionReadersReadThePlainFilesItems)
+TEST_P(LasVariant, TheSectionReadersReadThePlainFilesItems)
 {
-    for (const Variant& v : variants()) {
-        SCOPED_TRACE(v.file);
-        const std::string path = variant(v.file);
-        const std::string plain = variant(v.plain);
-        EXPECT_EQ(curveItems(path), expectedCurveItems(v));
+    const Variant& v = GetParam();
+    const std::string path = variant(v.file);
+    const std::string plain = variant(v.plain);
+    EXPECT_EQ(curveItems(path), expectedCurveItems(v));
 
-        core::AppState state;
-        core::initGlobals(state);
-        ASSERT_EQ(core::readCurveSectionsOfInputs(state, path, 0), core::readCurveSectionsOfInputs(state, plain, 1));
-        for (std::size_t i = 0; i < state.curveInfo[1].size(); ++i) {
-            const auto it = v.names.find(static_cast<int>(i));
-            EXPECT_EQ(state.curveInfo[0][i].mnem, it == v.names.end() ? state.curveInfo[1][i].mnem : it->second);
-            EXPECT_EQ(state.curveInfo[0][i].unit, state.curveInfo[1][i].unit);
-        }
+    core::AppState state;
+    core::initGlobals(state);
+    ASSERT_EQ(core::readCurveSectionsOfInputs(state, path, 0), core::readCurveSectionsOfInputs(state, plain, 1));
+    for (std::size_t i = 0; i < state.curveInfo[1].size(); ++i) {
+        const auto it = v.names.find(static_cast<int>(i));
+        EXPECT_EQ(state.curveInfo[0][i].mnem, it == v.names.end() ? state.curveInfo[1][i].mnem : it->second);
+        EXPECT_EQ(state.curveInfo[0][i].unit, state.curveInfo[1][i].unit);
+    }
 
-        for (const char* mnem : {"VERS", "STRT", "STOP", "STEP", "NULL", "WELL"}) {
-            std::string status;
-            std::string unit;
-            std::string plainUnit;
-            EXPECT_EQ(core::getHeaderItem(path, mnem, "", status, unit),
-                      core::getHeaderItem(plain, mnem, "", status, plainUnit))
-                << mnem;
-            EXPECT_EQ(unit, plainUnit) << mnem;
-        }
-        core::TextTable order;
-        core::TextTable plainOrder;
-        ASSERT_TRUE(core::getSectionOrder(state, path, order));
-        ASSERT_TRUE(core::getSectionOrder(state, plain, plainOrder));
-        for (int row = 1; row <= 6; ++row)
-            EXPECT_EQ(order(1, row), plainOrder(1, row)) << row;
+    for (const char* mnem : {"VERS", "STRT", "STOP", "STEP", "NULL", "WELL"}) {
+        std::string status;
+        std::string unit;
+        std::string plainUnit;
+        EXPECT_EQ(core::getHeaderItem(path, mnem, "", status, unit),
+                  core::getHeaderItem(plain, mnem, "", status, plainUnit))
+            << mnem;
+        EXPECT_EQ(unit, plainUnit) << mnem;
+    }
+    core::TextTable order;
+    core::TextTable plainOrder;
+    ASSERT_TRUE(core::getSectionOrder(state, path, order));
+    ASSERT_TRUE(core::getSectionOrder(state, plain, plainOrder));
+    for (int row = 1; row <= 6; ++row)
+        EXPECT_EQ(order(1, row), plainOrder(1, row)) << row;
+}
+
+TEST_P(LasVariant, TheSampleReaderReadsThePlainFilesSamples)
+{
+    const Variant& v = GetParam();
+    const core::FileInfoRec got = scanned(variant(v.file));
+    const core::FileInfoRec plain = scanned(variant(v.plain));
+    ASSERT_EQ(got.valuesPerStep, plain.valuesPerStep);
+    const int channels = got.valuesPerStep - 1;
+    ASSERT_GT(channels, 0);
+    // At the file's own step every sample goes to its row; at twice it they are averaged.
+    for (const double factor : {1.0, 2.0}) {
+        SCOPED_TRACE(std::to_string(factor) + " x its step");
+        const auto read = [&](const core::FileInfoRec& rec) {
+            core::AppState state;
+            core::initGlobals(state);
+            platform::NullEventPump pump;
+            platform::RecordingPointerDisplay pointer;
+            engine::SampleReadRequest request;
+            request.firstChannel = 0;
+            request.lastChannel = channels - 1;
+            request.strt = rec.lowDepth;
+            request.stop = rec.highDepth;
+            request.step = std::fabs(rec.step) * factor;
+            core::SampleMatrix matrix;
+            matrix.redim(channels - 1, static_cast<int>(std::lround((request.stop - request.strt) / request.step)) + 1,
+                         core::internalNull);
+            const core::Result r = engine::readFileIntoArray({state, pump, pointer}, rec, request, matrix);
+            EXPECT_TRUE(r.ok()) << r.describe();
+            std::vector<std::vector<double>> samples;
+            for (int c = 0; c < channels; ++c) {
+                const auto column = matrix.channel(c);
+                samples.emplace_back(column.begin() + 1, column.end());
+            }
+            return samples;
+        };
+        const auto samples = read(got);
+        EXPECT_EQ(samples, read(plain));
+        EXPECT_NE(samples[0][0], core::internalNull);
     }
 }
 
-TEST(LasVariants, TheSampleReaderReadsThePlainFilesSamples)
-{
-    for (const Variant& v : variants()) {
-        const core::FileInfoRec got = scanned(variant(v.file));
-        const core::FileInfoRec plain = scanned(variant(v.plain));
-        const int channels = got.valuesPerStep - 1;
-        // At the file's own step every sample goes to its row; at twice it they are averaged.
-        for (const double factor : {1.0, 2.0}) {
-            SCOPED_TRACE(std::string(v.file) + " at " + std::to_string(factor) + " x its step");
-            const auto read = [&](const core::FileInfoRec& rec) {
-                core::AppState state;
-                core::initGlobals(state);
-                platform::NullEventPump pump;
-                platform::RecordingPointerDisplay pointer;
-                engine::SampleReadRequest request;
-                request.firstChannel = 0;
-                request.lastChannel = channels - 1;
-                request.strt = rec.lowDepth;
-                request.stop = rec.highDepth;
-                request.step = std::fabs(rec.step) * factor;
-                core::SampleMatrix matrix;
-                matrix.redim(channels - 1,
-                             static_cast<int>(std::lround((request.stop - request.strt) / request.step)) + 1,
-                             core::internalNull);
-                const core::Result r = engine::readFileIntoArray({state, pump, pointer}, rec, request, matrix);
-                EXPECT_TRUE(r.ok()) << r.describe();
-                std::vector<std::vector<double>> samples;
-                for (int c = 0; c < channels; ++c) {
-                    const auto column = matrix.channel(c);
-                    samples.emplace_back(column.begin() + 1, column.end());
-                }
-                return samples;
-            };
-            const auto samples = read(got);
-            EXPECT_EQ(samples, read(plain));
-            EXPECT_NE(samples[0][0], core::internalNull);
-        }
-    }
-}
-
-struct LasVariantsEditor : manipulate::test::EditorFixture { };
-
-TEST_F(LasVariantsEditor, TheEditorLoadsThemAsThePlainFile)
+TEST_P(LasVariantEditor, TheEditorLoadsItAsThePlainFile)
 {
     manipulate::Editor& e = open();
-    for (const Variant& v : variants()) {
-        SCOPED_TRACE(v.file);
-        dialogs.clearCalls();
-        ASSERT_TRUE(e.loadSlot(0, variant(v.plain)));
-        ASSERT_TRUE(e.loadSlot(1, variant(v.file)));
-        EXPECT_TRUE(dialogs.calls().empty());
-        EXPECT_EQ(e.lastRefusal(), manipulate::LoadRefusal::None);
-        const core::FileInfoRec& plain = state.fileInfo[0];
-        const core::FileInfoRec& got = state.fileInfo[1];
-        EXPECT_EQ(got.lowDepth, plain.lowDepth);
-        EXPECT_EQ(got.highDepth, plain.highDepth);
-        EXPECT_EQ(got.valuesPerStep, plain.valuesPerStep);
-        // Every curve of the file is offered in the channel grid, in the columns after the plain
-        // file's.
-        const int n = manipulate::slotCurveCount(state, 0);
-        ASSERT_EQ(manipulate::slotCurveCount(state, 1), n);
-        for (int j = 1; j <= n; ++j) {
-            const auto it = v.names.find(j);
-            EXPECT_EQ(e.srd(1).text(manipulate::slotRow::Mnem, n + j),
-                      it == v.names.end() ? e.srd(0).text(manipulate::slotRow::Mnem, j) : it->second);
-            EXPECT_EQ(e.srd(1).text(manipulate::slotRow::Unit, n + j), e.srd(0).text(manipulate::slotRow::Unit, j));
-            EXPECT_EQ(e.srd(4).checkState(manipulate::srdRow::Use, n + j), platform::CheckState::Checked);
-        }
-        e.freeSlot(1);
-        e.freeSlot(0);
+    const Variant& v = GetParam();
+    ASSERT_TRUE(e.loadSlot(0, variant(v.plain)));
+    ASSERT_TRUE(e.loadSlot(1, variant(v.file)));
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_EQ(e.lastRefusal(), manipulate::LoadRefusal::None);
+    const core::FileInfoRec& plain = state.fileInfo[0];
+    const core::FileInfoRec& got = state.fileInfo[1];
+    EXPECT_EQ(got.lowDepth, plain.lowDepth);
+    EXPECT_EQ(got.highDepth, plain.highDepth);
+    EXPECT_EQ(got.valuesPerStep, plain.valuesPerStep);
+    // Every curve of the file is offered in the channel grid, in the columns after the plain
+    // file's.
+    const int n = manipulate::slotCurveCount(state, 0);
+    ASSERT_EQ(manipulate::slotCurveCount(state, 1), n);
+    for (int j = 1; j <= n; ++j) {
+        const auto it = v.names.find(j);
+        EXPECT_EQ(e.srd(1).text(manipulate::slotRow::Mnem, n + j),
+                  it == v.names.end() ? e.srd(0).text(manipulate::slotRow::Mnem, j) : it->second);
+        EXPECT_EQ(e.srd(1).text(manipulate::slotRow::Unit, n + j), e.srd(0).text(manipulate::slotRow::Unit, j));
+        EXPECT_EQ(e.srd(4).checkState(manipulate::srdRow::Use, n + j), platform::CheckState::Checked);
     }
 }
 
-TEST(LasVariants, TheListingLoaderGivesThePlainFilesStatistics)
+TEST_P(LasVariant, TheListingLoaderGivesThePlainFilesStatistics)
 {
     core::test::ScratchDir temp;
     platform::ScriptedDialogs dialogs;
     reports::AnalysisContext context;
     context.dialogs = &dialogs;
     context.tempFolder = temp.path();
-    for (const Variant& v : variants()) {
-        SCOPED_TRACE(v.file);
-        reports::Analysis got;
-        reports::Analysis plain;
-        const platform::Result r = reports::analyseLas(variant(v.file), "", context, got);
-        ASSERT_TRUE(r.ok()) << r.describe();
-        ASSERT_TRUE(reports::analyseLas(variant(v.plain), "", context, plain).ok());
-        EXPECT_EQ(got.columns, plain.columns);
-        EXPECT_EQ(got.stats, plain.stats);
-        for (const auto& [curve, name] : v.names)
-            plain.curves(reports::curveField::mnemonic, curve + 1) = name;
-        EXPECT_EQ(got.curves, plain.curves);
-        EXPECT_EQ(got.fromDepth, plain.fromDepth);
-        EXPECT_EQ(got.toDepth, plain.toDepth);
-        EXPECT_TRUE(dialogs.calls().empty());
-        EXPECT_EQ(temp.entryCount(), 0);
-    }
+    const Variant& v = GetParam();
+    reports::Analysis got;
+    reports::Analysis plain;
+    const platform::Result r = reports::analyseLas(variant(v.file), "", context, got);
+    ASSERT_TRUE(r.ok()) << r.describe();
+    ASSERT_TRUE(reports::analyseLas(variant(v.plain), "", context, plain).ok());
+    EXPECT_EQ(got.columns, plain.columns);
+    EXPECT_EQ(got.stats, plain.stats);
+    for (const auto& [curve, name] : v.names)
+        plain.curves(reports::curveField::mnemonic, curve + 1) = name;
+    EXPECT_EQ(got.curves, plain.curves);
+    EXPECT_EQ(got.fromDepth, plain.fromDepth);
+    EXPECT_EQ(got.toDepth, plain.toDepth);
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_EQ(temp.entryCount(), 0);
 }
 
-TEST(LasVariants, TheLogViewerShowsThePlainFilesCurves)
+TEST_P(LasVariant, TheLogViewerShowsThePlainFilesCurves)
 {
-    for (const Variant& v : variants()) {
-        SCOPED_TRACE(v.file);
-        viewer::LogData got;
-        viewer::LogData plain;
-        const core::Result r = viewer::loadLogFile(variant(v.file), got);
-        ASSERT_TRUE(r.ok()) << r.describe();
-        ASSERT_TRUE(viewer::loadLogFile(variant(v.plain), plain).ok());
-        EXPECT_EQ(got.depths, plain.depths);
-        EXPECT_EQ(got.wellName, plain.wellName);
-        ASSERT_EQ(got.curves.size(), plain.curves.size());
-        for (std::size_t c = 0; c < got.curves.size(); ++c) {
-            const auto it = v.names.find(static_cast<int>(c) + 1);
-            EXPECT_EQ(got.curves[c].mnem, it == v.names.end() ? plain.curves[c].mnem : it->second);
-            EXPECT_EQ(got.curves[c].unit, plain.curves[c].unit);
-            expectSameValues(got.curves[c].values, plain.curves[c].values);
-        }
+    const Variant& v = GetParam();
+    viewer::LogData got;
+    viewer::LogData plain;
+    const core::Result r = viewer::loadLogFile(variant(v.file), got);
+    ASSERT_TRUE(r.ok()) << r.describe();
+    ASSERT_TRUE(viewer::loadLogFile(variant(v.plain), plain).ok());
+    EXPECT_EQ(got.depths, plain.depths);
+    EXPECT_EQ(got.wellName, plain.wellName);
+    ASSERT_EQ(got.curves.size(), plain.curves.size());
+    for (std::size_t c = 0; c < got.curves.size(); ++c) {
+        const auto it = v.names.find(static_cast<int>(c) + 1);
+        EXPECT_EQ(got.curves[c].mnem, it == v.names.end() ? plain.curves[c].mnem : it->second);
+        EXPECT_EQ(got.curves[c].unit, plain.curves[c].unit);
+        expectSameValues(got.curves[c].values, plain.curves[c].values);
     }
 }
 
-TEST(LasVariants, TheCheckerNamesEachVariantsDefectAndNoBrokenData)
+TEST_P(LasVariant, TheCheckerNamesItsDefectAndNoBrokenData)
 {
-    for (const Variant& v : variants()) {
-        SCOPED_TRACE(v.file);
-        for (const bool wrapChecks : {false, true}) {
-            const checker::CheckReport report = checker::checkLasFile(variant(v.file), {wrapChecks, {}});
-            ASSERT_TRUE(report.usable) << report.unusable;
-            EXPECT_EQ(report.errors(), 0);
-            ASSERT_EQ(report.problems.size(), v.failed.size());
-            for (std::size_t i = 0; i < v.failed.size(); ++i) {
-                EXPECT_EQ(report.problems[i].severity, checker::Severity::Failed);
-                EXPECT_EQ(report.problems[i].line, v.failed[i].first);
-                EXPECT_NE(report.problems[i].text.find(v.failed[i].second), std::string::npos)
-                    << report.problems[i].text;
-            }
-            EXPECT_EQ(report.curves, checker::checkLasFile(variant(v.plain), {}).curves);
+    const Variant& v = GetParam();
+    for (const bool wrapChecks : {false, true}) {
+        SCOPED_TRACE(wrapChecks ? "with the wrap checks" : "without the wrap checks");
+        const checker::CheckReport report = checker::checkLasFile(variant(v.file), {wrapChecks, {}});
+        ASSERT_TRUE(report.usable) << report.unusable;
+        EXPECT_EQ(report.errors(), 0);
+        ASSERT_EQ(report.problems.size(), v.failed.size());
+        for (std::size_t i = 0; i < v.failed.size(); ++i) {
+            EXPECT_EQ(report.problems[i].severity, checker::Severity::Failed);
+            EXPECT_EQ(report.problems[i].line, v.failed[i].first);
+            EXPECT_NE(report.problems[i].text.find(v.failed[i].second), std::string::npos) << report.problems[i].text;
         }
+        EXPECT_EQ(report.curves, checker::checkLasFile(variant(v.plain), {}).curves);
     }
 }
 
-TEST(LasVariants, TheCommandLineRewritesEachAsThePlainFile)
+TEST_P(LasVariant, TheCommandLineRewritesItAsThePlainFile)
 {
     core::test::ScratchDir home;
-    std::map<std::string, std::vector<std::string>> plainValues;
-    for (const Variant& v : variants()) {
-        SCOPED_TRACE(v.file);
-        for (const char* input : {v.plain, v.file}) {
-            if (input == v.plain && plainValues.contains(input))
-                continue;
-            const std::string output = home.file(std::string("new-") + input);
-            const Exit exit = runCorvalet({"File1=" + variant(input), "Output=" + output}, home.path());
-            ASSERT_EQ(exit.status, 0) << exit.errors;
-            const checker::CheckReport report = checker::checkLasFile(output, {});
-            EXPECT_EQ(report.errors(), 0) << input;
-            // The new file's values are separated by blanks, and its header says nothing else.
-            EXPECT_EQ(core::readDataDelimiter(output), core::DataDelimiter::Blanks);
-            std::string status;
-            std::string unit;
-            EXPECT_EQ(core::getHeaderItem(output, "DLM", "", status, unit), " ");
-            if (input == v.plain)
-                plainValues[input] = asciiValues(output);
-            else
-                EXPECT_EQ(asciiValues(output), plainValues[v.plain]);
-        }
-        // The new file names every curve, those without a mnemonic included.
-        EXPECT_EQ(curveItems(home.file(std::string("new-") + v.file)).size(), curveItems(variant(v.plain)).size());
-        for (const auto& [curve, name] : v.names)
-            EXPECT_EQ(curveItems(home.file(std::string("new-") + v.file))[static_cast<std::size_t>(curve)][0], name);
+    std::vector<std::string> plainValues;
+    const Variant& v = GetParam();
+    for (const char* input : {v.plain, v.file}) {
+        SCOPED_TRACE(input);
+        const std::string output = home.file(std::string("new-") + input);
+        const Exit exit = runCorvalet({"File1=" + variant(input), "Output=" + output}, home.path());
+        ASSERT_EQ(exit.status, 0) << exit.errors;
+        const checker::CheckReport report = checker::checkLasFile(output, {});
+        EXPECT_EQ(report.errors(), 0) << input;
+        // The new file's values are separated by blanks, and its header says nothing else.
+        EXPECT_EQ(core::readDataDelimiter(output), core::DataDelimiter::Blanks);
+        std::string status;
+        std::string unit;
+        EXPECT_EQ(core::getHeaderItem(output, "DLM", "", status, unit), " ");
+        if (input == v.plain)
+            plainValues = asciiValues(output);
+        else
+            EXPECT_EQ(asciiValues(output), plainValues);
     }
+    // The new file names every curve, those without a mnemonic included.
+    EXPECT_EQ(curveItems(home.file(std::string("new-") + v.file)).size(), curveItems(variant(v.plain)).size());
+    for (const auto& [curve, name] : v.names)
+        EXPECT_EQ(curveItems(home.file(std::string("new-") + v.file))[static_cast<std::size_t>(curve)][0], name);
 }
 
-TEST(LasVariants, AFilterWithAByteOrderMarkShapesTheNewFileAsWithout)
+TEST(LasVariantFilter, AFilterWithAByteOrderMarkShapesTheNewFileAsWithout)
 {
     core::test::ScratchDir home;
     std::vector<std::string> outputs;
@@ -439,72 +443,83 @@ TEST(LasVariants, AFilterWithAByteOrderMarkShapesTheNewFileAsWithout)
     EXPECT_EQ(core::test::readFile(outputs[1]), core::test::readFile(outputs[0]));
 }
 
-// What cannot be read as intended is refused, by every reader, for its true reason.
-TEST(LasVariants, WhatCannotBeReadAsIntendedIsRefusedForItsReason)
+struct Refused {
+    const char* file;
+    const char* reason;
+    std::int64_t line; // 0 where the reason is the file, not a line
+    const char* checker;
+    bool wrapChecks;   // the checker names the defect with its wrap checks only
+    bool listingReads; // the listing's one-line copy takes it value by value
+};
+
+void PrintTo(const Refused& r, std::ostream* out)
 {
-    const struct {
-        const char* file;
-        const char* reason;
-        std::int64_t line; // 0 where the reason is the file, not a line
-        const char* checker;
-        bool wrapChecks;   // the checker names the defect with its wrap checks only
-        bool listingReads; // the listing's one-line copy takes it value by value
-    } cases[] = {
-        {"utf16-le.las", "UTF-16 text (it begins with the byte-order mark FF FE)", 0, "UTF-16 text", false, false},
-        {"utf16-be.las", "UTF-16 text (it begins with the byte-order mark FE FF)", 0, "UTF-16 text", false, false},
-        {"more-values-than-curves.las", "A data line holds 8 values, but ~C lists 4 curves", 22,
-         "the row holds 8 values; ~C lists 4 curves", false, false},
-        {"wrapped-depth-not-alone.las",
-         "its first line holds 7 values, where a wrapped depth step begins with its depth", 40, "does not stand alone",
-         true, true},
-    };
-    core::test::ScratchDir home;
-    core::test::ScratchDir temp;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::string path = variant(c.file);
-        core::FileInfoRec rec;
-        const core::Result scan = core::scanLasFile(rec, path);
-        ASSERT_TRUE(scan.failed());
-        EXPECT_NE(scan.message.find(c.reason), std::string::npos) << scan.describe();
-        EXPECT_EQ(scan.line, c.line);
-
-        viewer::LogData shown;
-        const core::Result view = viewer::loadLogFile(path, shown);
-        EXPECT_NE(view.message.find(c.reason), std::string::npos) << view.describe();
-        EXPECT_TRUE(shown.empty());
-
-        platform::ScriptedDialogs dialogs;
-        reports::AnalysisContext context;
-        context.dialogs = &dialogs;
-        context.tempFolder = temp.path();
-        reports::Analysis analysis;
-        const platform::Result listed = reports::analyseLas(path, "", context, analysis);
-        if (c.listingReads) {
-            EXPECT_TRUE(listed.ok()) << listed.describe();
-        } else {
-            EXPECT_TRUE(listed.failed());
-            EXPECT_NE(listed.message.find(c.reason), std::string::npos) << listed.describe();
-        }
-
-        const checker::CheckReport report = checker::checkLasFile(path, {c.wrapChecks, {}});
-        std::string verdict = report.unusable;
-        for (const checker::Problem& p : report.problems)
-            if (p.severity == checker::Severity::Error)
-                verdict += p.text + "\n";
-        EXPECT_NE(verdict.find(c.checker), std::string::npos) << verdict;
-
-        const std::string output = home.file(std::string("new-") + c.file);
-        const Exit exit = runCorvalet({"File1=" + path, "Output=" + output}, home.path());
-        EXPECT_EQ(exit.status, 1);
-        EXPECT_NE(exit.errors.find(c.reason), std::string::npos) << exit.errors;
-        EXPECT_FALSE(fs::exists(output));
-    }
+    *out << r.file;
 }
 
-struct LasVariantsRefusedByEditor : manipulate::test::EditorFixture { };
+class LasVariantRefused : public ::testing::TestWithParam<Refused> { };
 
-TEST_F(LasVariantsRefusedByEditor, AUtf16FileIsToldAsUtf16Text)
+INSTANTIATE_TEST_SUITE_P(
+    Files, LasVariantRefused,
+    ::testing::Values(Refused{"utf16-le.las", "UTF-16 text (it begins with the byte-order mark FF FE)", 0,
+                              "UTF-16 text", false, false},
+                      Refused{"utf16-be.las", "UTF-16 text (it begins with the byte-order mark FE FF)", 0,
+                              "UTF-16 text", false, false},
+                      Refused{"more-values-than-curves.las", "A data line holds 8 values, but ~C lists 4 curves", 22,
+                              "the row holds 8 values; ~C lists 4 curves", false, false},
+                      Refused{"wrapped-depth-not-alone.las",
+                              "its first line holds 7 values, where a wrapped depth step begins with its depth", 40,
+                              "does not stand alone", true, true}),
+    [](const auto& info) { return caseName(info.param.file); });
+
+// What cannot be read as intended is refused, by every reader, for its true reason.
+TEST_P(LasVariantRefused, EveryReaderRefusesItForItsReason)
+{
+    const Refused& c = GetParam();
+    core::test::ScratchDir home;
+    core::test::ScratchDir temp;
+    const std::string path = variant(c.file);
+    core::FileInfoRec rec;
+    const core::Result scan = core::scanLasFile(rec, path);
+    ASSERT_TRUE(scan.failed());
+    EXPECT_NE(scan.message.find(c.reason), std::string::npos) << scan.describe();
+    EXPECT_EQ(scan.line, c.line);
+
+    viewer::LogData shown;
+    const core::Result view = viewer::loadLogFile(path, shown);
+    EXPECT_NE(view.message.find(c.reason), std::string::npos) << view.describe();
+    EXPECT_TRUE(shown.empty());
+
+    platform::ScriptedDialogs dialogs;
+    reports::AnalysisContext context;
+    context.dialogs = &dialogs;
+    context.tempFolder = temp.path();
+    reports::Analysis analysis;
+    const platform::Result listed = reports::analyseLas(path, "", context, analysis);
+    if (c.listingReads) {
+        EXPECT_TRUE(listed.ok()) << listed.describe();
+    } else {
+        EXPECT_TRUE(listed.failed());
+        EXPECT_NE(listed.message.find(c.reason), std::string::npos) << listed.describe();
+    }
+
+    const checker::CheckReport report = checker::checkLasFile(path, {c.wrapChecks, {}});
+    std::string verdict = report.unusable;
+    for (const checker::Problem& p : report.problems)
+        if (p.severity == checker::Severity::Error)
+            verdict += p.text + "\n";
+    EXPECT_NE(verdict.find(c.checker), std::string::npos) << verdict;
+
+    const std::string output = home.file(std::string("new-") + c.file);
+    const Exit exit = runCorvalet({"File1=" + path, "Output=" + output}, home.path());
+    EXPECT_EQ(exit.status, 1);
+    EXPECT_NE(exit.errors.find(c.reason), std::string::npos) << exit.errors;
+    EXPECT_FALSE(fs::exists(output));
+}
+
+struct LasVariantRefusedByEditor : manipulate::test::EditorFixture { };
+
+TEST_F(LasVariantRefusedByEditor, AUtf16FileIsToldAsUtf16Text)
 {
     manipulate::Editor& e = open();
     for (const char* file : {"utf16-le.las", "utf16-be.las"}) {
