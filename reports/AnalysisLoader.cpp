@@ -290,6 +290,14 @@ Result analyseLas(const std::string& path, std::string_view topName, const Analy
         for (const char* p = lineBegin; core::nextDataField(p, lineEnd, delimiter, field);)
             if (++count <= columns)
                 values[static_cast<std::size_t>(count)] = leadingValue(field.data(), field.data() + field.size());
+        if (count > columns) {
+            // Values past the curves belong to none of them; they are not passed over unsaid.
+            Result r = Result::failure("A data line holds " + std::to_string(count) + " values, but ~C lists " +
+                                           std::to_string(columns) + " curves (one value each, the depth included)",
+                                       path);
+            r.at(in.lineNumber(), "~A", line);
+            return r;
+        }
         const double depth = values[1];
         if (!core::isBetween(depth, from, to))
             continue;
