@@ -272,13 +272,17 @@ Checked, as Error:
   and STOP equal the first and last depth, and every step equals STEP, to the precision
   written (STEP 0 means an irregular step); with /W the wrapped layout above.
 Checked, as Failed:
-  line ends CR LF, the last line ended too; no TAB; no bytes outside ASCII; no blank
-  line after the last data row; ~W carries COMP, WELL, FLD, LOC, SRVC, DATE and UWI
-  (with /C or /U the country's items above); STRT, STOP, STEP and the index curve all
-  give their unit; no unknown section.
+  line ends CR LF, the last line ended too; no TAB; no bytes outside ASCII; no UTF-8
+  byte-order mark; no blank line after the last data row; no comment line inside ~A;
+  no DLM item other than SPACE (the values are then read as it says); every ~C item has
+  a mnemonic that does not begin with "." and a ":" before its description (the curve
+  is read in any case); ~W carries COMP, WELL, FLD, LOC, SRVC, DATE and UWI (with /C or
+  /U the country's items above); STRT, STOP, STEP and the index curve all give their
+  unit; no unknown section.
 
 Exit status: 0 no problems, 1 problems found, 2 the file could not be checked (missing,
-unreadable, empty, no text, not LAS) or the arguments or the result file cannot be used.
+unreadable, empty, no text or UTF-16 text, not LAS) or the arguments or the result file
+cannot be used.
 )";
 }
 

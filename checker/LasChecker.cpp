@@ -2,6 +2,8 @@
 
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
+#include "core/LasText.h"
+#include "platform/ByteOrderMark.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -266,6 +268,7 @@ enum Kind : int {
     KindDepthNotAlone,
     KindLongLine,
     KindStep,
+    KindDataComment,
     KindCount
 };
 
@@ -291,6 +294,7 @@ constexpr std::array<KindInfo, KindCount> kinds = {{
     {Severity::Error, 20, "more wrapped depth steps whose depth does not stand alone on its line"},
     {Severity::Error, 20, "more wrapped ~A lines longer than 80 characters"},
     {Severity::Error, 20, "more depth steps that differ from STEP"},
+    {Severity::Failed, 1, "more comment lines inside ~A"},
 }};
 
 struct Item {
@@ -336,6 +340,8 @@ public:
             if (b == e)
                 return;
         }
+        if (m_line == 0)
+            b = byteOrderMark(b, e);
         ++m_line;
         if (m_bytes < 65536 && std::memchr(b, 0, static_cast<std::size_t>(e - b)))
             m_binary = true;
@@ -381,6 +387,10 @@ public:
         if (m_line == 0) {
             m_report.usable = false;
             m_report.unusable = "the file is empty";
+        } else if (platform::isUtf16(m_mark)) {
+            m_report.usable = false;
+            m_report.unusable =
+                "the file is " + platform::byteOrderMarkText(m_mark) + ", not the 8-bit text of a LAS file";
         } else if (m_binary) {
             m_report.usable = false;
             m_report.unusable = "the file holds NUL bytes: it is no text file";
@@ -395,6 +405,9 @@ public:
         }
         finishHeader();
         finishData();
+        // Turning TABs into blanks would join the values of a file whose DLM is TAB.
+        if (m_delimiter == core::DataDelimiter::Tab)
+            m_report.repairs.tabs = false;
         // Each kind that repeats beyond its listed lines ends with one line that counts the rest.
         for (std::size_t k = 1; k < KindCount; ++k) {
             const KindInfo& info = kinds[k];
@@ -485,6 +498,18 @@ private:
             m_report.problems.push_back({Severity::Failed, m_line, "bytes outside ASCII in the text"});
     }
 
+    // The first line without a byte-order mark. Readers pass over a UTF-8 mark, but LAS text
+    // has none; a UTF-16 file is no LAS text at all.
+    const char* byteOrderMark(const char* b, const char* e)
+    {
+        m_mark = platform::byteOrderMarkOf(std::string_view(b, static_cast<std::size_t>(e - b)));
+        if (m_mark != platform::ByteOrderMark::Utf8)
+            return b;
+        addProblem(KindHeader, 1, Severity::Failed,
+                   "the file begins with a UTF-8 byte-order mark (EF BB BF); LAS files are ASCII text without one");
+        return b + platform::kUtf8ByteOrderMark.size();
+    }
+
     // ---- header ----
 
     void title(std::string_view t)
@@ -537,6 +562,8 @@ private:
         }
         if (m_section == 'O' || m_section == '?')
             return;
+        if (m_section == 'C' && curveLine(text))
+            return;
         switch (core::classifyLasLine(text)) {
         case core::LineClass::Blank:
         case core::LineClass::Comment:
@@ -562,20 +589,57 @@ private:
                 versionItem(parts);
             else if (mnem == "WRAP")
                 wrapItem(parts);
+            else if (mnem == "DLM")
+                delimiterItem(parts);
             break;
         case 'W':
             wellItem(mnem, parts);
             break;
-        case 'C':
-            if (++m_report.curves == 1) {
-                m_index.line = m_line;
-                m_index.value = parts[0];
-                m_index.unit = parts[1];
-            }
-            break;
         default:
             break;
         }
+    }
+
+    // A ~C item line stands for a data column, and readers read it as a curve even when it
+    // breaks the grammar: such a line is a rule not met, not data lost. False for a line that is
+    // no item at all.
+    bool curveLine(std::string_view text)
+    {
+        core::HeaderParts parts;
+        if (!core::splitCurveLine(text, parts))
+            return false;
+        const core::LineClass kind = core::classifyLasLine(text);
+        if (parts[0].empty())
+            addProblem(KindHeader, m_line, Severity::Failed,
+                       "a ~C item without a mnemonic before its \".\"; readers give the curve a made-up name");
+        else if (parts[0][0] == '.')
+            addProblem(KindHeader, m_line, Severity::Failed,
+                       "the mnemonic " + quotedText(parts[0]) + " begins with a \".\"");
+        if (kind == core::LineClass::Other)
+            addProblem(KindHeader, m_line, Severity::Failed, "a ~C item without the \":\" before its description");
+        if (++m_report.curves == 1) {
+            m_index.line = m_line;
+            m_index.value = parts[0];
+            m_index.unit = parts[1];
+        }
+        return true;
+    }
+
+    // DLM is no LAS 1.2 or 2.0 item: their values are separated by blanks. Readers split the data
+    // by the delimiter it names.
+    void delimiterItem(const core::HeaderParts& parts)
+    {
+        const std::string value(trimBlanks(parts[2]));
+        m_delimiter = core::dataDelimiterNamed(value);
+        if (m_delimiter != core::DataDelimiter::Blanks)
+            addProblem(KindHeader, m_line, Severity::Failed,
+                       "DLM " + quotedText(value) +
+                           ": LAS 1.2 and 2.0 separate the ~A values with blanks; they are read as DLM says");
+        else if (!equalsNoCase(value, "SPACE"))
+            addProblem(KindHeader, m_line, Severity::Failed,
+                       "DLM " + quotedText(value) +
+                           " names no delimiter (SPACE, TAB or COMMA); the ~A values are "
+                           "read as separated by blanks");
     }
 
     // A broken line in ~C still stands for a curve: counting it keeps the value counts of the
@@ -800,7 +864,14 @@ private:
 
     void dataLine(const char* b, const char* e)
     {
-        // One pass over the line: blanks and TABs separate, every value must be a number.
+        if (core::isCommentLine(std::string_view(b, static_cast<std::size_t>(e - b)))) {
+            if (admit(KindDataComment, m_line))
+                m_report.problems.push_back(
+                    {Severity::Failed, m_line, "a comment line inside ~A, where LAS has data lines only"});
+            return;
+        }
+        // One pass over the line: blanks and TABs separate (or the delimiter DLM names), every
+        // value must be a number.
         int count = 0;
         double first = std::numeric_limits<double>::quiet_NaN();
         const char* firstB = nullptr;
@@ -808,25 +879,37 @@ private:
         const char* badB = nullptr;
         const char* badE = nullptr;
         const char* p = b;
+        const bool blanks = m_delimiter == core::DataDelimiter::Blanks;
         for (;;) {
-            while (p < e && (*p == ' ' || *p == '\t')) {
-                if (*p == '\t')
-                    noteTab();
-                ++p;
+            const char* tb = nullptr;
+            const char* fe = nullptr; // end of the value's text
+            if (blanks) {
+                while (p < e && (*p == ' ' || *p == '\t')) {
+                    if (*p == '\t')
+                        noteTab();
+                    ++p;
+                }
+                if (p == e)
+                    break;
+                tb = p;
+                fe = p;
+                while (fe < e && *fe != ' ' && *fe != '\t')
+                    ++fe;
+                p = fe;
+            } else {
+                std::string_view field;
+                if (!core::nextDataField(p, e, m_delimiter, field))
+                    break;
+                tb = field.data();
+                fe = tb + field.size();
             }
-            if (p == e)
-                break;
-            const char* tb = p;
             double v = 0;
-            const auto r = std::from_chars(*p == '+' ? p + 1 : p, e, v);
-            const char* te = r.ptr;
-            if (r.ec != std::errc{} || (te < e && *te != ' ' && *te != '\t') || !std::isfinite(v)) {
-                te = tb;
-                while (te < e && *te != ' ' && *te != '\t')
-                    ++te;
+            const auto r = std::from_chars(tb < fe && *tb == '+' ? tb + 1 : tb, fe, v);
+            const char* te = fe;
+            if (tb == fe || r.ec != std::errc{} || r.ptr != fe || !std::isfinite(v)) {
                 if (!badB) {
                     badB = tb;
-                    badE = te;
+                    badE = fe;
                 }
                 v = std::numeric_limits<double>::quiet_NaN();
             }
@@ -836,7 +919,6 @@ private:
                 firstE = te;
             }
             ++count;
-            p = te;
         }
 
         if (count == 0) {
@@ -1048,6 +1130,8 @@ private:
     std::int64_t m_line = 0;
     std::size_t m_bytes = 0;
     bool m_binary = false;
+    platform::ByteOrderMark m_mark = platform::ByteOrderMark::None;
+    core::DataDelimiter m_delimiter = core::DataDelimiter::Blanks;
     std::int64_t m_tabLine = 0;
 
     char m_section = 0; // 0 before the first title, '?' in an unknown section

@@ -3,7 +3,9 @@
 #include "core/AppState.h"
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
+#include "core/LasText.h"
 #include "core/Records.h"
+#include "core/SectionReaders.h"
 #include "core/TextUtils.h"
 #include "platform/Fields.h"
 #include "platform/LineReader.h"
@@ -58,6 +60,71 @@ Result badLine(LineReader& in, const std::string& path, const Sample& line, std:
     return r;
 }
 
+// A data line with more values than the ~C curves: the values past them belong to no curve.
+Result tooManyValues(LineReader& in, const std::string& path, const Sample& line, std::int64_t curves)
+{
+    Result r = Result::failure("A data line holds " + std::to_string(line.count) + " values, but ~C lists " +
+                                   std::to_string(curves) + " curves (one value each, the depth included)",
+                               path);
+    r.at(lineNumberAt(in, line.start), "~A", line.text);
+    return r;
+}
+
+Result layoutFailure(LineReader& in, const std::string& path, const Sample& line, std::string message)
+{
+    Result r = Result::failure("The layout of the wrapped data could not be determined: " + std::move(message), path);
+    r.at(lineNumberAt(in, line.start), "~A", line.text);
+    return r;
+}
+
+// Wrapped data as the ~C section and the standard lay them out: a depth step begins with the
+// depth alone on its line, and its lines hold one value per curve, so the lines of the first
+// step give the lines of every step, whatever the number of steps. `judged` lines are held
+// against that pattern (the file's last line may be cut short and is left to the readers).
+WrapKind wrappedByCurves(LineReader& in, const std::string& path, const std::vector<Sample>& samples,
+                         std::int64_t judged, std::int64_t curves, DataWrap& wrap, Result& why)
+{
+    const Sample& first = samples.front();
+    if (first.count != 1) {
+        why = layoutFailure(in, path, first,
+                            "its first line holds " + std::to_string(first.count) +
+                                " values, where a wrapped depth step begins with its depth alone on its line");
+        return WrapKind::Undetermined;
+    }
+    DataWrap w;
+    w.curves = curves;
+    std::size_t k = 0;
+    while (k < samples.size() && w.valuesPerStep < curves) {
+        w.valuesPerStep += samples[k].count;
+        w.bytesPerStep += samples[k].length + 2;
+        ++k;
+    }
+    if (w.valuesPerStep > curves) {
+        why = layoutFailure(in, path, samples[k - 1],
+                            "its first depth step holds " + std::to_string(w.valuesPerStep) +
+                                " values up to this line, where ~C lists " + std::to_string(curves) + " curves");
+        return WrapKind::Undetermined;
+    }
+    if (w.valuesPerStep < curves) {
+        why = layoutFailure(in, path, first,
+                            "its data end before the first depth step is complete: it holds " +
+                                std::to_string(w.valuesPerStep) + " of the " + std::to_string(curves) +
+                                " values the ~C curves need");
+        return WrapKind::Undetermined;
+    }
+    w.linesPerStep = static_cast<std::int64_t>(k);
+    wrap = w;
+    // Every later step has the first one's lines; a line that breaks them is that line's problem.
+    for (std::size_t i = k; i < static_cast<std::size_t>(judged); ++i) {
+        const std::int64_t expected = samples[i % k].count;
+        if (samples[i].count != expected) {
+            why = badLine(in, path, samples[i], expected);
+            break;
+        }
+    }
+    return WrapKind::Wrapped;
+}
+
 } // namespace
 
 WrapKind detectDataWrap(const std::string& path, DataWrap& wrap, Result* problem)
@@ -70,58 +137,72 @@ WrapKind detectDataWrap(const std::string& path, DataWrap& wrap, Result* problem
         why = Result::failure("The file could not be read: " + in.error(), path);
         return WrapKind::Error;
     }
+    // What the header says of the data: how their values are separated, whether they are
+    // wrapped, and how many values a depth step holds (one per ~C curve).
+    const DataDelimiter delimiter = readDataDelimiter(in);
+    std::string status;
+    std::string unit;
+    const bool wrapDeclared = platform::equalsNoCase(trimBlanks(getHeaderItem(in, "WRAP", "V", status, unit)), "YES");
+    TextTable curveItems;
+    const std::int64_t curves = readCurveSection(curveItems, in, 'C');
+    wrap.curves = curves;
     if (seekSection(in, 'A') == 0) {
         why = Result::failure("The file has no ~A section", path);
         return WrapKind::Undetermined;
     }
 
-    // Field counts and lengths of up to 200 non-empty data lines; the file's last line is never
-    // sampled, since it may be cut short.
+    // Value counts and lengths of up to 200 data lines; blank and comment lines hold none.
     constexpr int sampleLimit = 200;
     std::vector<Sample> samples;
     samples.reserve(sampleLimit);
-    Fields fields;
+    bool endSampled = false; // the last of them is the file's last line
     Line line;
-    const auto sample = [&](const Line& l) {
-        fields.split(platform::trimRightBlanks(l.text), " ");
-        const bool hasFields = fields.count() > 0;
-        samples.push_back({hasFields ? fields.count() : 0, hasFields ? static_cast<std::int64_t>(l.text.size()) : 0,
-                           l.start, std::string(l.text)});
-    };
     while (in.next(line)) {
-        if (trimBlanks(line.text).empty())
+        if (isNoDataLine(line.text))
             continue;
-        if (line.last) {
-            // A file of one data line is judged by that line: it is all the data there is.
-            if (samples.empty())
-                sample(line);
-            break;
-        }
         if (static_cast<int>(samples.size()) >= sampleLimit)
             break;
-        sample(line);
+        samples.push_back({countDataFields(line.text, delimiter), static_cast<std::int64_t>(line.text.size()),
+                           line.start, std::string(line.text)});
+        if (line.last) {
+            endSampled = true;
+            break;
+        }
     }
     if (in.failed()) {
         why = Result::failure("The file could not be read: " + in.error(), path);
         return WrapKind::Error;
     }
-    const auto n = static_cast<std::int64_t>(samples.size());
-    if (n == 0) {
+    if (samples.empty()) {
         why = Result::failure("The ~A section holds no data line that can be judged", path);
         why.section = "~A";
         return WrapKind::Undetermined;
     }
+    // The file's last line may be cut short: a layout is never judged by it, unless it is all
+    // the data there is.
+    const auto n = static_cast<std::int64_t>(samples.size()) - (endSampled && samples.size() > 1 ? 1 : 0);
     const auto count = [&](std::int64_t i) { return samples[static_cast<std::size_t>(i)].count; };
 
-    if (std::all_of(samples.begin(), samples.end(), [&](const Sample& s) { return s.count == samples[0].count; })) {
+    // A file that declares its data wrapped has them wrapped unless its first line holds one
+    // value per curve.
+    if (curves > 0 && wrapDeclared && count(0) != curves)
+        return wrappedByCurves(in, path, samples, n, curves, wrap, why);
+
+    if (std::all_of(samples.begin(), samples.begin() + n, [&](const Sample& s) { return s.count == count(0); })) {
         wrap.linesPerStep = 1;
         wrap.bytesPerStep = samples[0].length + 2;
-        wrap.valuesPerStep = samples[0].count;
+        wrap.valuesPerStep = count(0);
+        if (curves > 0 && count(0) > curves)
+            why = tooManyValues(in, path, samples[0], curves);
         return WrapKind::OneLine;
     }
+    // Wrapped data begin each step with the depth alone on its line; the ~C curves tell how
+    // many values make a step, whatever the number of steps.
+    if (curves > 0 && count(0) == 1)
+        return wrappedByCurves(in, path, samples, n, curves, wrap, why);
 
-    // Wrapped data: a step begins with its depth alone on a line, and its lines' value counts
-    // repeat with the shortest period whose first two repeats agree. Counts compare as numbers.
+    // Without the curves to go by: the value counts of wrapped lines repeat with the shortest
+    // period whose first two repeats agree. Counts compare as numbers.
     const std::int64_t maxPeriod = n < sampleLimit ? n / 2 : 50;
     std::int64_t period = 0;
     for (std::int64_t k = 1; k <= maxPeriod && period == 0; ++k) {
@@ -134,6 +215,7 @@ WrapKind detectDataWrap(const std::string& path, DataWrap& wrap, Result* problem
     if (period >= 2 && count(0) == 1) {
         DataWrap w;
         w.linesPerStep = period;
+        w.curves = curves;
         for (std::int64_t i = 0; i < period; ++i) {
             w.bytesPerStep += samples[static_cast<std::size_t>(i)].length + 2;
             w.valuesPerStep += count(i);
@@ -158,21 +240,20 @@ WrapKind detectDataWrap(const std::string& path, DataWrap& wrap, Result* problem
     // One line per step when most lines hold the same number of values: a line that holds
     // another number is a bad line of that layout.
     std::vector<std::int64_t> sorted;
-    sorted.reserve(samples.size());
-    for (const Sample& s : samples)
-        sorted.push_back(s.count);
+    sorted.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i)
+        sorted.push_back(count(i));
     std::sort(sorted.begin(), sorted.end());
     const std::int64_t usual = sorted[sorted.size() / 2];
     const auto holding = std::count(sorted.begin(), sorted.end(), usual);
     if (2 * holding > n) {
-        const auto first =
-            std::find_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.count == usual; });
-        const auto odd =
-            std::find_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.count != usual; });
+        const auto judged = samples.begin() + n;
+        const auto first = std::find_if(samples.begin(), judged, [&](const Sample& s) { return s.count == usual; });
+        const auto odd = std::find_if(samples.begin(), judged, [&](const Sample& s) { return s.count != usual; });
         wrap.linesPerStep = 1;
         wrap.bytesPerStep = first->length + 2;
         wrap.valuesPerStep = usual;
-        why = badLine(in, path, *odd, usual);
+        why = curves > 0 && usual > curves ? tooManyValues(in, path, *first, curves) : badLine(in, path, *odd, usual);
         return WrapKind::OneLine;
     }
     why = Result::failure("The layout of the data lines could not be determined: their value counts follow no pattern",
@@ -181,30 +262,36 @@ WrapKind detectDataWrap(const std::string& path, DataWrap& wrap, Result* problem
     return WrapKind::Undetermined;
 }
 
-bool splitFieldsToArray(std::string_view line, std::vector<std::int64_t>& columnEnds, std::vector<std::string>& masks)
+bool splitFieldsToArray(std::string_view line, std::vector<std::int64_t>& columnEnds, std::vector<std::string>& masks,
+                        DataDelimiter delimiter)
 {
-    if (trimBlanks(line).empty())
+    while (!line.empty() && isBlankOrTab(line.back()))
+        line.remove_suffix(1);
+    if (std::all_of(line.begin(), line.end(), isBlankOrTab))
         return false;
-    line = platform::trimRightBlanks(line);
     columnEnds.clear();
     masks.clear();
-    // A field ends at the column before each blank that follows a non-blank; the last field ends
-    // with the line.
+    // A field ends at the column before each separator that follows it: a blank or TAB after a
+    // character that is neither, or the delimiter the file declares. The last field ends with
+    // the line.
+    const bool blanks = delimiter == DataDelimiter::Blanks;
+    const char d = static_cast<char>(delimiter);
     for (std::size_t i = 1; i < line.size(); ++i)
-        if (line[i] == ' ' && line[i - 1] != ' ')
+        if (blanks ? (isBlankOrTab(line[i]) && !isBlankOrTab(line[i - 1])) : line[i] == d)
             columnEnds.push_back(static_cast<std::int64_t>(i));
     columnEnds.push_back(static_cast<std::int64_t>(line.size()));
     std::int64_t from = 0;
     for (const std::int64_t end : columnEnds) {
-        masks.push_back(
-            numFormatMask(line.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(end - from))));
+        const std::int64_t begin = (!blanks && from > 0) ? from + 1 : from; // the delimiter is no part of it
+        masks.push_back(numFormatMask(line.substr(static_cast<std::size_t>(begin),
+                                                  static_cast<std::size_t>(std::max<std::int64_t>(end - begin, 0)))));
         from = end;
     }
     return true;
 }
 
 Result countDataCols(const std::string& path, std::int64_t lines, std::vector<std::int64_t>& columnEnds,
-                     std::vector<std::string>& masks)
+                     std::vector<std::string>& masks, DataDelimiter delimiter)
 {
     LineReader in;
     if (!in.open(path))
@@ -214,21 +301,34 @@ Result countDataCols(const std::string& path, std::int64_t lines, std::vector<st
     std::string joined;
     Line line;
     for (std::int64_t taken = 0; taken < lines && in.next(line);) {
-        if (line.text.empty())
+        if (line.text.empty() || isCommentLine(line.text))
             continue;
         joined.append(line.text);
         ++taken;
     }
     columnEnds.assign(1, 0);
     masks.clear();
-    splitFieldsToArray(joined, columnEnds, masks);
+    splitFieldsToArray(joined, columnEnds, masks, delimiter);
     if (in.failed())
         return Result::failure("The data lines could not be read: " + in.error(), path);
     return Result::done();
 }
 
+namespace {
+
+std::string_view trimBlanksAndTabs(std::string_view text)
+{
+    while (!text.empty() && isBlankOrTab(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlankOrTab(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
 void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
-                        std::string_view wrapText, double depths[2], std::int64_t positions[3])
+                        std::string_view wrapText, double depths[2], std::int64_t positions[3], DataDelimiter delimiter)
 {
     depths[0] = depths[1] = 0;
     positions[0] = positions[1] = positions[2] = 0;
@@ -238,33 +338,47 @@ void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std
     positions[0] = seekSection(in, 'A');
 
     Line line;
+    std::string_view field;
     while (in.next(line)) {
-        const std::string_view t = trimBlanks(line.text);
-        if (t.empty())
+        if (isNoDataLine(line.text))
             continue;
-        const std::string_view first = t.substr(0, t.find(' '));
-        depths[0] = leadingNumber(platform::formatMask(leadingNumber(first), "0.0000"));
+        const char* p = line.text.data();
+        nextDataField(p, p + line.text.size(), delimiter, field);
+        depths[0] = leadingNumber(platform::formatMask(leadingNumber(field), "0.0000"));
         break;
     }
 
-    // The last step lies in the last three steps' worth of bytes.
+    // The last step lies in the last three steps' worth of bytes; its depth is the value that
+    // many values before the end.
     const std::int64_t tailStart = std::max<std::int64_t>({in.size() - 3 * bytesPerStep, positions[0], 1});
     in.seek(tailStart);
     std::string tail;
-    tail.reserve(static_cast<std::size_t>(std::max<std::int64_t>(in.size() - tailStart + 1, 0)));
+    std::vector<std::pair<std::size_t, std::size_t>> values; // where each value stands in `tail`
     while (in.next(line)) {
+        if (isNoDataLine(line.text))
+            continue;
+        const std::size_t base = tail.size();
         tail.append(line.text);
-        tail += ' ';
+        const char* begin = tail.data() + base;
+        const char* p = begin;
+        const char* end = tail.data() + tail.size();
+        while (nextDataField(p, end, delimiter, field))
+            values.emplace_back(base + static_cast<std::size_t>(field.data() - begin), field.size());
     }
     // A DOS end-of-file marker (Ctrl-Z) after the last line is no value of the last step.
-    while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\x1a'))
-        tail.pop_back();
-    Fields fields(trimBlanks(tail), " ");
-    const std::int64_t n = fields.count();
-    if (n == 0 || valuesPerStep > n)
+    while (!values.empty() &&
+           tail.substr(values.back().first, values.back().second).find_first_not_of('\x1a') == std::string::npos)
+        values.pop_back();
+    if (!values.empty()) {
+        auto& last = values.back();
+        while (last.second > 0 && tail[last.first + last.second - 1] == '\x1a')
+            --last.second;
+    }
+    const auto n = static_cast<std::int64_t>(values.size());
+    if (n == 0 || valuesPerStep > n || valuesPerStep < 1)
         return;
-    const std::string search =
-        platform::plainText(leadingNumber(fields.field(static_cast<int>(n - valuesPerStep + 1))));
+    const auto [at, length] = values[static_cast<std::size_t>(n - valuesPerStep)];
+    const std::string search = platform::plainText(leadingNumber(std::string_view(tail).substr(at, length)));
     depths[1] = leadingNumber(search);
 
     const bool wrapped = platform::equalsNoCase(wrapText, "YES");
@@ -274,18 +388,22 @@ void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std
     bool found = false;
     while (in.next(line)) {
         lastRead = line.start;
-        const std::string_view t = trimBlanks(line.text);
+        if (isCommentLine(line.text))
+            continue;
+        const std::string_view t = trimBlanksAndTabs(line.text);
         if (!wrapped) {
             if (t.substr(0, search.size()) == search) {
                 positions[1] = line.start;
                 found = true;
                 break;
             }
-        } else if (t.find(' ') == std::string_view::npos) {
+        } else if (countDataFields(t, delimiter) == 1) {
             // A wrapped step's depth stands alone on its line; compare it as a number, since the
             // file writes it with its own decimals ("2014.5000" is the depth 2014.5).
+            const char* p = t.data();
+            nextDataField(p, p + t.size(), delimiter, field);
             double v = 0;
-            if (platform::strictNumber(t, v) && v == depths[1])
+            if (platform::strictNumber(field, v) && v == depths[1])
                 collected.push_back(line.start);
         }
     }
@@ -342,6 +460,10 @@ void useDataRangeWhereWellRangeFails(FileInfoRec& rec, const WellRange& range)
 
 Result scanLasFile(FileInfoRec& rec, const std::string& path)
 {
+    // A UTF-16 file reads as text without any section: it is told as what it is.
+    if (fileExists(path))
+        if (Result text = checkTextEncoding(path); !text)
+            return text;
     // A file without its version, curve or data section is no LAS file that can be combined.
     {
         LineReader in;
@@ -386,6 +508,7 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
     rec.rangeUnit = range[1][1];
     if (trimBlanks(rec.rangeUnit).empty())
         rec.rangeUnit = !trimBlanks(range[0][1]).empty() ? range[0][1] : range[2][1];
+    rec.delimiter = readDataDelimiter(path);
 
     DataWrap wrap;
     Result layout;
@@ -410,7 +533,7 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
 
     std::vector<std::int64_t> ends;
     std::vector<std::string> masks;
-    if (Result columns = countDataCols(path, rec.linesPerStep, ends, masks); !columns)
+    if (Result columns = countDataCols(path, rec.linesPerStep, ends, masks, rec.delimiter); !columns)
         return columns;
     rec.firstColWidth = ends.empty() ? 0 : static_cast<int>(ends[0]);
     rec.firstColDecimals = 0;
@@ -422,7 +545,7 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
 
     double depths[2];
     std::int64_t positions[3];
-    readDataDepthRange(path, rec.valuesPerStep, rec.bytesPerStep, rec.wrapText, depths, positions);
+    readDataDepthRange(path, rec.valuesPerStep, rec.bytesPerStep, rec.wrapText, depths, positions, rec.delimiter);
     rec.dataStartPos = positions[0];
     rec.lastStepPos = positions[1];
     rec.firstDataDepth = depths[0];

@@ -4,6 +4,7 @@
 // first data column's width and decimals, and where the data start and the last step begins.
 // Only the header, a sample of the first data lines and the file's tail are read, so a file of
 // hundreds of MB is analysed in milliseconds.
+#include "core/LasText.h"
 #include "core/Result.h"
 
 #include <cstdint>
@@ -22,38 +23,46 @@ struct DataWrap {
     std::int64_t linesPerStep = 0;
     std::int64_t bytesPerStep = 0; // a CR LF counted for each line
     std::int64_t valuesPerStep = 0;
+    std::int64_t curves = 0; // the curves that ~C lists (0 without any)
 };
 
 // Fills the record `index` (0..3) of state.fileInfo. Done when filled; Failed with the reason for
-// the user when the file cannot be read, lacks its ~Version, ~Curve or ~A section, or its data
-// lines have no layout that can be read (undetermined, or a data line that breaks it: the reason
-// then names that line, its number and its value counts).
+// the user when the file cannot be read, is UTF-16 text, lacks its ~Version, ~Curve or ~A
+// section, or its data lines have no layout that can be read (undetermined, a data line that
+// breaks it, or one with more values than ~C lists curves: the reason then names that line, its
+// number and its value counts).
 Result scanLasFile(AppState& state, const std::string& path, int index);
 // The same on a record of the caller's.
 Result scanLasFile(FileInfoRec& record, const std::string& path);
 
-// The layout of the ~A data, judged from up to 200 of its first lines. Wrapped data begin each
-// step with the depth alone on its line. A line that breaks the layout found, an undetermined
-// layout and an error each leave their reason in `problem` (Done otherwise).
+// The layout of the ~A data, judged from up to 200 of its first lines (blank and comment lines
+// aside, values separated as the ~V DLM item says). Wrapped data begin each step with the depth
+// alone on its line, and a step holds one value per ~C curve: a file that declares WRAP YES, or
+// whose first data line holds one value, is read that way for any number of steps. A line that
+// breaks the layout found, a line with more values than ~C lists curves, an undetermined layout
+// and an error each leave their reason in `problem` (Done otherwise).
 WrapKind detectDataWrap(const std::string& path, DataWrap& wrap, Result* problem = nullptr);
 
-// Joins the first `lines` non-empty data lines and measures their fields: end columns (from 1)
-// and number masks, index 0 first. Failed when the file cannot be read.
+// Joins the first `lines` non-empty data lines (comments aside) and measures their fields: end
+// columns (from 1) and number masks, index 0 first. Failed when the file cannot be read.
 Result countDataCols(const std::string& path, std::int64_t lines, std::vector<std::int64_t>& columnEnds,
-                     std::vector<std::string>& masks);
+                     std::vector<std::string>& masks, DataDelimiter delimiter = DataDelimiter::Blanks);
 
 // First and last index value of the data, and the byte positions where the data start (0) and
-// where the last depth step begins (1); zeros for what the file does not give.
+// where the last depth step begins (1); zeros for what the file does not give. Comment lines
+// hold no value.
 void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
-                        std::string_view wrapText, double depths[2], std::int64_t positions[3]);
+                        std::string_view wrapText, double depths[2], std::int64_t positions[3],
+                        DataDelimiter delimiter = DataDelimiter::Blanks);
 
 // The smallest and largest depth over the loaded input records (0..3); with no input loaded lo
 // stays 1e13 and hi -1e12.
 void overallDepthRange(const AppState& state, double& lo, double& hi);
 
-// End columns (from 1) and number masks of the blank-separated fields of a data line.
-// False for a blank line.
-bool splitFieldsToArray(std::string_view line, std::vector<std::int64_t>& columnEnds, std::vector<std::string>& masks);
+// End columns (from 1) and number masks of the fields of a data line, separated by blanks and
+// TABs or by the delimiter given. False for a blank line.
+bool splitFieldsToArray(std::string_view line, std::vector<std::int64_t>& columnEnds, std::vector<std::string>& masks,
+                        DataDelimiter delimiter = DataDelimiter::Blanks);
 
 // Fields 1..n of the line split at the separator, each written back as the shortest text of its
 // numeric reading ("1.50" -> "1.5", "ABC" -> "0"); element 0 stays empty.

@@ -243,6 +243,9 @@ Result fixQVBadLas(const std::string& path, platform::Dialogs& dialogs)
     bool replaced = false;
     bool inData = false;
     while (lines.next(line)) {
+        // The first line starts after a byte-order mark; the mark is kept with it.
+        if (repaired.empty() && line.start > 1)
+            repaired.append(original, 0, static_cast<std::size_t>(line.start - 1));
         const auto begin = static_cast<std::size_t>(line.start - 1);
         const auto end = static_cast<std::size_t>(line.next - 1);
         const std::string_view title = platform::trimLeftBlanks(line.text);

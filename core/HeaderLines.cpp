@@ -26,6 +26,15 @@ void tabsToBlanks(std::string& line)
     std::replace(line.begin(), line.end(), '\t', ' ');
 }
 
+// The line without the blanks and TABs it begins with: an item indented by a TAB is found by its
+// mnemonic as one indented by blanks is.
+std::string_view trimLeftBlanksAndTabs(std::string_view line)
+{
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    return line;
+}
+
 bool isTitleOf(std::string_view trimmed, char letter)
 {
     return trimmed.size() >= 2 && trimmed[0] == '~' && upperAscii(trimmed[1]) == upperAscii(letter);
@@ -45,7 +54,7 @@ bool preScanVersion12(LineReader& reader, bool itemLinesOnly)
         return false;
     platform::Line line;
     while (reader.next(line)) {
-        const std::string_view t = trimLeftBlanks(line.text);
+        const std::string_view t = trimLeftBlanksAndTabs(line.text);
         if (!t.empty() && t[0] == '~')
             return false;
         if (startsWithNoCase(t, "VERS") && (!itemLinesOnly || classifyLasLine(t) != LineClass::Other))
@@ -192,6 +201,55 @@ bool splitHeaderLine(std::string_view line, HeaderParts& parts)
     return true;
 }
 
+bool splitCurveLine(std::string_view line, HeaderParts& parts)
+{
+    parts.fill(std::string());
+    std::string t(line);
+    tabsToBlanks(t);
+    const std::string_view trimmed = trimBlanks(t);
+    if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == '~')
+        return false;
+    const std::size_t dot = trimmed.find('.');
+    const std::size_t colon = trimmed.find(':');
+    if (dot == std::string_view::npos || (colon != std::string_view::npos && colon < dot))
+        return false;
+    // The grammar reads the mnemonic before the first "."; a line that begins with one either
+    // lacks its mnemonic or has one that begins with a "." itself. It is the latter when the
+    // "." of a unit follows within the first word or opens the next one (".ILM.OHMM",
+    // ".ILM .OHMM"); a "." before a digit belongs to a value (" .OHMM  .5 : x").
+    std::string mnemonic;
+    std::string_view rest = trimmed;
+    if (dot == 0) {
+        const std::size_t end = std::min(trimmed.find(' '), colon);
+        const std::string_view word = trimmed.substr(0, end);
+        const auto opensUnit = [](std::string_view text, std::size_t at) {
+            return at + 1 >= text.size() || text[at + 1] < '0' || text[at + 1] > '9';
+        };
+        std::size_t unitDot = word.find('.', 1);
+        if (unitDot != std::string_view::npos && !opensUnit(word, unitDot))
+            unitDot = std::string_view::npos;
+        if (unitDot == std::string_view::npos && end != std::string_view::npos) {
+            const std::string_view after = trimLeftBlanks(trimmed.substr(end));
+            if (!after.empty() && after[0] == '.' && opensUnit(after, 0))
+                unitDot = static_cast<std::size_t>(after.data() - trimmed.data());
+        }
+        if (unitDot != std::string_view::npos) {
+            mnemonic = std::string(trimBlanks(trimmed.substr(0, unitDot)));
+            rest = trimmed.substr(unitDot);
+        }
+    } else {
+        mnemonic = getMnem(trimmed);
+        rest = trimmed.substr(dot);
+    }
+    // The rest is read as an item of a stand-in mnemonic; without a ":" it has no description.
+    std::string item = "M" + std::string(rest);
+    if (colon == std::string_view::npos)
+        item += " :";
+    splitHeaderLine(item, parts);
+    parts[0] = std::move(mnemonic);
+    return true;
+}
+
 std::int64_t seekSection(LineReader& reader, char letter)
 {
     reader.seek(1);
@@ -252,7 +310,7 @@ std::string getWellRange(const std::string& path, WellRange& range, std::string&
         platform::Line line;
         while (reader.next(line)) {
             const std::string raw(line.text);
-            std::string t(trimLeftBlanks(raw));
+            std::string t(trimLeftBlanksAndTabs(raw));
             if (t.find('~') != std::string::npos)
                 break;
             if (classifyLasLine(t) != LineClass::Item)

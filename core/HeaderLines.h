@@ -44,6 +44,12 @@ using HeaderParts = std::array<std::string, 4>;
 [[nodiscard]] bool isRangeMnemonic(std::string_view mnem);
 // Fills the four parts of an item line (true); any other line gives four "" (false).
 bool splitHeaderLine(std::string_view line, HeaderParts& parts);
+// The four parts of a line of a ~Curve section, where every item line stands for a data column
+// and so is read even when it breaks the grammar: an item without a mnemonic (" .OHMM : x", the
+// mnemonic ""), a mnemonic that begins with a "." (" .ILM .OHMM : x", the mnemonic ".ILM"), an
+// item without its ":" (" DT .US/M", no description). False, with four "", for a line that is no
+// item at all: blank, a comment, a title, or without a "." before any ":".
+bool splitCurveLine(std::string_view line, HeaderParts& parts);
 
 // Positions the reader on the line after the title "~" + letter and returns that 1-based
 // position. 0, with the reader back at byte 1, when the section is absent: any line holding "~A"

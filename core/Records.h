@@ -1,6 +1,8 @@
 #pragma once
 // The per-file and per-curve records that file analysis and the curve-section reader fill and
 // the editor and the combine engine read.
+#include "core/LasText.h"
+
 #include <cstdint>
 #include <string>
 
@@ -8,30 +10,31 @@ namespace corvalet::core {
 
 // One analysed input file. A record whose filePath is empty is a free slot.
 struct FileInfoRec {
-    double strt = 0;               // ~W STRT value
-    double stop = 0;               // ~W STOP value
-    double step = 0;               // ~W STEP value
-    double firstDataDepth = 0;     // first index value of the data, to four decimals
-    double lastDataDepth = 0;      // index value of the last depth step of the data
-    double lowDepth = 0;           // smaller of strt and stop
-    double highDepth = 0;          // larger of strt and stop
-    std::string nullText;          // ~W NULL value as written
-    std::string rangeUnit;         // unit of the ~W STOP line (of STRT, else STEP, without one)
-    std::string rangeNote;         // why the data's first and last depth stand for the ~W range
-    std::string versText;          // ~V VERS value
-    std::string wrapText;          // "YES" or "NO" as judged from the data
-    int valuesPerStep = 0;         // values in one depth step (0 when undetermined)
-    std::int64_t bytesPerStep = 0; // bytes of one depth step, a CR LF counted per line
-    std::int64_t linesPerStep = 0; // text lines of one depth step
-    std::int64_t dataStartPos = 0; // 1-based byte position of the line after the ~A title
-    std::int64_t lastStepPos = 0;  // 1-based byte position of the last depth step's first line
-    std::string indexMnem;         // index mnemonic, always "DEPT"
-    std::string filePath;          // full path; "" marks a free slot
-    int firstColWidth = 0;         // column where the first value of the first step ends
-    int firstColDecimals = 0;      // decimals of that value
-    int dotCol = 0;                // column of the first "." of the STRT line
-    int valueCol = 0;              // column where the STRT value begins
-    int colonCol = 0;              // column of the first ":" of the STRT line
+    double strt = 0;                                 // ~W STRT value
+    double stop = 0;                                 // ~W STOP value
+    double step = 0;                                 // ~W STEP value
+    double firstDataDepth = 0;                       // first index value of the data, to four decimals
+    double lastDataDepth = 0;                        // index value of the last depth step of the data
+    double lowDepth = 0;                             // smaller of strt and stop
+    double highDepth = 0;                            // larger of strt and stop
+    std::string nullText;                            // ~W NULL value as written
+    std::string rangeUnit;                           // unit of the ~W STOP line (of STRT, else STEP, without one)
+    std::string rangeNote;                           // why the data's first and last depth stand for the ~W range
+    std::string versText;                            // ~V VERS value
+    std::string wrapText;                            // "YES" or "NO" as judged from the data
+    int valuesPerStep = 0;                           // values in one depth step (0 when undetermined)
+    std::int64_t bytesPerStep = 0;                   // bytes of one depth step, a CR LF counted per line
+    std::int64_t linesPerStep = 0;                   // text lines of one depth step
+    std::int64_t dataStartPos = 0;                   // 1-based byte position of the line after the ~A title
+    std::int64_t lastStepPos = 0;                    // 1-based byte position of the last depth step's first line
+    std::string indexMnem;                           // index mnemonic, always "DEPT"
+    std::string filePath;                            // full path; "" marks a free slot
+    int firstColWidth = 0;                           // column where the first value of the first step ends
+    int firstColDecimals = 0;                        // decimals of that value
+    int dotCol = 0;                                  // column of the first "." of the STRT line
+    int valueCol = 0;                                // column where the STRT value begins
+    int colonCol = 0;                                // column of the first ":" of the STRT line
+    DataDelimiter delimiter = DataDelimiter::Blanks; // what separates the ~A values (~V DLM)
 };
 
 // One ~Curve item of an input file, with the output-side copy that the editor changes.

@@ -58,6 +58,31 @@ std::vector<std::string> itemLinesUntilTilde(LineReader& in)
     return items;
 }
 
+// The curves of the ~C section the reader stands in, up to a line that holds "~" anywhere or
+// opens a bracketed block of its own (the "[TOPS]" of a header): every item line, upper-cased,
+// its parts trimmed, and a made-up mnemonic for each curve without one.
+std::vector<HeaderParts> curveItemsUntilTilde(LineReader& in)
+{
+    std::vector<HeaderParts> items;
+    HeaderParts parts;
+    Line line;
+    while (in.next(line)) {
+        if (line.text.find('~') != std::string_view::npos || platform::trimLeftBlanks(line.text).starts_with('['))
+            break;
+        std::string upper(line.text);
+        platform::upperInPlace(upper);
+        if (!splitCurveLine(upper, parts))
+            continue;
+        for (std::string& part : parts) {
+            eraseTabs(part);
+            part = trimmed(part);
+        }
+        items.push_back(parts);
+    }
+    nameUnnamedCurves(items);
+    return items;
+}
+
 // The item lines of section `letter`, with the table sized to columns 0..4 and one row per item
 // (one empty row when there is none). False, table unchanged, when the section is absent.
 bool sizedForItems(TextTable& table, LineReader& in, char letter, std::vector<std::string>& items)
@@ -163,17 +188,13 @@ int readCurveSection(TextTable& table, const std::string& path, char letter)
 
 int readCurveSection(TextTable& table, LineReader& in, char letter)
 {
-    std::vector<std::string> items;
-    if (!sizedForItems(table, in, letter, items))
+    if (seekSection(in, letter) == 0)
         return 0;
-    HeaderParts parts;
-    for (std::size_t r = 0; r < items.size(); ++r) {
-        splitHeaderLine(items[r], parts);
-        for (int c = 0; c < 4; ++c) {
-            eraseTabs(parts[static_cast<std::size_t>(c)]);
-            table(c, static_cast<int>(r)) = trimmed(parts[static_cast<std::size_t>(c)]);
-        }
-    }
+    const std::vector<HeaderParts> items = curveItemsUntilTilde(in);
+    table.redim(4, std::max(static_cast<int>(items.size()) - 1, 0));
+    for (std::size_t r = 0; r < items.size(); ++r)
+        for (int c = 0; c < 4; ++c)
+            table(c, static_cast<int>(r)) = items[r][static_cast<std::size_t>(c)];
     return static_cast<int>(items.size());
 }
 
@@ -277,23 +298,40 @@ int readSectionToGrid(TextTable& table, const std::string& path, char letter)
     return static_cast<int>(items.size());
 }
 
+void nameUnnamedCurves(std::vector<HeaderParts>& curves)
+{
+    const auto taken = [&curves](std::string_view name) {
+        for (const HeaderParts& c : curves)
+            if (platform::equalsNoCase(c[0], name))
+                return true;
+        return false;
+    };
+    for (HeaderParts& curve : curves) {
+        if (!curve[0].empty())
+            continue;
+        std::string name(kUnnamedCurve);
+        for (int n = 1; taken(name); ++n)
+            name = std::string(kUnnamedCurve) + "_" + std::to_string(n);
+        curve[0] = std::move(name);
+    }
+}
+
 int readCurveSectionsOfInputs(AppState& state, const std::string& path, int slot)
 {
     LineReader in;
     if (!in.open(path) || seekSection(in, 'C') == 0)
         return 0;
-    const std::vector<std::string> items = itemLinesUntilTilde(in);
+    const std::vector<HeaderParts> items = curveItemsUntilTilde(in);
     if (items.empty())
         return 0;
     std::vector<CurveInfoRec> curves(items.size());
-    HeaderParts parts;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        splitHeaderLine(items[i], parts);
+        const HeaderParts& parts = items[i];
         CurveInfoRec& c = curves[i];
-        c.mnem = trimmed(parts[0]);
-        c.unit = trimmed(parts[1]);
-        c.value = trimmed(parts[2]);
-        c.descr = trimmed(parts[3]);
+        c.mnem = parts[0];
+        c.unit = parts[1];
+        c.value = parts[2];
+        c.descr = parts[3];
         c.outMnem = c.mnem;
         c.outUnit = c.unit;
         c.outValue = c.value;

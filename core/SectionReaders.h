@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/HeaderLines.h"
 #include "core/Table.h"
 
 namespace corvalet::platform {
@@ -27,7 +29,9 @@ int readSectionTable(const std::string& path, TextTable& table, std::string& let
                      const UnitFactorLookup& lookup = {});
 
 // Columns 0..4 (mnemonic, unit, value, description, empty), one row per item line, TABs removed.
-// The number of rows; 0 when the section is absent (table unchanged) or has no item line.
+// The number of rows; 0 when the section is absent (table unchanged) or has no item line. Read
+// for the ~Curve section (letter C) as every curve reader reads it: each item line is a curve
+// (splitCurveLine), and one without a mnemonic is named as nameUnnamedCurves says.
 int readCurveSection(TextTable& table, const std::string& path, char letter);
 // The same on a reader already open (a file, or a header held in memory).
 int readCurveSection(TextTable& table, platform::LineReader& reader, char letter);
@@ -45,8 +49,15 @@ int readParamSectionNumeric(TextTable& table, const std::string& path, char lett
 // recognised. The number of rows; 0 when absent or empty.
 int readSectionToGrid(TextTable& table, const std::string& path, char letter);
 
-// Fills curveInfo[slot] (0..3) from the file's ~Curve section; a slot outside 0..3 is read but
-// stored nowhere. The number of curves; 0 (records unchanged) without a ~C item line.
+// Fills curveInfo[slot] (0..3) from the file's ~Curve section, one record per curve as
+// readCurveSection reads them; a slot outside 0..3 is read but stored nowhere. The number of
+// curves; 0 (records unchanged) without a ~C item line.
 int readCurveSectionsOfInputs(AppState& state, const std::string& path, int slot);
+
+// The name a curve without a mnemonic is given, so that it can be chosen, written and read back.
+inline constexpr std::string_view kUnnamedCurve = "UNKNOWN";
+// Gives each curve whose mnemonic is empty a name that no curve of the list has (ASCII case
+// ignored), the way a duplicate channel is renamed: "UNKNOWN", else "UNKNOWN_1", "UNKNOWN_2", ...
+void nameUnnamedCurves(std::vector<HeaderParts>& curves);
 
 } // namespace corvalet::core

@@ -309,6 +309,10 @@ bool HeaderComposer::copySection(char letter, const std::string& title, bool ran
             HeaderParts parts;
             core::splitHeaderLine(text, parts);
             const std::string mnem = platform::toUpper(platform::trimBlanks(parts[0]));
+            // The new file's values are separated by blanks, whatever delimiter the input's
+            // data had: its DLM item would make them read wrong.
+            if (letter == 'V' && mnem == "DLM")
+                break;
             seen.push_back(mnem);
             if (rangeItems && core::isRangeMnemonic(mnem)) {
                 if (mnem == "STRT")

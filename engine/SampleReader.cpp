@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
+#include "core/LasText.h"
 #include "platform/BusyPointer.h"
 #include "platform/EventPump.h"
 #include "platform/Numbers.h"
@@ -174,27 +175,6 @@ bool strictValue(std::string_view field, double& value)
     return wholeNumber(field, value) || platform::strictNumber(field, value);
 }
 
-// The next blank-separated field from p, or an empty view at the end.
-std::string_view nextField(const char*& p, const char* end)
-{
-    while (p < end && *p == ' ')
-        ++p;
-    const char* begin = p;
-    while (p < end && *p != ' ')
-        ++p;
-    return {begin, static_cast<std::size_t>(p - begin)};
-}
-
-int countFields(std::string_view text)
-{
-    const char* p = text.data();
-    const char* end = p + text.size();
-    int n = 0;
-    while (!nextField(p, end).empty())
-        ++n;
-    return n;
-}
-
 std::string countText(long long n)
 {
     return platform::plainText(static_cast<double>(n));
@@ -251,6 +231,26 @@ private:
     [[nodiscard]] std::string_view stepLineText(const StepLine& stepLine) const
     {
         return m_step.substr(stepLine.begin, stepLine.end - stepLine.begin);
+    }
+
+    // The next value of the step's text at p, as the file separates its values (blanks and TABs,
+    // or its DLM); false at the end of the text.
+    bool nextField(const char*& p, const char* end, std::string_view& field) const
+    {
+        return core::nextDataField(p, end, m_input.delimiter, field);
+    }
+    // A step with values beyond its curves' is no step of this file: no value is dropped unsaid.
+    Result tooManyValues(const char* p, const char* end) const
+    {
+        long long found = m_channels + 1;
+        std::string_view field;
+        while (nextField(p, end, field))
+            ++found;
+        const StepLine& first = m_stepLines.front();
+        return failAt(first.line,
+                      "The depth step has " + countText(found) + " values where the file's curves need " +
+                          countText(m_channels + 1) + " (the depth and one per curve).",
+                      stepLineText(first));
     }
 
     Result skipHeader();
@@ -476,7 +476,7 @@ bool Reader::gatherStep(Result& failure)
     if (!m_wrapped || m_linesPerStep < 1) {
         // One line per step; a blank line is no step.
         while (m_lines.next(text)) {
-            if (platform::trimBlanks(text).empty())
+            if (core::isNoDataLine(text))
                 continue;
             m_step = text;
             m_stepLines.push_back({0, text.size(), m_lines.lineNumber()});
@@ -488,16 +488,16 @@ bool Reader::gatherStep(Result& failure)
     }
 
     // The lines of a wrapped step are copied, since reading the next one may move the block.
-    // Blank lines are skipped, so that a stray empty line does not shift every later step.
+    // Blank and comment lines are skipped, so that a stray one does not shift every later step.
     m_joined.clear();
     const bool fixed = m_request.columnWidth > 0;
     while (static_cast<std::int64_t>(m_stepLines.size()) < m_linesPerStep && m_lines.next(text)) {
-        if (platform::trimBlanks(text).empty())
+        if (core::isNoDataLine(text))
             continue;
-        // Blank-separated fields never run together across lines; fixed columns are joined as
-        // they stand, each line keeping its leading blanks.
+        // Separated fields never run together across lines; fixed columns are joined as they
+        // stand, each line keeping its leading blanks.
         if (!fixed && !m_joined.empty())
-            m_joined += ' ';
+            m_joined += core::joiningCharacter(m_input.delimiter);
         const std::size_t begin = m_joined.size();
         m_joined.append(text);
         m_stepLines.push_back({begin, m_joined.size(), m_lines.lineNumber()});
@@ -512,7 +512,7 @@ bool Reader::gatherStep(Result& failure)
     if (!fixed) {
         // Each step of wrapped data begins with a line of the same shape (the depth alone, in a
         // standard file); one that does not means a line went missing and the steps slipped.
-        const int first = countFields(stepLineText(m_stepLines.front()));
+        const int first = core::countDataFields(stepLineText(m_stepLines.front()), m_input.delimiter);
         if (m_firstLineFields < 0)
             m_firstLineFields = first;
         else if (first != m_firstLineFields) {
@@ -535,7 +535,8 @@ Result Reader::directStep()
     if (w <= 0) {
         const char* p = text.data();
         const char* end = p + text.size();
-        const std::string_view first = nextField(p, end);
+        std::string_view first;
+        nextField(p, end, first);
         if (!strictValue(first, depth))
             return notANumber(first);
         const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_request.step);
@@ -545,11 +546,13 @@ Result Reader::directStep()
             return Result::done();
         const int r = static_cast<int>(row);
         for (int j = 0; j < m_channels; ++j) {
-            const std::string_view field = nextField(p, end);
-            if (field.empty())
+            std::string_view field;
+            if (!nextField(p, end, field))
                 return tooFewValues(j + 1);
             m_values[static_cast<std::size_t>(j)] = sample(field);
         }
+        if (std::string_view extra; nextField(p, end, extra))
+            return tooManyValues(extra.data(), end);
         commitRow(r);
         return Result::done();
     }
@@ -581,7 +584,8 @@ Result Reader::averagingStep()
     if (w <= 0) {
         const char* p = text.data();
         const char* end = p + text.size();
-        const std::string_view first = nextField(p, end);
+        std::string_view first;
+        nextField(p, end, first);
         double depth = 0;
         if (!strictValue(first, depth))
             return notANumber(first);
@@ -591,11 +595,13 @@ Result Reader::averagingStep()
         if (!onGrid)
             return Result::done();
         for (int j = 0; j < m_channels; ++j) {
-            const std::string_view field = nextField(p, end);
-            if (field.empty())
+            std::string_view field;
+            if (!nextField(p, end, field))
                 return tooFewValues(j + 1);
             m_values[static_cast<std::size_t>(j)] = sample(field);
         }
+        if (std::string_view extra; nextField(p, end, extra))
+            return tooManyValues(extra.data(), end);
         commitWork(row);
         return Result::done();
     }

@@ -7,10 +7,11 @@
 //
 // A sample equal to the input's own NULL is stored as the internal NULL, so it is never averaged
 // or filled as data; so is a sample that is not wholly a number, which is counted for the user.
-// Anything the reader cannot read as the file says it is written (a step with too few values, a
-// depth that is not a number, wrapped data whose lines per step were not found, a file that
-// vanished or cannot be read) fails the read with one Result naming the file and its 1-based
-// line; such a read is never reported as done.
+// Anything the reader cannot read as the file says it is written (a step with too few or too many
+// values, a depth that is not a number, wrapped data whose lines per step were not found, a file
+// that vanished or cannot be read) fails the read with one Result naming the file and its 1-based
+// line; such a read is never reported as done. The values are separated as the file's ~V DLM item
+// says (blanks and TABs without one), and comment lines hold none.
 #include "core/Records.h"
 #include "core/Result.h"
 #include "core/SampleMatrix.h"

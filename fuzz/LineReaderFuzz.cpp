@@ -2,8 +2,10 @@
 // reader must hand out the very same lines with the same positions, also when the input straddles
 // the reader's block boundary (the last input byte places one input in four just before it).
 // Every line must be the bytes between its positions, without a line end inside, and seeking back
-// to a line's start must read that line again.
+// to a line's start must read that line again. Only a UTF-8 byte-order mark before the first line
+// lies between no positions.
 #include "FuzzSupport.h"
+#include "platform/ByteOrderMark.h"
 #include "platform/LineReader.h"
 
 #include <string>
@@ -32,7 +34,8 @@ std::vector<Seen> readAll(LineReader& reader)
 
 void checkLines(std::string_view bytes, const std::vector<Seen>& lines)
 {
-    std::int64_t expected = 1;
+    // The first line starts after a UTF-8 byte-order mark, which is no text of it.
+    std::int64_t expected = 1 + std::int64_t(bytes.size() - corvalet::platform::withoutUtf8Mark(bytes).size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Seen& l = lines[i];
         FUZZ_EXPECT(l.start == expected);

@@ -134,7 +134,18 @@ struct EditorServices {
 struct FilterFile;
 
 // Why a file did not load into a slot.
-enum class LoadRefusal { None, Missing, Unreadable, Empty, Binary, NotLasName, NotLas, NoData, RepairDeclined };
+enum class LoadRefusal {
+    None,
+    Missing,
+    Unreadable,
+    Empty,
+    Binary,
+    NotLasName,
+    NotLas,
+    NoData,
+    RepairDeclined,
+    Utf16Text
+};
 
 class Editor final : public platform::Window {
 public:

@@ -12,6 +12,7 @@
 #include "functions/Library.h"
 #include "manipulate/Editor.h"
 #include "manipulate/SettingsGrid.h"
+#include "platform/ByteOrderMark.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -88,6 +89,8 @@ std::string refusalReason(LoadRefusal why)
         return "it is not a LAS file (it has no ~Version and ~Well sections).";
     case LoadRefusal::NoData:
         return "it has no ~A section, so it holds no samples.";
+    case LoadRefusal::Utf16Text:
+        return "it is UTF-16 text, not the 8-bit text of a LAS file.";
     default:
         return {};
     }
@@ -167,6 +170,9 @@ LoadRefusal Editor::checkFile(const std::string& path)
         return LoadRefusal::Missing;
     if (!readable(path))
         return LoadRefusal::Unreadable;
+    // UTF-16 text would be taken for binary data, or for a file without its sections.
+    if (platform::isUtf16(platform::fileByteOrderMark(path)))
+        return LoadRefusal::Utf16Text;
     // May first offer the repair of the platform export's ~Curve line.
     const core::FileKind kind = core::detectFileKind(path, m_services.dialogs);
     switch (core::checkLineEnds(path)) {
@@ -227,6 +233,9 @@ void Editor::refuse(const std::string& path, LoadRefusal why)
         return;
     if (why == LoadRefusal::Unreadable && !m_lastScanProblem.empty())
         reason = "it could not be read: " + m_lastScanProblem + ".";
+    if (why == LoadRefusal::Utf16Text)
+        reason = "it is " + platform::byteOrderMarkText(platform::fileByteOrderMark(path)) +
+                 ", not the 8-bit text of a LAS file. Save it as ANSI or UTF-8 text and load it again.";
     m_services.dialogs.notify("The file " + path + " was not loaded: " + reason, platform::MsgStyle::Exclamation,
                               kLoadRefusedTitle);
 }

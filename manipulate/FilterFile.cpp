@@ -4,6 +4,7 @@
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
 #include "core/HeaderWriter.h"
+#include "core/LasText.h"
 #include "functions/FunctionRecord.h"
 #include "manipulate/FilterLookups.h"
 #include "platform/Fields.h"
@@ -341,6 +342,9 @@ core::Result readFilterFile(const core::AppState& state, const std::string& path
         return faults.file("No filter file is named");
     if (!core::fileExists(path))
         return faults.file("The filter file does not exist");
+    // UTF-16 text would read as binary data.
+    if (const core::Result text = core::checkTextEncoding(path); !text)
+        return text;
     platform::LineReader reader;
     if (!reader.open(path))
         return faults.file("The filter file could not be read");

@@ -1,5 +1,6 @@
 #include "platform/LineReader.h"
 
+#include "platform/ByteOrderMark.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -174,8 +175,14 @@ bool LineReader::next(Line& line)
     line.start = position();
     line.next = line.start + static_cast<std::int64_t>(consumed);
     line.last = !more;
+    if (line.start == 1) {
+        const std::string_view text = withoutUtf8Mark(line.text);
+        line.start += static_cast<std::int64_t>(line.text.size() - text.size());
+        line.text = text;
+    }
     m_pos += consumed;
-    return true;
+    // A mark and nothing after it is no line at all.
+    return line.start < line.next;
 }
 
 void LineReader::seek(std::int64_t position)

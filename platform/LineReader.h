@@ -3,6 +3,7 @@
 // line without an end still counts. Every line knows the 1-based byte position where it starts and
 // the position just after its line end, so a caller can seek back to any line exactly. Files are
 // read in large blocks; a line is handed out as a view into the block, valid until the next call.
+// A UTF-8 byte-order mark before the first line is no text of it: that line starts after the mark.
 #include <cstdint>
 #include <cstdio>
 #include <string>

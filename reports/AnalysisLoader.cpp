@@ -1,6 +1,7 @@
 #include "reports/AnalysisLoader.h"
 
 #include "core/FileAnalysis.h"
+#include "core/LasText.h"
 #include "core/TextUtils.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
@@ -165,6 +166,8 @@ Result analyseLas(const std::string& path, std::string_view topName, const Analy
     LasHeader header;
     if (!in.open(path))
         return Result::failure("The file cannot be opened for reading.", path);
+    if (Result text = core::checkTextEncoding(path); !text)
+        return text;
     if (!readLasHeader(in, header))
         return readFailure(path, in);
     if (!header.hasData)
@@ -228,20 +231,27 @@ Result analyseLas(const std::string& path, std::string_view topName, const Analy
 
     core::TextTable curveRows;
     const int curveCount = header.curveSection(curveRows);
+    const core::DataDelimiter delimiter = core::dataDelimiterNamed(header.item("DLM", "V"));
 
     core::DataWrap wrap;
-    const core::WrapKind kind = core::detectDataWrap(readPath, wrap);
+    Result layout;
+    const core::WrapKind kind = core::detectDataWrap(readPath, wrap, &layout);
     if (kind == core::WrapKind::Error)
         return Result::failure("The file cannot be opened for reading.", path);
     if (kind == core::WrapKind::Undetermined || wrap.valuesPerStep <= 0 || wrap.linesPerStep <= 0)
         return Result::failure("The layout of the ~A data cannot be determined: there are no data lines, or no "
                                "number of values repeats from depth step to depth step.",
                                path);
+    // Values past the curves belong to none of them: the file is not read as if they did not exist.
+    if (wrap.curves > 0 && wrap.valuesPerStep > wrap.curves && layout.failed()) {
+        layout.file = path;
+        return layout;
+    }
     const int columns = static_cast<int>(wrap.valuesPerStep);
     double depths[2];
     std::int64_t positions[3];
     core::readDataDepthRange(readPath, wrap.valuesPerStep, wrap.bytesPerStep,
-                             kind == core::WrapKind::Wrapped ? "YES" : "NO", depths, positions);
+                             kind == core::WrapKind::Wrapped ? "YES" : "NO", depths, positions, delimiter);
 
     // The interval, in the file's depth unit; the tops are in that unit too.
     double from = depths[0];
@@ -269,27 +279,24 @@ Result analyseLas(const std::string& path, std::string_view topName, const Analy
     while (in.next(line)) {
         if ((++sinceAsked & 1023) == 0 && context.cancelled && context.cancelled())
             return Result::cancellation("The analysis was cancelled.");
-        if (isBlankLine(line))
+        if (core::isNoDataLine(line))
             continue;
         const char* lineBegin = line.data();
         const char* lineEnd = lineBegin + line.size();
-        const char* b = lineBegin;
-        const char* e = lineEnd;
-        while (b < e && *b == ' ')
-            ++b;
-        while (e > b && e[-1] == ' ')
-            --e;
 
-        // The blank-separated values; field 1, the text before the first blank, is the depth.
+        // The values as the file separates them; field 1 is the depth.
         int count = 0;
-        for (const char* p = b; p < e;) {
-            const char* field = p;
-            while (p < e && *p != ' ')
-                ++p;
+        std::string_view field;
+        for (const char* p = lineBegin; core::nextDataField(p, lineEnd, delimiter, field);)
             if (++count <= columns)
-                values[static_cast<std::size_t>(count)] = leadingValue(field, p);
-            while (p < e && *p == ' ')
-                ++p;
+                values[static_cast<std::size_t>(count)] = leadingValue(field.data(), field.data() + field.size());
+        if (count > columns) {
+            // Values past the curves belong to none of them; they are not passed over unsaid.
+            Result r = Result::failure("A data line holds " + std::to_string(count) + " values, but ~C lists " +
+                                           std::to_string(columns) + " curves (one value each, the depth included)",
+                                       path);
+            r.at(in.lineNumber(), "~A", line);
+            return r;
         }
         const double depth = values[1];
         if (!core::isBetween(depth, from, to))

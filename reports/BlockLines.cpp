@@ -1,5 +1,7 @@
 #include "reports/BlockLines.h"
 
+#include "platform/ByteOrderMark.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +62,14 @@ bool BlockLines::refill()
     return got > 0;
 }
 
+bool BlockLines::handOut(std::string_view& line)
+{
+    // A UTF-8 byte-order mark before the first line is no text of it.
+    if (++m_lineNumber == 1)
+        line = platform::withoutUtf8Mark(line);
+    return true;
+}
+
 bool BlockLines::next(std::string_view& line)
 {
     if (m_failed)
@@ -93,8 +103,7 @@ bool BlockLines::next(std::string_view& line)
                     return false;
                 line = std::string_view(base + m_pos, m_end - m_pos);
                 m_pos = m_end;
-                ++m_lineNumber;
-                return true;
+                return handOut(line);
             }
         }
         std::size_t after = stop + 1;
@@ -102,8 +111,7 @@ bool BlockLines::next(std::string_view& line)
             ++after;
         line = std::string_view(base + m_pos, stop - m_pos);
         m_pos = after;
-        ++m_lineNumber;
-        return true;
+        return handOut(line);
     }
 }
 

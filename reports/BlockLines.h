@@ -1,7 +1,8 @@
 #pragma once
 // Lines of a file read in large blocks, for the passes over the ~A data of files of hundreds of
 // MB: line ends are found with memchr, a line is a view into the block, nothing is allocated per
-// line. CR LF, CR and a bare LF each end a line; a last line without an end still counts.
+// line. CR LF, CR and a bare LF each end a line; a last line without an end still counts. A UTF-8
+// byte-order mark before the first line is passed over.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -34,6 +35,8 @@ public:
 private:
     // Moves the unread bytes to the front and reads more; false when nothing more came.
     bool refill();
+    // Counts the line found and hands it out.
+    bool handOut(std::string_view& line);
 
     std::size_t m_blockSize = kBlockSize;
     std::FILE* m_file = nullptr;

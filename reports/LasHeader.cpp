@@ -13,14 +13,6 @@ bool isDataTitle(std::string_view line)
     return t.size() >= 2 && t[0] == '~' && platform::upperAscii(t[1]) == 'A';
 }
 
-bool isBlankLine(std::string_view line)
-{
-    for (const char c : line)
-        if (c != ' ' && c != '\t')
-            return false;
-    return true;
-}
-
 std::string LasHeader::item(std::string_view mnemonic, std::string_view section, std::string& unit) const
 {
     platform::LineReader reader(text);

@@ -14,8 +14,6 @@ namespace corvalet::reports {
 
 // True for the title line of the ~A section: "~A" (any case) after leading blanks.
 [[nodiscard]] bool isDataTitle(std::string_view line);
-// True for a line of blanks and TABs only.
-[[nodiscard]] bool isBlankLine(std::string_view line);
 
 struct LasHeader {
     std::string text;

@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
+#include "core/LasText.h"
 #include "core/Table.h"
 #include "platform/LineReader.h"
 #include "platform/Log.h"
@@ -83,20 +84,6 @@ std::string unwrappedLine(std::string_view line)
     return out;
 }
 
-// Blank-separated values of a data line.
-int valueCount(std::string_view line)
-{
-    int n = 0;
-    bool inValue = false;
-    for (const char c : line) {
-        const bool blank = c == ' ' || c == '\t';
-        if (!blank && !inValue)
-            ++n;
-        inValue = !blank;
-    }
-    return n;
-}
-
 } // namespace
 
 Result rewrapLas(const std::string& source, const std::string& target)
@@ -116,6 +103,7 @@ Result rewrapLas(const std::string& source, const std::string& target)
     const int perStep = header.curveSection(curves);
     if (perStep <= 0)
         return Result::failure("The file has no ~Curve items, so its depth steps are unknown.", source);
+    const core::DataDelimiter delimiter = core::dataDelimiterNamed(header.item("DLM", "V"));
 
     Result failure;
     const auto produce = [&](platform::File& out) {
@@ -133,22 +121,23 @@ Result rewrapLas(const std::string& source, const std::string& target)
             if (!put(wrapItem ? unwrappedLine(line.text) : std::string(line.text)) || !put("\r\n"))
                 return false;
         }
-        // The data: the lines of one step joined by a blank.
+        // The data: the lines of one step joined by the file's delimiter (a blank without one);
+        // comment lines hold no values.
         std::string step;
         int values = 0;
         std::int64_t stepLine = 0;
         std::string_view data;
         while (in.next(data)) {
-            if (isBlankLine(data))
+            if (core::isNoDataLine(data))
                 continue;
             if (values == 0) {
                 step.clear();
                 stepLine = in.lineNumber();
             } else {
-                step += ' ';
+                step += core::joiningCharacter(delimiter);
             }
             step.append(platform::trimRightBlanks(data));
-            values += valueCount(data);
+            values += core::countDataFields(data, delimiter);
             if (values > perStep) {
                 failure = Result::failure(
                     "The ~A values do not fill whole depth steps of " + std::to_string(perStep) + " values.", source);

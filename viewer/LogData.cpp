@@ -4,6 +4,7 @@
 #include "core/FileAnalysis.h"
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
+#include "core/LasText.h"
 #include "core/Records.h"
 #include "core/SectionReaders.h"
 #include "core/Table.h"
@@ -27,11 +28,6 @@ namespace {
 
 constexpr const char* kDataSection = "~A";
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
-
-[[nodiscard]] bool isSeparator(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 // One field as a number: from_chars takes no leading "+", which LAS writers do put.
 [[nodiscard]] bool parseValue(const char* begin, const char* end, double& value)
@@ -175,12 +171,12 @@ Result SampleReader::read()
         ++lineNo;
         if ((++lines & 4095) == 0 && !keepGoing(line, in.size()))
             return Result::cancellation("Opening the file was cancelled.");
+        if (core::isNoDataLine(line.text))
+            continue;
         const char* p = line.text.data();
         const char* const end = p + line.text.size();
-        while (p != end && isSeparator(*p))
+        while (p != end && core::isBlankOrTab(*p))
             ++p;
-        if (p == end || *p == '#')
-            continue;
         if (*p == '~') {
             stoppedAtTitle = true;
             break;
@@ -199,21 +195,11 @@ Result SampleReader::read()
             if (m_rec.wrapText.empty()) {
                 // The analysis could not tell the layout: a first line with one value per curve
                 // means one line per step.
-                int fields = 0;
-                for (const char* q = p; q != end;) {
-                    ++fields;
-                    while (q != end && !isSeparator(*q))
-                        ++q;
-                    while (q != end && isSeparator(*q))
-                        ++q;
-                }
-                oneLine = fields == m_n;
+                oneLine = core::countDataFields({p, static_cast<std::size_t>(end - p)}, m_rec.delimiter) == m_n;
             }
         }
-        while (p != end) {
-            const char* const field = p;
-            while (p != end && !isSeparator(*p))
-                ++p;
+        std::string_view field;
+        while (core::nextDataField(p, end, m_rec.delimiter, field)) {
             if (m_have == m_n)
                 return failAt(lineNo,
                               "This depth step holds more than the " + count(m_n) +
@@ -221,11 +207,9 @@ Result SampleReader::read()
                                   "section names.",
                               line.text);
             double value = 0;
-            if (!parseValue(field, p, value))
-                return failAt(lineNo, "\"" + std::string(field, p) + "\" is not a number.", line.text);
+            if (!parseValue(field.data(), field.data() + field.size(), value))
+                return failAt(lineNo, "\"" + std::string(field) + "\" is not a number.", line.text);
             m_step[static_cast<std::size_t>(m_have++)] = value;
-            while (p != end && isSeparator(*p))
-                ++p;
         }
         if (oneLine && m_have != m_n)
             return failAt(lineNo,

@@ -276,6 +276,8 @@ TEST(LasChecker, UnusableInputIsToldApartFromProblems)
         {dir.write("binary.las", std::string("~V\0\1\2\3", 6)), "NUL"},
         {dir.write("text.las", "just some text\r\nand more\r\n"), "no LAS file"},
         {"/nonexistent/folder/well.las", "cannot be opened"},
+        {dir.write("utf16.las", std::string("\xFF\xFE~\0V\0\r\0\n\0", 10)),
+         "UTF-16 text (it begins with the byte-order mark FF FE)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -445,6 +447,30 @@ TEST(LasChecker, ReplaceItemValueKeepsTheLayout)
         SCOPED_TRACE(c.line);
         EXPECT_EQ(replaceItemValue(c.line, c.value), c.expected);
     }
+}
+
+// The values of a file whose DLM is TAB are separated by TABs: blanks in their place would join
+// them, so the TABs of such a file are listed but never repaired.
+TEST(LasChecker, TheTabsOfAFileThatDeclaresThemItsDelimiterAreNoRepair)
+{
+    std::string text = readFile(fixture("clean.las"));
+    text.insert(text.find("~WELL"), " DLM .                 TAB : DELIMITING CHARACTER\r\n");
+    const std::string data = "~A  DEPTH     GR        RHOB\r\n";
+    text = text.substr(0, text.find(data) + data.size()) + "1000.0000\t61.0902\t2527.7852\r\n" +
+           "1000.2500\t65.5307\t2538.0258\r\n1000.5000\t52.3603\t-999.2500\r\n" +
+           "1000.7500\t65.1581\t2563.4443\r\n1001.0000\t67.9564\t2525.4156\r\n";
+    const CheckReport r = checkLasBuffer(text, withCountry(Country::Canada));
+    EXPECT_EQ(r.errors(), 0) << describe(r);
+    ASSERT_EQ(r.problems.size(), 1u) << describe(r);
+    EXPECT_NE(r.problems[0].text.find("DLM \"TAB\""), std::string::npos);
+    EXPECT_FALSE(r.repairs.tabs);
+    EXPECT_EQ(r.steps, 5);
+
+    // A TAB in the header of such a file is listed, and still not repaired.
+    text.replace(text.find(" WELL."), 6, "\tWELL.");
+    const CheckReport tab = checkLasBuffer(text, withCountry(Country::Canada));
+    EXPECT_EQ(tab.failures(), 2);
+    EXPECT_TRUE(tab.repairs.empty());
 }
 
 TEST(LasChecker, RepairedCopyIsCleanAndTheSourceUntouched)

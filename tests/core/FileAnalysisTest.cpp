@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,16 +32,32 @@ std::string write(const std::string& name, const std::string& text)
     return path;
 }
 
+// A header whose ~C lists `curves` curves (the depth included), so that data lines of that many
+// values are one depth step each.
 std::string header(const std::string& strtLine = " STRT.M        1000.0000 : START DEPTH",
-                   const std::string& stop = "1012.0000", const std::string& vers = "2.0")
+                   const std::string& stop = "1012.0000", const std::string& vers = "2.0", int curves = 2)
 {
+    std::string curveItems = " DEPT.M : DEPTH\r\n GR.GAPI : GAMMA\r\n";
+    for (int k = 3; k <= curves; ++k)
+        curveItems += " C" + std::to_string(k) + ".V : CURVE\r\n";
     return "~VERSION INFORMATION\r\n VERS.   " + vers +
            " : CWLS LOG ASCII STANDARD\r\n WRAP.   NO : ONE LINE\r\n"
            "~WELL INFORMATION\r\n" +
            strtLine + "\r\n STOP.FT       " + stop +
            " : STOP DEPTH\r\n STEP.M        0.2500 : STEP\r\n"
-           " NULL.         -999.25 : NULL VALUE\r\n~CURVE INFORMATION\r\n DEPT.M : DEPTH\r\n GR.GAPI : GAMMA\r\n"
-           "~A  DEPTH GR\r\n";
+           " NULL.         -999.25 : NULL VALUE\r\n~CURVE INFORMATION\r\n" +
+           curveItems + "~A  DEPTH GR\r\n";
+}
+
+std::string header(int curves)
+{
+    return header(" STRT.M        1000.0000 : START DEPTH", "1012.0000", "2.0", curves);
+}
+
+// The line of the ~A title in a header of `curves` curves.
+std::int64_t asciiTitleLine(int curves)
+{
+    return 10 + std::max(curves, 2);
 }
 
 // One line per step: depth then `values - 1` values.
@@ -95,11 +112,12 @@ TEST(DetectDataWrap, JudgesTheLayoutFromTheData)
     struct Case {
         const char* name;
         std::string data;
+        int curves;
         WrapKind kind;
         std::int64_t lines, values;
     } const cases[] = {
-        {"500 lines of 6 values", unwrappedData(500, 6), WrapKind::OneLine, 1, 6},
-        {"depth + 5 + 3", wrappedData(40, {5, 3}), WrapKind::Wrapped, 3, 9},
+        {"500 lines of 6 values", unwrappedData(500, 6), 6, WrapKind::OneLine, 1, 6},
+        {"depth + 5 + 3", wrappedData(40, {5, 3}), 9, WrapKind::Wrapped, 3, 9},
         // A step of wrapped data opens with its depth alone: a period opening with 12 values is
         // no wrapped layout, whatever digit its count begins with.
         {"period opening with 12 values",
@@ -109,14 +127,15 @@ TEST(DetectDataWrap, JudgesTheLayoutFromTheData)
                  s += "   1 2 3 4 5 6 7 8 9 10 11 12\r\n4 5\r\n";
              return s;
          }(),
-         WrapKind::Undetermined, 0, 0},
-        {"two lines only", unwrappedData(2, 4), WrapKind::OneLine, 1, 4},
-        {"irregular", "1 2 3\r\n4 5\r\n6 7 8 9\r\n1\r\n2 3\r\n4 5 6 7 8\r\n9 9\r\n", WrapKind::Undetermined, 0, 0},
-        {"period not opening with 1", "1 2 3\r\n4 5\r\n1 2 3\r\n4 5\r\n1 2 3\r\n4 5\r\n", WrapKind::Undetermined, 0, 0},
+         2, WrapKind::Undetermined, 0, 0},
+        {"two lines only", unwrappedData(2, 4), 4, WrapKind::OneLine, 1, 4},
+        {"irregular", "1 2 3\r\n4 5\r\n6 7 8 9\r\n1\r\n2 3\r\n4 5 6 7 8\r\n9 9\r\n", 2, WrapKind::Undetermined, 0, 0},
+        {"period not opening with 1", "1 2 3\r\n4 5\r\n1 2 3\r\n4 5\r\n1 2 3\r\n4 5\r\n", 2, WrapKind::Undetermined, 0,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto path = write("wrap.las", header() + c.data);
+        const auto path = write("wrap.las", header(c.curves) + c.data);
         DataWrap w;
         EXPECT_EQ(detectDataWrap(path, w), c.kind);
         EXPECT_EQ(w.linesPerStep, c.lines);
@@ -138,11 +157,11 @@ std::string oneShortRow(int curves, int shortLine, int lines = 30)
 
 TEST(DetectDataWrap, OneShortRowIsThatRowsProblemNotAnotherLayout)
 {
-    // The ~A title of header() is line 12, so data line k is file line 12 + k.
+    // Data line k is file line k after the ~A title.
     for (const int curves : {6, 10, 12, 20}) {
         for (const int shortLine : {1, 5}) {
             SCOPED_TRACE(std::to_string(curves) + " curves, short data line " + std::to_string(shortLine));
-            const auto path = write("short.las", header() + oneShortRow(curves, shortLine));
+            const auto path = write("short.las", header(curves) + oneShortRow(curves, shortLine));
             DataWrap w;
             Result problem;
             EXPECT_EQ(detectDataWrap(path, w, &problem), WrapKind::OneLine);
@@ -151,13 +170,13 @@ TEST(DetectDataWrap, OneShortRowIsThatRowsProblemNotAnotherLayout)
             ASSERT_TRUE(problem.failed());
             EXPECT_EQ(problem.message, "A data line holds " + std::to_string(curves - 1) + " values where " +
                                            std::to_string(curves) + " were expected");
-            EXPECT_EQ(problem.line, 12 + shortLine);
+            EXPECT_EQ(problem.line, asciiTitleLine(curves) + shortLine);
             EXPECT_EQ(problem.section, "~A");
 
             FileInfoRec r;
             const Result scanned = scanLasFile(r, path);
             EXPECT_TRUE(scanned.failed());
-            EXPECT_EQ(scanned.line, 12 + shortLine) << scanned.describe();
+            EXPECT_EQ(scanned.line, asciiTitleLine(curves) + shortLine) << scanned.describe();
         }
     }
 }
@@ -172,9 +191,9 @@ TEST(DetectDataWrap, ALineBreakingTheWrappedPatternIsThatLinesProblem)
     data.erase(data.find("\r\n", at) - 11, 11);
     DataWrap w;
     Result problem;
-    EXPECT_EQ(detectDataWrap(write("wrapshort.las", header() + data), w, &problem), WrapKind::Wrapped);
+    EXPECT_EQ(detectDataWrap(write("wrapshort.las", header(9) + data), w, &problem), WrapKind::Wrapped);
     EXPECT_EQ(w.linesPerStep, 3);
-    EXPECT_EQ(problem.line, 12 + 12);
+    EXPECT_EQ(problem.line, asciiTitleLine(9) + 12);
     EXPECT_EQ(problem.message, "A data line holds 2 values where 3 were expected");
 }
 
@@ -182,7 +201,7 @@ TEST(DetectDataWrap, CountsBytesWithACrLfPerLine)
 {
     const std::string data = wrappedData(20, {5, 3});
     DataWrap w;
-    ASSERT_EQ(detectDataWrap(write("wrapbytes.las", header() + data), w), WrapKind::Wrapped);
+    ASSERT_EQ(detectDataWrap(write("wrapbytes.las", header(9) + data), w), WrapKind::Wrapped);
     // The first step's three lines, each with two line-end bytes.
     std::size_t third = 0;
     for (int i = 0; i < 3; ++i)
@@ -191,7 +210,7 @@ TEST(DetectDataWrap, CountsBytesWithACrLfPerLine)
 
     DataWrap u;
     const std::string lf = "1000.0 1 2\n1000.5 3 4\n1001.0 5 6\n";
-    ASSERT_EQ(detectDataWrap(write("lf.las", header() + lf), u), WrapKind::OneLine);
+    ASSERT_EQ(detectDataWrap(write("lf.las", header(3) + lf), u), WrapKind::OneLine);
     EXPECT_EQ(u.bytesPerStep, 12);
 
     DataWrap none;
@@ -265,7 +284,7 @@ TEST(ScanLasFile, FillsTheRecordOfAnUnwrappedFile)
 
 TEST(ScanLasFile, FindsTheLastStepOfWrappedData)
 {
-    const auto path = write("wrapped.las", header() + wrappedData(30, {5, 3}, 2000.0, 0.5));
+    const auto path = write("wrapped.las", header(9) + wrappedData(30, {5, 3}, 2000.0, 0.5));
     FileInfoRec r;
     ASSERT_TRUE(scanLasFile(r, path).ok());
     EXPECT_EQ(r.wrapText, "YES");
@@ -283,7 +302,9 @@ TEST(ScanLasFile, LayoutAndRangeEdgeCases)
     {
         SCOPED_TRACE("STRT line without leading blanks");
         FileInfoRec r;
-        ASSERT_TRUE(scanLasFile(r, write("strt.las", header("STRT.M 1000.0 : x") + unwrappedData(5, 3))).ok());
+        ASSERT_TRUE(
+            scanLasFile(r, write("strt.las", header("STRT.M 1000.0 : x", "1012.0000", "2.0", 3) + unwrappedData(5, 3)))
+                .ok());
         EXPECT_EQ(r.dotCol, 5);
         EXPECT_EQ(r.valueCol, 8);
         EXPECT_EQ(r.colonCol, 15);
@@ -291,7 +312,9 @@ TEST(ScanLasFile, LayoutAndRangeEdgeCases)
     {
         SCOPED_TRACE("no STRT line");
         FileInfoRec r;
-        ASSERT_TRUE(scanLasFile(r, write("nostrt.las", header(" XXXX.M 1 : y") + unwrappedData(5, 3))).ok());
+        ASSERT_TRUE(
+            scanLasFile(r, write("nostrt.las", header(" XXXX.M 1 : y", "1012.0000", "2.0", 3) + unwrappedData(5, 3)))
+                .ok());
         EXPECT_EQ(r.dotCol, 7);
         EXPECT_EQ(r.valueCol, 15);
         EXPECT_EQ(r.colonCol, 50);
@@ -299,14 +322,16 @@ TEST(ScanLasFile, LayoutAndRangeEdgeCases)
     {
         SCOPED_TRACE("logged upwards");
         FileInfoRec r;
-        ASSERT_TRUE(scanLasFile(r, write("up.las", header(" STRT.M 1500.0 : x", "1000.0") + unwrappedData(5, 3))).ok());
+        ASSERT_TRUE(
+            scanLasFile(r, write("up.las", header(" STRT.M 1500.0 : x", "1000.0", "2.0", 3) + unwrappedData(5, 3)))
+                .ok());
         EXPECT_DOUBLE_EQ(r.lowDepth, 1000.0);
         EXPECT_DOUBLE_EQ(r.highDepth, 1500.0);
     }
     {
         SCOPED_TRACE("first value of 100000 or more");
         FileInfoRec r;
-        ASSERT_TRUE(scanLasFile(r, write("big.las", header() + unwrappedData(5, 3, 123456.5, 1.0))).ok());
+        ASSERT_TRUE(scanLasFile(r, write("big.las", header(3) + unwrappedData(5, 3, 123456.5, 1.0))).ok());
         EXPECT_EQ(r.firstColDecimals, 6);
     }
 }
@@ -323,11 +348,11 @@ TEST(ScanLasFile, AWellRangeThatPlacesNoDataGivesWayToTheData)
         const char* note;
         const char* unit;
     } cases[] = {
-        {"a range that holds the data", header() + data, 1000, 1012, "", "FT"},
-        {"STRT no number", header(" STRT.M   abc : START DEPTH") + data, 1000, 1001,
+        {"a range that holds the data", header(3) + data, 1000, 1012, "", "FT"},
+        {"STRT no number", header(" STRT.M   abc : START DEPTH", "1012.0000", "2.0", 3) + data, 1000, 1001,
          "has STRT \"abc\", which is not a number", "FT"},
-        {"no STRT", header(" XXXX.M 1 : y") + data, 1000, 1001, "has no STRT", "FT"},
-        {"a range beside the data", header(" STRT.M 2000.0 : START DEPTH", "2010.0") + data, 1000, 1001,
+        {"no STRT", header(" XXXX.M 1 : y", "1012.0000", "2.0", 3) + data, 1000, 1001, "has no STRT", "FT"},
+        {"a range beside the data", header(" STRT.M 2000.0 : START DEPTH", "2010.0", "2.0", 3) + data, 1000, 1001,
          "from 2000 to 2010 holds none of its data", "FT"},
     };
     for (const auto& c : cases) {
@@ -343,7 +368,7 @@ TEST(ScanLasFile, AWellRangeThatPlacesNoDataGivesWayToTheData)
     }
 
     // Without STOP and STRT the unit of the depths is the STEP's.
-    std::string noRange = header() + data;
+    std::string noRange = header(3) + data;
     for (const char* item : {" STRT.M        1000.0000 : START DEPTH\r\n", " STOP.FT       1012.0000 : STOP DEPTH\r\n"})
         noRange.erase(noRange.find(item), std::string(item).size());
     FileInfoRec r;
@@ -357,14 +382,14 @@ TEST(ScanLasFile, AWellRangeThatPlacesNoDataGivesWayToTheData)
 TEST(ScanLasFile, AnEndOfFileMarkerIsNoValueOfTheLastStep)
 {
     FileInfoRec r;
-    ASSERT_TRUE(scanLasFile(r, write("marker.las", header() + unwrappedData(5, 3) + "\x1a")).ok());
+    ASSERT_TRUE(scanLasFile(r, write("marker.las", header(3) + unwrappedData(5, 3) + "\x1a")).ok());
     EXPECT_DOUBLE_EQ(r.lastDataDepth, 1001);
 }
 
 TEST(ScanLasFile, IrregularDataKeepNothingOfThePreviousFile)
 {
     FileInfoRec r;
-    ASSERT_TRUE(scanLasFile(r, write("first.las", header() + unwrappedData(10, 3))).ok());
+    ASSERT_TRUE(scanLasFile(r, write("first.las", header(3) + unwrappedData(10, 3))).ok());
     ASSERT_EQ(r.wrapText, "NO");
     const std::string irregular = "1 2 3\r\n4 5\r\n6 7 8 9\r\n1\r\n2 3\r\n4 5 6 7 8\r\n9 9\r\n";
     // An undetermined layout fails the scan (nothing could read its steps)...
@@ -383,7 +408,7 @@ TEST(ScanLasFile, IrregularDataKeepNothingOfThePreviousFile)
 TEST(ScanLasFile, WideFilesAnalyseWithoutOverflow)
 {
     // 3000 curves: one data line of about 36,000 characters per step.
-    const auto path = write("wide.las", header() + unwrappedData(20, 3000));
+    const auto path = write("wide.las", header(3000) + unwrappedData(20, 3000));
     FileInfoRec r;
     ASSERT_TRUE(scanLasFile(r, path).ok());
     EXPECT_EQ(r.valuesPerStep, 3000);

@@ -223,6 +223,13 @@ TEST(FileKinds, XwellYwellRepairFixesTheDefectLineAndLeavesOneCurveTitle)
     EXPECT_TRUE(fixQVBadLas(lf, yes2).ok());
     EXPECT_EQ(readAll(lf), "~V\n~Curve\nDEPT.M :\n~A\n");
 
+    // A byte-order mark before the first line stays with it.
+    const auto bom = write("qvbom.las", "\xEF\xBB\xBF~V\r\n" + defect + "\r\nDEPT.M :\r\n~A\r\n");
+    ScriptedDialogs yes3;
+    yes3.answerMsg(MsgResult::Yes);
+    EXPECT_TRUE(fixQVBadLas(bom, yes3).ok());
+    EXPECT_EQ(readAll(bom), "\xEF\xBB\xBF~V\r\n~Curve\r\nDEPT.M :\r\n~A\r\n");
+
     // Quiet runs answer No and change nothing.
     corvalet::platform::QuietDialogs quiet;
     const auto q = write("qvq.las", defect + "\r\n~A\r\n");

@@ -82,6 +82,46 @@ TEST(HeaderLinesTest, SplitsItemLinesIntoTheirFourParts)
     }
 }
 
+TEST(HeaderLinesTest, EveryCurveItemLineIsReadAsACurve)
+{
+    const struct {
+        const char* line;
+        bool curve;
+        HeaderParts parts;
+    } cases[] = {
+        {" GR  .GAPI   45 : GAMMA RAY", true, {"GR", "GAPI", "45", "GAMMA RAY"}},
+        {"\tGR\t.GAPI\t:\tGAMMA RAY", true, {"GR", "GAPI", "", "GAMMA RAY"}},
+        // No mnemonic before the "."; the caller names the curve.
+        {"  .OHMM  : curve 1,2,3", true, {"", "OHMM", "", "curve 1,2,3"}},
+        {" . : no unit either", true, {"", "", "", "no unit either"}},
+        {" .OHMM  .5 : a value that begins with its point",
+         true,
+         {"", "OHMM", ".5", "a value that begins with its point"}},
+        // A mnemonic that begins with a ".": the unit's "." opens the next word or follows in the first.
+        {" .ILM .OHMM : MEDIUM", true, {".ILM", "OHMM", "", "MEDIUM"}},
+        {" .ILM.OHMM   1 : MEDIUM", true, {".ILM", "OHMM", "1", "MEDIUM"}},
+        {" .ILM . : no unit", true, {".ILM", "", "", "no unit"}},
+        // No ":" before a description: an item without one.
+        {" DT  .US/M", true, {"DT", "US/M", "", ""}},
+        {" DT  .US/M  140", true, {"DT", "US/M", "140", ""}},
+        {"ILD.OHMM", true, {"ILD", "OHMM", "", ""}},
+        // No item at all.
+        {"", false, {}},
+        {"   ", false, {}},
+        {"# DEPT.M : comment", false, {}},
+        {"\t# DEPT.M : comment", false, {}},
+        {"~A DEPT", false, {}},
+        {"GR GAPI GAMMA RAY", false, {}},
+        {"TIME : 12.30", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        HeaderParts parts{"x", "x", "x", "x"};
+        EXPECT_EQ(splitCurveLine(c.line, parts), c.curve);
+        EXPECT_EQ(parts, c.parts);
+    }
+}
+
 TEST(HeaderLinesTest, ValueAndDescriptionChangeTheCallersLine)
 {
     std::string line = "DATE. 12:30:45 : Date";

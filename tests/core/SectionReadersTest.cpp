@@ -134,6 +134,33 @@ TEST(SectionReaders, CurveRecordsOfAnInputSlot)
     EXPECT_EQ(state.curveInfo[2].size(), 2u);
 }
 
+TEST(SectionReaders, EveryCurveItemIsACurveAndAnUnnamedOneIsNamed)
+{
+    corvalet::core::test::ScratchDir dir;
+    const std::string path = dir.file("curves.las");
+    // A curve named UNKNOWN already: the unnamed ones take the next names free.
+    corvalet::core::test::writeFile(path, "~Curve Information\r\n DEPT.M : DEPTH\r\n .OHMM : curve 1,2,3\r\n"
+                                          "# a comment is no curve\r\n DT  .US/M\r\n unknown.V : taken\r\n"
+                                          " .ILM .OHMM : medium\r\n\t. : none\r\n[TOPS]\r\n1000.5|TOP A\r\n"
+                                          "~A\r\n1 2 3 4 5 6 7\r\n");
+    const char* expected[6][4] = {{"DEPT", "M", "", "DEPTH"},     {"UNKNOWN_1", "OHMM", "", "CURVE 1,2,3"},
+                                  {"DT", "US/M", "", ""},         {"UNKNOWN", "V", "", "TAKEN"},
+                                  {".ILM", "OHMM", "", "MEDIUM"}, {"UNKNOWN_2", "", "", "NONE"}};
+    TextTable t;
+    ASSERT_EQ(readCurveSection(t, path, 'C'), 6);
+    AppState state;
+    ASSERT_EQ(readCurveSectionsOfInputs(state, path, 0), 6);
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(t(c, r), expected[r][c]) << "row " << r << " column " << c;
+        const CurveInfoRec& curve = state.curveInfo[0][static_cast<std::size_t>(r)];
+        EXPECT_EQ(curve.mnem, expected[r][0]);
+        EXPECT_EQ(curve.outMnem, expected[r][0]);
+        EXPECT_EQ(curve.unit, expected[r][1]);
+        EXPECT_EQ(curve.descr, expected[r][3]);
+    }
+}
+
 TEST(SectionReaders, TabsInGridItemsSeparateLikeBlanks)
 {
     corvalet::core::test::ScratchDir dir;

@@ -305,7 +305,7 @@ TEST_F(SampleReaderTest, BadInputsFailNamingTheirLine)
          0,
          1,
          "The depth step has 2 of the 3 values (the depth and one per curve) that the file's curves need."},
-        {"depth-text", {"100.0 1 2", "# comment", "101.0 5 6"}, "NO", 0.5, 0, 1, "\"#\" is not a number."},
+        {"depth-text", {"100.0 1 2", "TOP 3 4", "101.0 5 6"}, "NO", 0.5, 0, 1, "\"TOP\" is not a number."},
         {"depth-text-averaged",
          {"100.0 1 2", "100.5x 3 4", "101.0 5 6"},
          "NO",
@@ -313,6 +313,20 @@ TEST_F(SampleReaderTest, BadInputsFailNamingTheirLine)
          0,
          1,
          "\"100.5x\" is not a number."},
+        {"too-many",
+         {"100.0 1 2", "100.5 3 4 5 6", "101.0 5 6"},
+         "NO",
+         0.5,
+         0,
+         1,
+         "The depth step has 5 values where the file's curves need 3 (the depth and one per curve)."},
+        {"too-many-averaged",
+         {"100.0 1 2", "100.5 3 4", "101.0 5 6 7"},
+         "NO",
+         1.0,
+         0,
+         2,
+         "The depth step has 4 values where the file's curves need 3 (the depth and one per curve)."},
         {"too-few-averaged",
          {"100.0 1 2", "100.5 3 4", "101.0 5"},
          "NO",
@@ -475,6 +489,57 @@ TEST_F(SampleReaderTest, TheReportCountsStepsOnTheGridAndStepsThatGoBack)
     EXPECT_EQ(report.steps, 7);
     EXPECT_EQ(report.stepsOnGrid, 0);
     EXPECT_EQ(report.merged, 0) << "only steps that share a row of the new file are merged";
+}
+
+TEST_F(SampleReaderTest, ValuesAreSeparatedAsTheFileDeclaresAndCommentsHoldNone)
+{
+    const auto withDlm = [](std::string text, const std::string& dlm) {
+        text.insert(text.find("~Well Information"), " DLM .   " + dlm + " : DELIMITING CHARACTER\r\n");
+        return text;
+    };
+    const std::vector<std::string> curves{"GR.GAPI", "DT.US/F"};
+    // Wrapped values separated by commas, with blanks and a comment line inside a step.
+    const core::FileInfoRec comma =
+        load("comma.las", withDlm(lasText("100.0", "101.0", "0.5", "-999.25", curves,
+                                          {"#  DEPT", "100.0", "10.0,300", "100.5", "# tool change", "11.0, 310",
+                                           "101.0", "12.0 ,-999.25"},
+                                          "YES"),
+                                  "COMMA"));
+    ASSERT_EQ(comma.linesPerStep, 2);
+    ASSERT_TRUE(read(comma, 100.0, 101.0, 0.5, 0, 1, 2).ok());
+    EXPECT_EQ(rows(0), (std::vector<double>{10, 11, 12}));
+    EXPECT_EQ(rows(1), (std::vector<double>{300, 310, N}));
+    // TABs between the values, with and without a DLM that says so.
+    for (const char* dlm : {"TAB", ""}) {
+        SCOPED_TRACE(*dlm ? "DLM TAB" : "no DLM");
+        std::string text = lasText("100.0", "101.0", "0.5", "-999.25", curves,
+                                   {"100.0\t10.0\t300", "100.5\t11.0\t310", "\t# comment", "101.0\t12.0\t320"});
+        const core::FileInfoRec tabs = load("tabs.las", *dlm ? withDlm(text, dlm) : text);
+        for (const double step : {0.5, 1.0}) {
+            ASSERT_TRUE(read(tabs, 100.0, 101.0, step, 0, 1, 2).ok());
+            EXPECT_EQ(rows(1), step == 0.5 ? (std::vector<double>{300, 310, 320}) : (std::vector<double>{300, 315}));
+        }
+    }
+    // A value left empty between two commas is no number: it is read as NULL, never as 0, and
+    // counted like any other sample that is not a number.
+    std::vector<std::string> bad{"100.0,10.0,300", "100.5,,310", "101.0,12.0,320"};
+    const core::FileInfoRec rec =
+        load("empty.las", withDlm(lasText("100.0", "101.0", "0.5", "-999.25", curves, bad), "COMMA"));
+    SampleReadReport report;
+    matrix.redim(1, 3, N);
+    SampleReadRequest rq;
+    rq.firstChannel = 0;
+    rq.lastChannel = 1;
+    rq.strt = 100;
+    rq.stop = 101;
+    rq.step = 0.5;
+    const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
+    ASSERT_TRUE(r.ok()) << r.describe();
+    EXPECT_EQ(rows(0), (std::vector<double>{10, N, 12}));
+    EXPECT_EQ(rows(1), (std::vector<double>{300, 310, 320}));
+    EXPECT_EQ(report.notNumbers, 1);
+    EXPECT_EQ(report.firstNotNumber, "");
+    EXPECT_EQ(report.firstNotNumberLine, dataLine(curves.size(), 1) + 1);
 }
 
 TEST_F(SampleReaderTest, UndeterminedWrapIsAnErrorNotALoop)

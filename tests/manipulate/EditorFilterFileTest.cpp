@@ -344,6 +344,7 @@ TEST_F(EditorFilter, FaultyFilterSaysWhereAndChangesNoGrid)
         {"not a filter", "Just some notes about the field.\r\n", 1, "not a filter file"},
         {"no header section", "# only comments\r\n~Other\r\nnotes\r\n", 0, "not a filter file"},
         {"binary", std::string("~V\r\n VERS. 2.0 :\r\n\0\x01\x02\r\n", 23), 3, "binary"},
+        {"UTF-16", std::string("\xFF\xFE~\0V\0\r\0\n\0", 10), 0, "The file is UTF-16 text (it begins with"},
         {"malformed line", v + "~W\r\n STRT.FT 1000 : \r\n STOP 1010\r\n", 5, "no header item"},
         {"missing table", v + "~W\r\n ELEV.M [File=nowhere.csv;Key=X;Col=ELEV] : \r\n", 4,
          "\"NOWHERE.CSV\" cannot be found"},

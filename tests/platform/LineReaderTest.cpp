@@ -113,6 +113,37 @@ TEST(LineReader, LastLineFlagAndSeek)
     EXPECT_EQ(l.text, "~V");
 }
 
+TEST(LineReader, AUtf8ByteOrderMarkBeforeTheFirstLineIsNoTextOfIt)
+{
+    const std::string bytes = "\xEF\xBB\xBF~V\r\n\xEF\xBB\xBFx\r\n";
+    LineReader mem(bytes);
+    LineReader file;
+    ASSERT_TRUE(file.open(writeTemp("bom.txt", bytes)));
+    for (LineReader* r : {&mem, &file}) {
+        // The first line starts after the mark; a mark anywhere else is text.
+        const auto lines = readAll(*r);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].text, "~V");
+        EXPECT_EQ(lines[0].start, 4);
+        EXPECT_EQ(lines[0].next, 8);
+        EXPECT_EQ(lines[1].text, "\xEF\xBB\xBFx");
+        EXPECT_EQ(lines[1].start, 8);
+        // Read again from the start, the mark is passed over again.
+        r->seek(1);
+        Line l;
+        ASSERT_TRUE(r->next(l));
+        EXPECT_EQ(l.text, "~V");
+        EXPECT_EQ(l.start, 4);
+    }
+    // A lone mark is no line; part of a mark is text.
+    LineReader lone(std::string_view("\xEF\xBB\xBF"));
+    EXPECT_TRUE(readAll(lone).empty());
+    LineReader part(std::string_view("\xEF\xBBx"));
+    const auto partLines = readAll(part);
+    ASSERT_EQ(partLines.size(), 1u);
+    EXPECT_EQ(partLines[0].text, "\xEF\xBBx");
+}
+
 TEST(LineReader, FileReadAcrossBlockBoundariesMatchesTheReferenceSplit)
 {
     // Random line ends placed so that some CR LF pairs and long lines straddle the 1 MiB blocks.

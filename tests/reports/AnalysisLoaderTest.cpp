@@ -426,6 +426,29 @@ TEST_F(LoaderFixture, WrappedFileWhoseStepsDoNotCloseFails)
     EXPECT_EQ(temp.entryCount(), 0);
 }
 
+// A row with more values than the curves, early in the file or far beyond the lines the layout is
+// judged from, fails the listing with its line and counts rather than losing the values past them.
+TEST_F(LoaderFixture, ARowWithMoreValuesThanCurvesFailsNamingItsLineAndCounts)
+{
+    for (const std::size_t row : {std::size_t(3), std::size_t(350)}) {
+        SCOPED_TRACE("data row " + std::to_string(row));
+        LasShape shape;
+        shape.strt = "1000.0";
+        shape.stop = "1200.0";
+        shape.data = dataRows(1000.0, 1200.0, 0.5, {[](double d) { return d / 10; }});
+        shape.data[row] += "   7.0000";
+        const std::string path = write(shape);
+        Analysis a;
+        const platform::Result r = analyseLas(path, "", context(), a);
+        ASSERT_TRUE(r.failed());
+        EXPECT_EQ(r.message, "A data line holds 3 values, but ~C lists 2 curves (one value each, the depth included)");
+        // The ~A title is line 13 of the file.
+        EXPECT_EQ(r.line, 14 + static_cast<std::int64_t>(row));
+        EXPECT_EQ(r.rawLine, shape.data[row]);
+        EXPECT_EQ(r.file, path);
+    }
+}
+
 TEST_F(LoaderFixture, CancelStopsThePass)
 {
     LasShape shape;

@@ -57,6 +57,15 @@ TEST(BlockLines, EveryLineEndAtEveryBlockBoundary)
     }
 }
 
+TEST(BlockLines, AUtf8ByteOrderMarkBeforeTheFirstLineIsPassedOver)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("bom.las");
+    writeFile(path, "\xEF\xBB\xBF~VERSION\r\n\xEF\xBB\xBF~W\r\n");
+    for (const std::size_t block : {std::size_t(4096), std::size_t(1) << 20})
+        EXPECT_EQ(linesOf(path, block), (std::vector<std::string>{"~VERSION", "\xEF\xBB\xBF~W"}));
+}
+
 TEST(BlockLines, CrLfSplitAcrossABlockIsOneLineEnd)
 {
     ScratchDir dir;

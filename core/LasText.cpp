@@ -1,0 +1,72 @@
+#include "core/LasText.h"
+
+#include "core/HeaderLines.h"
+#include "platform/ByteOrderMark.h"
+#include "platform/LineReader.h"
+#include "platform/Text.h"
+
+namespace corvalet::core {
+
+DataDelimiter dataDelimiterNamed(std::string_view name)
+{
+    const std::string_view n = platform::trimBlanks(name);
+    if (platform::equalsNoCase(n, "COMMA"))
+        return DataDelimiter::Comma;
+    if (platform::equalsNoCase(n, "TAB"))
+        return DataDelimiter::Tab;
+    return DataDelimiter::Blanks;
+}
+
+DataDelimiter readDataDelimiter(platform::LineReader& reader)
+{
+    std::string status;
+    std::string unit;
+    return dataDelimiterNamed(getHeaderItem(reader, "DLM", "V", status, unit));
+}
+
+DataDelimiter readDataDelimiter(const std::string& path)
+{
+    platform::LineReader reader;
+    if (!reader.open(path))
+        return DataDelimiter::Blanks;
+    return readDataDelimiter(reader);
+}
+
+bool isCommentLine(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && isBlankOrTab(line[i]))
+        ++i;
+    return i < line.size() && line[i] == '#';
+}
+
+bool isNoDataLine(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && isBlankOrTab(line[i]))
+        ++i;
+    return i == line.size() || line[i] == '#';
+}
+
+int countDataFields(std::string_view line, DataDelimiter delimiter)
+{
+    const char* p = line.data();
+    const char* end = p + line.size();
+    std::string_view field;
+    int n = 0;
+    while (nextDataField(p, end, delimiter, field))
+        ++n;
+    return n;
+}
+
+Result checkTextEncoding(const std::string& path)
+{
+    const platform::ByteOrderMark mark = platform::fileByteOrderMark(path);
+    if (!platform::isUtf16(mark))
+        return Result::done();
+    return Result::failure("The file is " + platform::byteOrderMarkText(mark) +
+                               ", not the 8-bit text of a LAS file. Save it as ANSI or UTF-8 text and open it again.",
+                           path);
+}
+
+} // namespace corvalet::core

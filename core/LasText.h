@@ -1,0 +1,90 @@
+#pragma once
+// What the readers of LAS data take as text: the encodings they read, the lines of ~A that hold
+// no values, and how the values of a data line are told apart. Every reader of ~A data (the
+// analysis, the sample reader, the listing loader, the log viewer, the checker) splits its lines
+// here, so that a file reads as the same samples whichever of them reads it.
+//
+// Blanks separate the values, and so does a TAB, which many programs write between columns. A
+// file whose ~V declares DLM COMMA or DLM TAB separates them by that character instead: each one
+// ends a value, blanks around a value are no part of it, two in a row enclose an empty value, and
+// one at the end of a line ends the line's last value. A "#" line inside ~A is a comment.
+#include "core/Result.h"
+
+#include <string>
+#include <string_view>
+
+namespace corvalet::platform {
+class LineReader;
+}
+
+namespace corvalet::core {
+
+enum class DataDelimiter : char { Blanks = ' ', Comma = ',', Tab = '\t' };
+
+[[nodiscard]] constexpr bool isBlankOrTab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The delimiter that a ~V DLM value names: COMMA, TAB or SPACE, in any case. Blanks for an empty
+// value and for any other (a reader then finds the values by blanks and TABs, and a line that
+// holds another number of them is reported as it stands).
+[[nodiscard]] DataDelimiter dataDelimiterNamed(std::string_view name);
+// The delimiter of a LAS file as its ~V DLM item names it (Blanks without one).
+[[nodiscard]] DataDelimiter readDataDelimiter(platform::LineReader& reader);
+[[nodiscard]] DataDelimiter readDataDelimiter(const std::string& path);
+
+// True for a comment line: "#" is its first character after blanks and TABs.
+[[nodiscard]] bool isCommentLine(std::string_view line);
+// True for a line of ~A that holds no value: empty, blanks and TABs only, or a comment.
+[[nodiscard]] bool isNoDataLine(std::string_view line);
+
+// Takes the next value of a data line at `p`, which moves past it (and past its delimiter);
+// false, with `p` at `end`, when the line holds no more value. A value between two delimiters
+// may be empty.
+inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimiter, std::string_view& field)
+{
+    if (delimiter == DataDelimiter::Blanks) {
+        while (p < end && isBlankOrTab(*p))
+            ++p;
+        if (p == end)
+            return false;
+        const char* begin = p;
+        while (p < end && !isBlankOrTab(*p))
+            ++p;
+        field = std::string_view(begin, static_cast<std::size_t>(p - begin));
+        return true;
+    }
+    const char d = static_cast<char>(delimiter);
+    const auto padding = [d](char c) { return c == ' ' || (c == '\t' && d != '\t'); };
+    while (p < end && padding(*p))
+        ++p;
+    if (p == end)
+        return false;
+    const char* begin = p;
+    while (p < end && *p != d)
+        ++p;
+    const char* last = p;
+    while (last > begin && padding(last[-1]))
+        --last;
+    field = std::string_view(begin, static_cast<std::size_t>(last - begin));
+    if (p < end)
+        ++p;
+    return true;
+}
+
+// The number of values of a data line.
+[[nodiscard]] int countDataFields(std::string_view line, DataDelimiter delimiter);
+
+// What goes between two lines of one wrapped depth step when they are joined into one text, so
+// that the last value of one line and the first of the next stay two values.
+[[nodiscard]] constexpr char joiningCharacter(DataDelimiter delimiter)
+{
+    return static_cast<char>(delimiter);
+}
+
+// Done for a file the readers can take as text; Failed, saying what the file is, for a UTF-16
+// file (by its byte-order mark), which would otherwise read as a file without any section.
+[[nodiscard]] Result checkTextEncoding(const std::string& path);
+
+} // namespace corvalet::core

@@ -1,0 +1,125 @@
+#include "core/LasText.h"
+
+#include "TestFiles.h"
+#include "platform/LineReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace corvalet::core {
+namespace {
+
+using test::ScratchDir;
+using test::writeFile;
+
+std::vector<std::string> fieldsOf(std::string_view line, DataDelimiter delimiter)
+{
+    std::vector<std::string> out;
+    const char* p = line.data();
+    const char* end = p + line.size();
+    std::string_view field;
+    while (nextDataField(p, end, delimiter, field))
+        out.emplace_back(field);
+    EXPECT_EQ(countDataFields(line, delimiter), static_cast<int>(out.size()));
+    return out;
+}
+
+using Fields = std::vector<std::string>;
+
+TEST(LasText, DataLinesSplitAtBlanksAndTabsOrAtTheDeclaredDelimiter)
+{
+    const struct {
+        const char* name;
+        std::string line;
+        DataDelimiter delimiter;
+        Fields fields;
+    } cases[] = {
+        {"blanks", "  1500.0   45.2 -999.25  ", DataDelimiter::Blanks, {"1500.0", "45.2", "-999.25"}},
+        {"TABs like blanks", "1500.0\t45.2\t \t9.8\t", DataDelimiter::Blanks, {"1500.0", "45.2", "9.8"}},
+        {"blank line", " \t ", DataDelimiter::Blanks, {}},
+        {"empty line", "", DataDelimiter::Blanks, {}},
+        {"commas", "1500.0,45.2,9.8", DataDelimiter::Comma, {"1500.0", "45.2", "9.8"}},
+        {"commas with blanks around", " 1500.0 , 45.2,\t9.8 ", DataDelimiter::Comma, {"1500.0", "45.2", "9.8"}},
+        {"two commas enclose an empty value", "1500.0,,9.8", DataDelimiter::Comma, {"1500.0", "", "9.8"}},
+        {"a comma first", ",45.2", DataDelimiter::Comma, {"", "45.2"}},
+        {"a comma last ends the line", "1500.0,45.2,", DataDelimiter::Comma, {"1500.0", "45.2"}},
+        {"a blank is no comma", "1500.0 45.2", DataDelimiter::Comma, {"1500.0 45.2"}},
+        {"TABs", "1500.0\t45.2\t9.8", DataDelimiter::Tab, {"1500.0", "45.2", "9.8"}},
+        {"two TABs enclose an empty value", "1500.0\t\t9.8", DataDelimiter::Tab, {"1500.0", "", "9.8"}},
+        {"blanks around a TAB", " 1500.0 \t 45.2 ", DataDelimiter::Tab, {"1500.0", "45.2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fieldsOf(c.line, c.delimiter), c.fields);
+    }
+}
+
+TEST(LasText, TheDlmItemNamesTheDelimiter)
+{
+    const struct {
+        const char* value;
+        DataDelimiter delimiter;
+    } cases[] = {
+        {"COMMA", DataDelimiter::Comma}, {" comma ", DataDelimiter::Comma},    {"TAB", DataDelimiter::Tab},
+        {"Tab", DataDelimiter::Tab},     {"SPACE", DataDelimiter::Blanks},     {"", DataDelimiter::Blanks},
+        {"|", DataDelimiter::Blanks},    {"SEMICOLON", DataDelimiter::Blanks},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dataDelimiterNamed(c.value), c.delimiter) << c.value;
+
+    ScratchDir dir;
+    const std::string header = "~VERSION INFORMATION\r\n VERS. 2.0 : CWLS\r\n";
+    const std::string path = dir.file("dlm.las");
+    writeFile(path, header + " DLM .  COMMA : DELIMITING CHARACTER (SPACE TAB OR COMMA)\r\n~A\r\n1,2\r\n");
+    EXPECT_EQ(readDataDelimiter(path), DataDelimiter::Comma);
+    // Only ~V holds the delimiter of the data.
+    writeFile(path, header + "~PARAMETER\r\n DLM . TAB : not of the data\r\n~A\r\n1 2\r\n");
+    EXPECT_EQ(readDataDelimiter(path), DataDelimiter::Blanks);
+    EXPECT_EQ(readDataDelimiter(dir.file("missing.las")), DataDelimiter::Blanks);
+}
+
+TEST(LasText, CommentAndBlankLinesHoldNoData)
+{
+    for (const char* line : {"", "   ", "\t", "#   DEPT  GR", "\t # heading", "#"})
+        EXPECT_TRUE(isNoDataLine(line)) << line;
+    for (const char* line : {"1500.0 # 45.2", " 1500.0", "-#"})
+        EXPECT_FALSE(isNoDataLine(line)) << line;
+    EXPECT_TRUE(isCommentLine("\t # heading"));
+    EXPECT_FALSE(isCommentLine("  "));
+}
+
+TEST(LasText, Utf16TextIsToldAsWhatItIs)
+{
+    ScratchDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* mark; // "" for a file the readers take
+    } cases[] = {
+        {"utf16le.las", std::string("\xFF\xFE~\0V\0", 6), "FF FE"},
+        {"utf16be.las", std::string("\xFE\xFF\0~\0V", 6), "FE FF"},
+        {"utf8.las", "\xEF\xBB\xBF~V\r\n", ""},
+        {"plain.las", "~V\r\n", ""},
+        {"one byte.las", "\xFF", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        writeFile(path, c.bytes);
+        const Result r = checkTextEncoding(path);
+        if (*c.mark == '\0') {
+            EXPECT_TRUE(r.ok());
+            continue;
+        }
+        ASSERT_TRUE(r.failed());
+        EXPECT_EQ(r.message, std::string("The file is UTF-16 text (it begins with the byte-order mark ") + c.mark +
+                                 "), not the 8-bit text of a LAS file. Save it as ANSI or UTF-8 text and open it "
+                                 "again.");
+        EXPECT_EQ(r.file, path);
+    }
+}
+
+} // namespace
+} // namespace corvalet::core
