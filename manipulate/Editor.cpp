@@ -20,7 +20,7 @@ constexpr int kDeferredLoadMs = 100;
 constexpr int kDefaultColumnTwips = 600;
 
 constexpr std::array<const char*, 7> kTabCaptions{
-    "&Files/Channels", "&Visualization", "New File &Properties", "~&Parameters", "~Other", "&Make LAS From...", "TVD"};
+    "Fi&les/Channels", "&Visualization", "New File &Properties", "~&Parameters", "~Other", "&Make LAS From...", "TVD"};
 constexpr std::array<const char*, 5> kSlotGridLabels{"Mnem", "Unit", "Value", "Desc", "Index"};
 
 // The tools the editor serves while it is open.

@@ -14,7 +14,7 @@ TEST_F(EditorFrame, OpeningLaysOutTheWindow)
     Editor& e = open();
     EXPECT_TRUE(state.mmmOpen);
     EXPECT_EQ(e.tabb().captions(),
-              (std::vector<std::string>{"&Files/Channels", "&Visualization", "New File &Properties", "~&Parameters",
+              (std::vector<std::string>{"Fi&les/Channels", "&Visualization", "New File &Properties", "~&Parameters",
                                         "~Other", "&Make LAS From...", "TVD"}));
     EXPECT_EQ(e.tabb().currentTab(), editorTab::Files);
     EXPECT_EQ(srd(4).rows(), 24);
