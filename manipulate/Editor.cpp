@@ -218,10 +218,7 @@ void Editor::onTrigChange()
     if (m_trig.text() != " ")
         return;
     syncFreedSlots();
-    int slot = -1;
-    for (int k = 0; k < kInputSlotCount && slot < 0; ++k)
-        if (!slotUsed(k))
-            slot = k;
+    const int slot = lowestFreeSlot();
     if (slot < 0)
         return;
     if (loadSlot(slot, m_state.currentLASFile) && filterDueOnLoad())

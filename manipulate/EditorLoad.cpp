@@ -108,6 +108,14 @@ bool Editor::anySlotUsed() const
     return false;
 }
 
+int Editor::lowestFreeSlot() const
+{
+    for (int k = 0; k < kInputSlotCount; ++k)
+        if (!slotUsed(k))
+            return k;
+    return -1;
+}
+
 void Editor::syncFreedSlots()
 {
     // A caller that frees a slot empties its path; the slot then has no earlier file to go back to.

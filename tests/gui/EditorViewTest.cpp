@@ -2,11 +2,13 @@
 // chosen in the program loads into slot 0, a second file loads through a slot's "..." button,
 // every tab shows (a screenshot of each), and a choice of the settings grid is edited through
 // the view.
+#include "EditorBench.h"
 #include "ScriptedDesktop.h"
 
 #include "core/TestFiles.h"
 #include "gui/GridView.h"
 #include "gui/QtWindowHost.h"
+#include "gui/editor/ChannelGridView.h"
 #include "gui/editor/CoverageView.h"
 #include "gui/editor/EditorView.h"
 #include "gui/editor/FilesTabView.h"
@@ -20,7 +22,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -69,12 +73,9 @@ TEST(EditorViewTest, OpensFromTheCommandLoadsThroughASlotButtonAndShowsEveryTab)
     ASSERT_NE(view, nullptr);
     frame->resize(1180, 760);
 
-    // The "..." of the "File 2" row asks for a file and loads it into slot 1.
+    // The "..." of the free "File 2" row asks for a file and loads it into slot 1.
     gui::GridView* channels = view->files()->grid(4);
-    const QModelIndex fileTwo = cellOf(channels, manipulate::srdRow::curve(1), 0);
-    channels->setCurrentIndex(fileTwo);
-    channels->edit(fileTwo);
-    auto* button = channels->findChild<QToolButton*>(QStringLiteral("cellButton"));
+    QToolButton* button = view->files()->channels()->slotButton(1);
     ASSERT_NE(button, nullptr);
     bench.dialogs.answerFile(second);
     button->click();
@@ -167,4 +168,52 @@ TEST(EditorViewTest, CoverageTicksFallOnRoundDepths)
         SCOPED_TRACE(c.top);
         EXPECT_EQ(gui::CoverageView::tickDepths(c.top, c.bottom, c.wanted), c.ticks);
     }
+}
+
+namespace {
+
+// A LAS file dropped from the desktop onto a widget, as the window system delivers it.
+bool dropFile(QWidget* target, const QPoint& at, const std::string& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+} // namespace
+
+TEST(EditorViewTest, TheEmptyPaneSaysInOneLineHowToLoadAndTakesAFileDroppedOnIt)
+{
+    guitest::EditorBench bench;
+    manipulate::Editor& editor = *bench.editor;
+    gui::FilesTabView view(editor);
+    guitest::showAsPage(view, 1100, 700);
+    QLabel* hint = view.emptyPaneHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    for (const char* way : {"Open LAS", "\"...\" button", "drop a LAS file here"})
+        EXPECT_TRUE(hint->text().contains(QString::fromLatin1(way))) << way;
+    // One line of the label's own font, with room to spare at this width.
+    EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width());
+    EXPECT_LT(hint->height(),
+              2 * hint->fontMetrics().lineSpacing() + hint->contentsMargins().top() + hint->contentsMargins().bottom());
+    EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-files-empty")));
+
+    // A file dropped on the pane goes to the first free slot; the line goes once a file is in.
+    const std::string first = copyFixture(bench.dir, "five-curves.las");
+    QWidget* pane = static_cast<QScrollArea*>(view.inputPane())->viewport();
+    ASSERT_TRUE(dropFile(pane, hint->mapTo(pane, hint->rect().center()), first));
+    EXPECT_EQ(bench.state.fileInfo[0].filePath, first);
+    ASSERT_TRUE(guitest::waitFor([&] { return !hint->isVisible(); }, 1000));
+    // Beside the grids, the next one goes to the next free slot.
+    const std::string second = copyFixture(bench.dir, "las20.las");
+    ASSERT_TRUE(dropFile(pane, QPoint(pane->width() / 2, pane->height() - 5), second));
+    EXPECT_EQ(bench.state.fileInfo[1].filePath, second);
+    EXPECT_EQ(bench.settings.getSetting("Corvalet", "Startup", "lasfile"), second);
 }
