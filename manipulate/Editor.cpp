@@ -8,6 +8,7 @@
 #include "manipulate/SettingsGrid.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace corvalet::manipulate {
@@ -18,6 +19,8 @@ constexpr const char* kSettingsApplication = "Corvalet";
 constexpr const char* kSettingsSection = "Startup";
 constexpr int kDeferredLoadMs = 100;
 constexpr int kDefaultColumnTwips = 600;
+// Room beside a column's widest text, as "Fit" gives it.
+constexpr int kColumnSpareTwips = 100;
 
 constexpr std::array<const char*, 7> kTabCaptions{
     "Fi&les/Channels", "&Visualization", "New File &Properties", "~&Parameters", "~Other", "&Make LAS From...", "TVD"};
@@ -262,18 +265,23 @@ void Editor::setGridColWid(int width)
         if (width <= 0)
             width = kDefaultColumnTwips;
         m_state.gridColWidth = width;
+        // The width is the least a column gets: one whose texts need more is as wide as they are,
+        // up to half the window, so that a long description never hides the columns beside it.
+        const int widest = std::max(width, this->width() / 2);
         for (platform::Grid& grid : m_srd) {
             const bool wasRedraw = grid.redraw();
             grid.setRedraw(false);
-            for (int c = 1; c < grid.cols(); ++c)
-                grid.setColWidth(c, width);
+            for (int c = 1; c < grid.cols(); ++c) {
+                grid.autoSizeCols(c, c, kColumnSpareTwips);
+                grid.setColWidth(c, std::clamp(grid.colWidth(c), width, widest));
+            }
             grid.setRedraw(wasRedraw);
         }
     } else {
         for (platform::Grid& grid : m_srd) {
             const bool wasRedraw = grid.redraw();
             grid.setRedraw(false);
-            grid.autoSizeCols(0, grid.cols() - 1, 100);
+            grid.autoSizeCols(0, grid.cols() - 1, kColumnSpareTwips);
             grid.setRedraw(wasRedraw);
         }
         m_state.gridColWidth = platform::Grid::kFitWidth;

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -186,6 +187,14 @@ bool dropFile(QWidget* target, const QPoint& at, const std::string& path)
     return drop.isAccepted();
 }
 
+std::string copyExample(const core::test::ScratchDir& dir, const std::string& name)
+{
+    const std::string path = dir.file(name);
+    std::filesystem::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/" + name, path,
+                               std::filesystem::copy_options::overwrite_existing);
+    return path;
+}
+
 } // namespace
 
 TEST(EditorViewTest, TheEmptyPaneSaysInOneLineHowToLoadAndTakesAFileDroppedOnIt)
@@ -216,4 +225,58 @@ TEST(EditorViewTest, TheEmptyPaneSaysInOneLineHowToLoadAndTakesAFileDroppedOnIt)
     ASSERT_TRUE(dropFile(pane, QPoint(pane->width() / 2, pane->height() - 5), second));
     EXPECT_EQ(bench.state.fileInfo[1].filePath, second);
     EXPECT_EQ(bench.settings.getSetting("Corvalet", "Startup", "lasfile"), second);
+}
+
+TEST(EditorViewTest, ColumnsFitTheirTextsWithinTheWindowAndKeepTheSizeSettingAsTheLeast)
+{
+    guitest::EditorBench bench;
+    manipulate::Editor& editor = *bench.editor;
+    bench.state.gridColWidth = 800; // Options > Size...: 800 twips
+    gui::FilesTabView view(editor);
+    guitest::showAsPage(view, 1200, 760);
+    // The window as wide as the page: a column never takes more than half of it.
+    gui::GridView* channels = view.grid(4);
+    editor.move(0, 0, channels->toTwips(1200), channels->toTwips(760));
+    ASSERT_TRUE(editor.loadSlot(0, copyExample(bench.dir, "redwater-6-14.las")));
+    ASSERT_TRUE(editor.loadSlot(1, copyExample(bench.dir, "bonnie-11-30-wrapped.las")));
+    guitest::waitFor([] { return false; }, 100);
+
+    // Every text of every column of the five grids is whole, as the grid's font draws it, and no
+    // column is narrower than the setting.
+    const int least = channels->toPixels(800);
+    const int margin = 2 * (channels->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, channels) + 1);
+    int cut = 0;
+    for (int k = 0; k < 5; ++k) {
+        gui::GridView* grid = view.grid(k);
+        if (!grid->isVisible())
+            continue;
+        gui::GridTableModel* model = grid->gridModel();
+        const QFontMetrics metrics(grid->font());
+        for (int c = 0; c < model->columnCount(); ++c) {
+            // The label column of the channel grid is checked for cut texts only.
+            if (model->gridCol(c) >= 1) {
+                EXPECT_GE(grid->columnWidth(c), least) << k << " column " << c;
+            }
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
+                if (!grid->isRowHidden(r) && metrics.horizontalAdvance(text) + margin > grid->columnWidth(c)) {
+                    ++cut;
+                    ADD_FAILURE() << "grid " << k << " row " << r << " column " << c << ": " << text.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cut, 0);
+    EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-files-fitted")));
+
+    // A description longer than half the window is cut there, not the window made to scroll by it.
+    editor.srd(4).setText(manipulate::srdRow::Desc, 3, std::string(400, 'W'));
+    editor.setGridColWid(800);
+    guitest::waitFor([] { return false; }, 100);
+    EXPECT_NEAR(channels->columnWidth(3), 600, 2);
+    // A larger setting makes every column at least that wide.
+    editor.setGridColWid(3000);
+    guitest::waitFor([] { return false; }, 100);
+    for (int c = 1; c < editor.srd(4).cols(); ++c)
+        EXPECT_GE(channels->columnWidth(c), channels->toPixels(3000)) << c;
 }
