@@ -334,6 +334,9 @@ private:
 
     // EditorTabs.cpp
     void connectTabEvents();
+    // The TVD and conversion tabs take the depth unit of the loaded wells while they hold
+    // nothing of the user's.
+    void followLoadedDepthUnit();
     void onTrdKeyDown(int& key, int shift);
 
     // EditorFilters.cpp

@@ -404,6 +404,7 @@ void Editor::rebuildFromInputs(int lastSlot)
         m_prd.setCheckState(prdRow::MergeParameters, kPrdSettingCol,
                             slotUsed(1) ? CheckState::Checked : CheckState::Unchecked);
         m_prd.setCheckState(prdRow::ApplyTvd, kPrdSettingCol, CheckState::Unchecked);
+        followLoadedDepthUnit();
     }
     // The section order follows the header of the first input; only the header titles are read.
     for (int k = 0; k < kInputSlotCount; ++k) {

@@ -57,6 +57,21 @@ std::string outputDepthUnit(std::string_view rangeUnit)
     return "F";
 }
 
+std::string loadedDepthUnit(const core::AppState& state)
+{
+    std::string shared;
+    for (int k = 0; k < kInputSlotCount; ++k) {
+        if (!slotUsed(state, k))
+            continue;
+        const std::string unit = outputDepthUnit(state.fileInfo[std::size_t(k)].rangeUnit);
+        const std::string letter = platform::equalsNoCase(unit.substr(0, 1), "M") ? "M" : "F";
+        if (!shared.empty() && shared != letter)
+            return {};
+        shared = letter;
+    }
+    return shared;
+}
+
 std::string outputVersText(std::string_view versText)
 {
     const double version = platform::leadingNumber(versText);

@@ -44,6 +44,10 @@ inline constexpr int kSlotGridRows = 6;
 // The depth unit of the new file from an input's STOP unit: "FT", "F" and "M" (any case) stay as
 // written; any other unit is "M" when it begins with an M, else "F" (an empty unit too).
 [[nodiscard]] std::string outputDepthUnit(std::string_view rangeUnit);
+// The depth unit the loaded inputs share: "M" when every loaded file's depths are in metres, "F"
+// when every one's are in feet (as outputDepthUnit reads their STOP units); "" when no file is
+// loaded or their units differ.
+[[nodiscard]] std::string loadedDepthUnit(const core::AppState& state);
 // The VERS text of the new file: a version that reads as 2 or 1.2 is written "2.0" or "1.2";
 // any other text stays as it is.
 [[nodiscard]] std::string outputVersText(std::string_view versText);
