@@ -1,6 +1,7 @@
 #include "manipulate/InputSlots.h"
 
 #include "core/AppState.h"
+#include "core/FileUtils.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -45,6 +46,19 @@ int slotColumnOffset(const core::AppState& state, int slot)
 int totalCurveCount(const core::AppState& state)
 {
     return slotColumnOffset(state, kInputSlotCount);
+}
+
+int headerSourceSlot(const core::AppState& state, std::string_view namedPath)
+{
+    const std::string_view wanted = platform::trimBlanks(namedPath);
+    if (!wanted.empty())
+        for (int k = 0; k < kInputSlotCount; ++k)
+            if (slotUsed(state, k) && core::sameFile(state.fileInfo[std::size_t(k)].filePath, std::string(wanted)))
+                return k;
+    for (int k = 0; k < kInputSlotCount; ++k)
+        if (slotUsed(state, k))
+            return k;
+    return -1;
 }
 
 std::string outputDepthUnit(std::string_view rangeUnit)

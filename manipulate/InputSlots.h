@@ -40,6 +40,9 @@ inline constexpr int kSlotGridRows = 6;
 [[nodiscard]] int slotColumnOffset(const core::AppState& state, int slot);
 // The curves of all four slots; every input grid has this many columns plus the label column.
 [[nodiscard]] int totalCurveCount(const core::AppState& state);
+// The input whose header the new file copies: the used slot whose file is `namedPath` (prd's
+// "Header File"), else the first used slot. -1 when no input is loaded.
+[[nodiscard]] int headerSourceSlot(const core::AppState& state, std::string_view namedPath);
 
 // The depth unit of the new file from an input's STOP unit: "FT", "F" and "M" (any case) stay as
 // written; any other unit is "M" when it begins with an M, else "F" (an empty unit too).

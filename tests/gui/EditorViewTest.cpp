@@ -280,3 +280,41 @@ TEST(EditorViewTest, ColumnsFitTheirTextsWithinTheWindowAndKeepTheSizeSettingAsT
     for (int c = 1; c < editor.srd(4).cols(); ++c)
         EXPECT_GE(channels->columnWidth(c), channels->toPixels(3000)) << c;
 }
+
+TEST(EditorViewTest, TheWellGridSaysWhoseItemsItHoldsAndWhatTheNewFileTakes)
+{
+    guitest::EditorBench bench;
+    manipulate::Editor& editor = *bench.editor;
+    gui::EditorView view(editor);
+    guitest::showAsPage(view, 1100, 700);
+    view.tabs()->setCurrentIndex(manipulate::editorTab::Parameters);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.wellCaption()->text(), QStringLiteral("~Well section of File 1 (no file loaded)"));
+    EXPECT_FALSE(view.wellNote()->isVisible());
+
+    const std::string first = copyFixture(bench.dir, "five-curves.las");
+    const std::string second = copyFixture(bench.dir, "las20.las");
+    ASSERT_TRUE(editor.loadSlot(0, first));
+    EXPECT_EQ(view.wellCaption()->text(), QStringLiteral("~Well section of File 1: five-curves.las"));
+    EXPECT_TRUE(view.wellNote()->isVisible());
+    EXPECT_TRUE(view.wellNote()->text().startsWith(
+        QStringLiteral("The new file copies the ~Well section of its Header File, File 1: five-curves.las")))
+        << view.wellNote()->text().toStdString();
+
+    // The file loaded last is the header file; the grid still holds File 1's items.
+    ASSERT_TRUE(editor.loadSlot(1, second));
+    EXPECT_EQ(view.wellCaption()->text(), QStringLiteral("~Well section of File 1: five-curves.las"));
+    EXPECT_TRUE(view.wellNote()->text().contains(QStringLiteral("Header File, File 2: las20.las")));
+    EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-well-grid-two-files")));
+
+    // The user names File 1 as the header file.
+    editor.prd().setText(manipulate::prdRow::HeaderFile, manipulate::kPrdSettingCol, first);
+    EXPECT_TRUE(view.wellNote()->text().contains(QStringLiteral("Header File, File 1: five-curves.las")));
+
+    // A filter applied while processing writes these rows.
+    editor.frd().setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, bench.dir.file("field.fil"));
+    editor.frd().setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing,
+                               platform::CheckState::Checked);
+    EXPECT_EQ(view.wellNote()->text(), QStringLiteral("A filter is applied while processing: the new file's ~Well "
+                                                      "section is written from these rows."));
+}
