@@ -258,34 +258,35 @@ void Editor::onTab()
     }
 }
 
-void Editor::setGridColWid(int width)
+void Editor::fitChannelColumns()
 {
-    if (width != platform::Grid::kFitWidth) {
-        // A column of no width would vanish from sight.
-        if (width <= 0)
-            width = kDefaultColumnTwips;
-        m_state.gridColWidth = width;
-        // The width is the least a column gets: one whose texts need more is as wide as they are,
-        // up to half the window, so that a long description never hides the columns beside it.
-        const int widest = std::max(width, this->width() / 2);
-        for (platform::Grid& grid : m_srd) {
-            const bool wasRedraw = grid.redraw();
-            grid.setRedraw(false);
+    const int width = m_state.gridColWidth;
+    // The width is the least a column gets: one whose texts need more is as wide as they are, up
+    // to half the window, so that a long description never hides the columns beside it. "Fit"
+    // sizes every column, the labels too, to its texts alone.
+    const int widest = std::max(width, this->width() / 2);
+    for (platform::Grid& grid : m_srd) {
+        const bool wasRedraw = grid.redraw();
+        grid.setRedraw(false);
+        if (width == platform::Grid::kFitWidth) {
+            grid.autoSizeCols(0, grid.cols() - 1, kColumnSpareTwips);
+        } else {
             for (int c = 1; c < grid.cols(); ++c) {
                 grid.autoSizeCols(c, c, kColumnSpareTwips);
                 grid.setColWidth(c, std::clamp(grid.colWidth(c), width, widest));
             }
-            grid.setRedraw(wasRedraw);
         }
-    } else {
-        for (platform::Grid& grid : m_srd) {
-            const bool wasRedraw = grid.redraw();
-            grid.setRedraw(false);
-            grid.autoSizeCols(0, grid.cols() - 1, kColumnSpareTwips);
-            grid.setRedraw(wasRedraw);
-        }
-        m_state.gridColWidth = platform::Grid::kFitWidth;
+        grid.setRedraw(wasRedraw);
     }
+}
+
+void Editor::setGridColWid(int width)
+{
+    // A column of no width would vanish from sight.
+    if (width != platform::Grid::kFitWidth && width <= 0)
+        width = kDefaultColumnTwips;
+    m_state.gridColWidth = width;
+    fitChannelColumns();
     m_services.settings.saveSetting(kSettingsApplication, kSettingsSection, "gridFontWidth",
                                     std::to_string(m_state.gridColWidth));
 }

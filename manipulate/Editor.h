@@ -293,6 +293,10 @@ private:
     void setTool(std::string_view id, bool on);
     [[nodiscard]] bool quiet() const { return m_state.quietMode; }
 
+    // Sizes the channel columns of the file grids to their texts, with the width setting as the
+    // least ("Fit": every column to its texts alone).
+    void fitChannelColumns();
+
     // EditorLoad.cpp
     LoadRefusal checkFile(const std::string& path);
     bool offerLineEndRepair(const std::string& path);

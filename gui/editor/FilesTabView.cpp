@@ -196,9 +196,13 @@ void FilesTabView::layoutGrids()
         channels->setColumnWidth(0, labelWidth);
         for (int c = 1; c < m_editor.srd(4).cols(); ++c) {
             int width = channels->columnWidth(c);
-            for (int k = 0; k < 4; ++k)
-                if (c < m_editor.srd(k).cols() && m_grids[std::size_t(k)]->isVisibleTo(this))
-                    width = std::max(width, m_grids[std::size_t(k)]->columnWidth(c - 1));
+            // An input grid's column may have just been made as wide as the channel's by the
+            // channel grid's own resize: the width its texts need is the grid model's.
+            for (int k = 0; k < 4; ++k) {
+                const GridView* grid = m_grids[std::size_t(k)];
+                if (c < m_editor.srd(k).cols() && grid->isVisibleTo(this))
+                    width = std::max({width, grid->columnWidth(c - 1), grid->toPixels(m_editor.srd(k).colWidth(c))});
+            }
             channels->setColumnWidth(c, width);
         }
         bool anyUsed = false;

@@ -237,31 +237,39 @@ TEST(EditorViewTest, ColumnsFitTheirTextsWithinTheWindowAndKeepTheSizeSettingAsT
     // The window as wide as the page: a column never takes more than half of it.
     gui::GridView* channels = view.grid(4);
     editor.move(0, 0, channels->toTwips(1200), channels->toTwips(760));
-    ASSERT_TRUE(editor.loadSlot(0, copyExample(bench.dir, "redwater-6-14.las")));
-    ASSERT_TRUE(editor.loadSlot(1, copyExample(bench.dir, "bonnie-11-30-wrapped.las")));
+    ASSERT_TRUE(editor.loadSlot(0, copyExample(bench.dir, "bonnie-11-30-wrapped.las")));
+    ASSERT_TRUE(editor.loadSlot(1, copyExample(bench.dir, "redwater-6-14.las")));
     guitest::waitFor([] { return false; }, 100);
 
     // Every text of every column of the five grids is whole, as the grid's font draws it, and no
-    // column is narrower than the setting.
+    // column is narrower than the setting: after the loads, and after the curves of both wells
+    // were paired into common columns.
     const int least = channels->toPixels(800);
     const int margin = 2 * (channels->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, channels) + 1);
     int cut = 0;
-    for (int k = 0; k < 5; ++k) {
-        gui::GridView* grid = view.grid(k);
-        if (!grid->isVisible())
-            continue;
-        gui::GridTableModel* model = grid->gridModel();
-        const QFontMetrics metrics(grid->font());
-        for (int c = 0; c < model->columnCount(); ++c) {
-            // The label column of the channel grid is checked for cut texts only.
-            if (model->gridCol(c) >= 1) {
-                EXPECT_GE(grid->columnWidth(c), least) << k << " column " << c;
-            }
-            for (int r = 0; r < model->rowCount(); ++r) {
-                const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
-                if (!grid->isRowHidden(r) && metrics.horizontalAdvance(text) + margin > grid->columnWidth(c)) {
-                    ++cut;
-                    ADD_FAILURE() << "grid " << k << " row " << r << " column " << c << ": " << text.toStdString();
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            editor.spliceGuess();
+            guitest::waitFor([] { return false; }, 100);
+            ASSERT_EQ(editor.srd(4).text(manipulate::srdRow::curve(1), 1), "GR");
+        }
+        for (int k = 0; k < 5; ++k) {
+            gui::GridView* grid = view.grid(k);
+            if (!grid->isVisible())
+                continue;
+            gui::GridTableModel* model = grid->gridModel();
+            const QFontMetrics metrics(grid->font());
+            for (int c = 0; c < model->columnCount(); ++c) {
+                // The label column of the channel grid is checked for cut texts only.
+                if (model->gridCol(c) >= 1) {
+                    EXPECT_GE(grid->columnWidth(c), least) << k << " column " << c;
+                }
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
+                    if (!grid->isRowHidden(r) && metrics.horizontalAdvance(text) + margin > grid->columnWidth(c)) {
+                        ++cut;
+                        ADD_FAILURE() << "grid " << k << " row " << r << " column " << c << ": " << text.toStdString();
+                    }
                 }
             }
         }

@@ -183,9 +183,14 @@ TEST_F(EditorFrame, ColumnsFitTheirTextsWithTheWidthSettingAsTheLeastAndHalfTheW
     srd(4).setText(srdRow::Desc, 2, std::string(200, 'X'));
     e.setGridColWid(600);
     EXPECT_EQ(widths(4), (std::vector<int>{gammaRay, 6000}));
-    // Loading a file sizes the columns anew.
+    // Loading a file sizes the columns anew, and so does pairing the curves of the inputs, which
+    // moves them into other columns.
     ASSERT_TRUE(e.loadSlot(1, fixture("las20.las")));
     EXPECT_EQ(widths(4), (std::vector<int>{gammaRay, deepResistivity, gammaRay, deepResistivity}));
+    e.spliceGuess();
+    ASSERT_EQ(srd(4).cols(), 3); // the two inputs' GR and ILD paired
+    EXPECT_EQ(widths(4), (std::vector<int>{gammaRay, deepResistivity}));
+    EXPECT_EQ(widths(1), widths(4));
     e.setGridColWid(-1);
     EXPECT_EQ(settings.getSetting("Corvalet", "Startup", "gridFontWidth"), "-1");
     EXPECT_TRUE(srd(0).rowHidden(slotRow::Index)) << "fitting keeps the curve-number row hidden";
