@@ -78,26 +78,6 @@ bool checked(const platform::Grid& prd, int row)
     return prd.checkState(row, kPrdSettingCol) == CheckState::Checked;
 }
 
-bool slotUsed(const core::AppState& state, int slot)
-{
-    return !state.fileInfo[std::size_t(slot)].filePath.empty();
-}
-
-// The input whose header the new file copies: the one prd's "Header File" names, else input 1,
-// else the first one loaded. -1 when no input is loaded.
-int headerSlotOf(const core::AppState& state, const std::string& named)
-{
-    const std::string wanted(platform::trimBlanks(named));
-    if (!wanted.empty())
-        for (int k = 0; k < manipulate::kInputSlotCount; ++k)
-            if (slotUsed(state, k) && core::sameFile(state.fileInfo[std::size_t(k)].filePath, wanted))
-                return k;
-    for (int k = 0; k < manipulate::kInputSlotCount; ++k)
-        if (slotUsed(state, k))
-            return k;
-    return -1;
-}
-
 bool metric(std::string_view unit)
 {
     const std::string u = platform::toUpper(platform::trimBlanks(unit));
@@ -112,7 +92,7 @@ core::Result readSettings(Run& run)
     const platform::Grid& prd = run.prd;
     Settings& s = run.settings;
 
-    s.headerSlot = headerSlotOf(state, cell(prd, prdRow::HeaderFile));
+    s.headerSlot = manipulate::headerSourceSlot(state, cell(prd, prdRow::HeaderFile));
     if (s.headerSlot < 0)
         return run.fail(runError::InvalidSetting, "There is no input file to combine: load a LAS file first.");
     s.depthUnit = std::string(platform::trimBlanks(cell(prd, prdRow::DepthUnits)));

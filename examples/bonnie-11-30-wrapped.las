@@ -11,6 +11,9 @@
  FLD .         BONNIE GLEN                : FIELD
  LOC .         11-30-061-04W5             : LOCATION
  PROV.         ALBERTA                    : PROVINCE
+ STAT.         ALBERTA                    : STATE OR PROVINCE
+ CNTY.         WOODLANDS COUNTY           : COUNTY
+ CTRY.         CANADA                     : COUNTRY
  SRVC.         ASPEN LOGGING SERVICES     : SERVICE COMPANY
  DATE.         21-SEP-2026                : LOG DATE
  UWI .         100113006104W500           : UNIQUE WELL ID

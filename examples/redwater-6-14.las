@@ -13,6 +13,9 @@
  FLD .         REDWATER                   : FIELD
  LOC .         06-14-057-22W4             : LOCATION
  PROV.         ALBERTA                    : PROVINCE
+ STAT.         ALBERTA                    : STATE OR PROVINCE
+ CNTY.         STURGEON COUNTY            : COUNTY
+ CTRY.         CANADA                     : COUNTRY
  SRVC.         PRAIRIE WIRELINE LTD.      : SERVICE COMPANY
  DATE.         14-MAR-2026                : LOG DATE
  UWI .         100061405722W400           : UNIQUE WELL ID

@@ -16,6 +16,21 @@ std::string fromQt(const QString& text)
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
+QString withoutAccessKeys(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 >= text.size())
+                break;
+            ++i;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
 int keyCodeOf(const QKeyEvent& event)
 {
     const int key = event.key();

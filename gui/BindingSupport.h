@@ -25,6 +25,8 @@ private:
 
 [[nodiscard]] QString toQt(const std::string& text);
 [[nodiscard]] std::string fromQt(const QString& text);
+// A caption's text as a tip shows it: each access-key mark "&" dropped, "&&" read as one "&".
+[[nodiscard]] QString withoutAccessKeys(const QString& text);
 // Enter 13, Esc 27, Delete 46, arrows 37-40, F1 112 …; letters and digits as upper-case ASCII;
 // 0 for a key the models have no code for.
 [[nodiscard]] int keyCodeOf(const QKeyEvent& event);

@@ -459,7 +459,8 @@ void ToolBinder::refresh()
         m_action->setEnabled(m_tool.enabled());
     if (m_action->isVisible() != m_tool.visible())
         m_action->setVisible(m_tool.visible());
-    const QString tip = display(m_tool.toolTipText());
+    // A tip is read, not typed: no access-key marks in it.
+    const QString tip = withoutAccessKeys(display(m_tool.toolTipText()));
     if (m_action->toolTip() != tip)
         m_action->setToolTip(tip);
     if (m_action->isCheckable() && m_action->isChecked() != m_tool.checked())

@@ -40,6 +40,7 @@ MainWindow::MainWindow(shell::Toolbar& toolbar, QWidget* parent)
     buildActions();
     buildMenus();
     buildToolBar();
+    bindStandardKeys();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::showChildMenus);
     resize(defaultSize());
     // The Edit menu's commands act on the grid the user worked in last. A click on a tool or a
@@ -78,9 +79,69 @@ void MainWindow::buildActions()
         action->setCheckable(def.twoState);
         action->setIcon(toolIcon(def.id));
         // The status bar shows the longer description where there is one, else the tip.
-        action->setStatusTip(toQt(std::string(def.description.empty() ? def.toolTip : def.description)));
+        action->setStatusTip(
+            withoutAccessKeys(toQt(std::string(def.description.empty() ? def.toolTip : def.description))));
         new ToolBinder(action, *tool, m_toolbar.tools());
         m_actions.emplace(platform::toLower(def.id), action);
+    }
+}
+
+void MainWindow::bindStandardKeys()
+{
+    // The keys every desktop program answers to, on the tools that stand for them; the menus show
+    // them beside the captions. The window holds the actions too, so that a key works while a
+    // child window's menus stand in place of the main window's.
+    const std::pair<std::string_view, QKeySequence> keys[] = {
+        {"ID_Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"ID_Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& [id, key] : keys) {
+        if (QAction* a = action(id)) {
+            a->setShortcut(key);
+            addAction(a);
+        }
+    }
+    // Process! stands twice, in the File menu and on the button bar, and a window may enable one
+    // without the other: F5 goes to the menu's while that one can run, else to the bar's, never
+    // to both (two enabled actions with one key would leave the key to neither).
+    QAction* menuProcess = action("ID_Save");
+    QAction* barProcess = action("ID_Process");
+    if (menuProcess && barProcess) {
+        addAction(menuProcess);
+        addAction(barProcess);
+        const auto placeProcessKey = [menuProcess, barProcess] {
+            const QKeySequence key(Qt::Key_F5);
+            const bool onMenu = menuProcess->isEnabled() || !barProcess->isEnabled();
+            QAction* holder = onMenu ? menuProcess : barProcess;
+            QAction* other = onMenu ? barProcess : menuProcess;
+            if (!other->shortcut().isEmpty())
+                other->setShortcut({});
+            if (holder->shortcut() != key)
+                holder->setShortcut(key);
+        };
+        connect(menuProcess, &QAction::enabledChanged, this, placeProcessKey);
+        connect(barProcess, &QAction::enabledChanged, this, placeProcessKey);
+        placeProcessKey();
+    }
+}
+
+void MainWindow::bindCloseKeys(QMdiSubWindow* child)
+{
+    // Every child window has the Close of its system menu on Ctrl+W and Ctrl+F4, where the menu
+    // shows them. They answer while the focus is in that window, the active one, and never
+    // while it is in another: two windows that both heard the key would leave it to neither. The
+    // splash panel at the left edge is no window to close.
+    QMenu* menu = child->systemMenu();
+    if (!menu)
+        return;
+    const QList<QKeySequence> platformClose = QKeySequence::keyBindings(QKeySequence::Close);
+    const QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)};
+    const bool panel = child->windowFlags() & Qt::FramelessWindowHint;
+    for (QAction* a : menu->actions()) {
+        if (a->shortcuts().isEmpty() || (a->shortcuts() != platformClose && a->shortcuts() != closeKeys))
+            continue;
+        a->setShortcuts(panel ? QList<QKeySequence>{} : closeKeys);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
 }
 
@@ -187,6 +248,7 @@ void MainWindow::showSplash(shell::SplashPanel& flash)
         // A panel, not a window: no title bar, no frame to drag or close it by.
         const QRect place = frame->geometry();
         frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+        bindCloseKeys(frame);
         frame->setWindowIcon(icon);
         frame->setGeometry(place);
         frame->show();
@@ -212,6 +274,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::eventFilter(QObject* object, QEvent* event)
 {
+    // A child window is polished before it first shows: its close keys are set then.
+    if (object == m_mdiArea->viewport() && event->type() == QEvent::ChildPolished)
+        if (auto* child = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+            bindCloseKeys(child);
     if (object == m_mdiArea->viewport() && event->type() == QEvent::Resize && m_flash && m_flash->loaded())
         m_flash->fitToWorkArea();
     if (object == m_menuWindow && event->type() == QEvent::Hide) {

@@ -64,6 +64,8 @@ private:
     void buildActions();
     void buildMenus();
     void buildToolBar();
+    void bindStandardKeys();
+    void bindCloseKeys(QMdiSubWindow* child);
     // The menus of the active child window (see ChildMenus) in the menu bar, in place of the
     // main window's menus of the same captions; without one, the main window's own menus.
     void showChildMenus(QMdiSubWindow* active);

@@ -5,6 +5,7 @@
 #include "core/Result.h"
 #include "manipulate/AsciiImport.h"
 #include "manipulate/AsciiImportRows.h"
+#include "manipulate/InputSlots.h"
 #include "platform/BusyPointer.h"
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
@@ -25,6 +26,9 @@ using platform::Grid;
 
 std::string grdDepthUnit(const core::AppState& state)
 {
+    const std::string loaded = loadedDepthUnit(state);
+    if (!loaded.empty())
+        return loaded == "M" ? "M" : "FT";
     return platform::equalsNoCase(state.country, "Canada") ? "M" : "FT";
 }
 
@@ -41,7 +45,7 @@ void setupChannelGrid(ConversionTab& tab)
     grd.setText(2, 0, "Unit");
     grd.setText(3, 0, "Use?");
     grd.setText(1, 1, "DEPT");
-    grd.setText(2, 1, grdDepthUnit(tab.state));
+    grd.setText(kGrdUnitRow, kGrdDepthCol, grdDepthUnit(tab.state));
     for (int c = 1; c < grd.cols(); ++c) {
         grd.setText(0, c, "Chan #" + std::to_string(c));
         grd.setCheckState(3, c, platform::CheckState::Checked);

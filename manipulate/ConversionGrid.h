@@ -31,6 +31,8 @@ namespace corvalet::manipulate {
 
 inline constexpr int kGrdHeaderRows = 4; // rows 0..3; samples start at row 4
 inline constexpr int kGrdFirstSampleRow = 4;
+inline constexpr int kGrdUnitRow = 2;  // the channels' units
+inline constexpr int kGrdDepthCol = 1; // the depth channel, DEPT until a table names it
 inline constexpr platform::Color kGrdHeaderColor = platform::rgb(255, 255, 128);
 inline constexpr int kGrdExtraTwips = 200;
 // The most channels the channel-count box accepts: a slip of the finger must not ask for a grid
@@ -51,7 +53,9 @@ struct ConversionTab {
     platform::PointerDisplay& pointer;
 };
 
-// "M" when the country is Canada (any case), else "FT".
+// The depth unit a new conversion grid starts with: that of the LAS files loaded in the editor's
+// slots when they share one ("M" or "FT"); otherwise "M" when the country is Canada (any case),
+// else "FT".
 [[nodiscard]] std::string grdDepthUnit(const core::AppState& state);
 
 // Writes the header rows: the labels of column 0, "DEPT" and the depth unit in column 1, "Chan #c"

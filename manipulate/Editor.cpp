@@ -8,6 +8,7 @@
 #include "manipulate/SettingsGrid.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace corvalet::manipulate {
@@ -18,9 +19,11 @@ constexpr const char* kSettingsApplication = "Corvalet";
 constexpr const char* kSettingsSection = "Startup";
 constexpr int kDeferredLoadMs = 100;
 constexpr int kDefaultColumnTwips = 600;
+// Room beside a column's widest text, as "Fit" gives it.
+constexpr int kColumnSpareTwips = 100;
 
 constexpr std::array<const char*, 7> kTabCaptions{
-    "&Files/Channels", "&Visualization", "New File &Properties", "~&Parameters", "~Other", "&Make LAS From...", "TVD"};
+    "Fi&les/Channels", "&Visualization", "New File &Properties", "~&Parameters", "~Other", "&Make LAS From...", "TVD"};
 constexpr std::array<const char*, 5> kSlotGridLabels{"Mnem", "Unit", "Value", "Desc", "Index"};
 
 // The tools the editor serves while it is open.
@@ -218,10 +221,7 @@ void Editor::onTrigChange()
     if (m_trig.text() != " ")
         return;
     syncFreedSlots();
-    int slot = -1;
-    for (int k = 0; k < kInputSlotCount && slot < 0; ++k)
-        if (!slotUsed(k))
-            slot = k;
+    const int slot = lowestFreeSlot();
     if (slot < 0)
         return;
     if (loadSlot(slot, m_state.currentLASFile) && filterDueOnLoad())
@@ -258,29 +258,35 @@ void Editor::onTab()
     }
 }
 
+void Editor::fitChannelColumns()
+{
+    const int width = m_state.gridColWidth;
+    // The width is the least a column gets: one whose texts need more is as wide as they are, up
+    // to half the window, so that a long description never hides the columns beside it. "Fit"
+    // sizes every column, the labels too, to its texts alone.
+    const int widest = std::max(width, this->width() / 2);
+    for (platform::Grid& grid : m_srd) {
+        const bool wasRedraw = grid.redraw();
+        grid.setRedraw(false);
+        if (width == platform::Grid::kFitWidth) {
+            grid.autoSizeCols(0, grid.cols() - 1, kColumnSpareTwips);
+        } else {
+            for (int c = 1; c < grid.cols(); ++c) {
+                grid.autoSizeCols(c, c, kColumnSpareTwips);
+                grid.setColWidth(c, std::clamp(grid.colWidth(c), width, widest));
+            }
+        }
+        grid.setRedraw(wasRedraw);
+    }
+}
+
 void Editor::setGridColWid(int width)
 {
-    if (width != platform::Grid::kFitWidth) {
-        // A column of no width would vanish from sight.
-        if (width <= 0)
-            width = kDefaultColumnTwips;
-        m_state.gridColWidth = width;
-        for (platform::Grid& grid : m_srd) {
-            const bool wasRedraw = grid.redraw();
-            grid.setRedraw(false);
-            for (int c = 1; c < grid.cols(); ++c)
-                grid.setColWidth(c, width);
-            grid.setRedraw(wasRedraw);
-        }
-    } else {
-        for (platform::Grid& grid : m_srd) {
-            const bool wasRedraw = grid.redraw();
-            grid.setRedraw(false);
-            grid.autoSizeCols(0, grid.cols() - 1, 100);
-            grid.setRedraw(wasRedraw);
-        }
-        m_state.gridColWidth = platform::Grid::kFitWidth;
-    }
+    // A column of no width would vanish from sight.
+    if (width != platform::Grid::kFitWidth && width <= 0)
+        width = kDefaultColumnTwips;
+    m_state.gridColWidth = width;
+    fitChannelColumns();
     m_services.settings.saveSetting(kSettingsApplication, kSettingsSection, "gridFontWidth",
                                     std::to_string(m_state.gridColWidth));
 }

@@ -221,6 +221,15 @@ public:
     bool loadSlot(int slot, const std::string& path);
     // Frees the slot and rebuilds from the files that remain.
     void freeSlot(int slot);
+    // The lowest slot without a file; -1 when all four hold one.
+    [[nodiscard]] int lowestFreeSlot() const;
+    // Asks for a LAS file ("Specify File to Load", starting in the folder of the slot's file, or
+    // of currentLASFile for a free slot) and loads it into the slot; a cancelled dialog changes
+    // nothing.
+    void chooseSlotFile(int slot);
+    // Whether a double-click on this cell of srd(4) asks for the slot's file: the label of a
+    // slot's File row, and every cell of the File row of a free slot.
+    [[nodiscard]] bool fileRowOffersDialog(int row, int col) const;
     // Analyses the file into the slot's records (file record, curves, unit factors); false, with
     // the slot's records unchanged, when it has no ~A section or cannot be read.
     bool openLasForCombine(const std::string& path, int slot);
@@ -295,6 +304,10 @@ private:
     void setTool(std::string_view id, bool on);
     [[nodiscard]] bool quiet() const { return m_state.quietMode; }
 
+    // Sizes the channel columns of the file grids to their texts, with the width setting as the
+    // least ("Fit": every column to its texts alone).
+    void fitChannelColumns();
+
     // EditorLoad.cpp
     LoadRefusal checkFile(const std::string& path);
     bool offerLineEndRepair(const std::string& path);
@@ -340,6 +353,9 @@ private:
 
     // EditorTabs.cpp
     void connectTabEvents();
+    // The TVD and conversion tabs take the depth unit of the loaded wells while they hold
+    // nothing of the user's.
+    void followLoadedDepthUnit();
     void onTrdKeyDown(int& key, int shift);
 
     // EditorFilters.cpp

@@ -393,6 +393,10 @@ void Editor::srdDblClick(int index)
         return;
     Grid& grid = m_srd[4];
     const int row = grid.row();
+    if (fileRowOffersDialog(row, grid.col())) {
+        chooseSlotFile(srdRow::slotOf(row));
+        return;
+    }
     static constexpr int kNoEdit[] = {1, 2, 5, 6, 7, 8, 12, 16, 20};
     if (std::find(std::begin(kNoEdit), std::end(kNoEdit), row) != std::end(kNoEdit))
         return;
@@ -467,7 +471,19 @@ void Editor::srdCellButtonClick(int index, int row, int col)
 {
     if (index != 4 || col != 0 || !isCurveRow(row))
         return;
-    const int slot = srdRow::slotOf(row);
+    chooseSlotFile(srdRow::slotOf(row));
+}
+
+bool Editor::fileRowOffersDialog(int row, int col) const
+{
+    // A free slot's row has no curve to offer in its channel cells: the file is what it lacks.
+    return isCurveRow(row) && col >= 0 && col < m_srd[4].cols() && (col == 0 || !slotUsed(srdRow::slotOf(row)));
+}
+
+void Editor::chooseSlotFile(int slot)
+{
+    if (slot < 0 || slot >= kInputSlotCount)
+        return;
     const std::string& held = m_state.fileInfo[std::size_t(slot)].filePath;
     const std::string start = held.empty() ? m_state.currentLASFile : held;
     std::string extension = "las";

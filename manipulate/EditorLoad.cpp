@@ -124,6 +124,14 @@ bool Editor::anySlotUsed() const
     return false;
 }
 
+int Editor::lowestFreeSlot() const
+{
+    for (int k = 0; k < kInputSlotCount; ++k)
+        if (!slotUsed(k))
+            return k;
+    return -1;
+}
+
 void Editor::syncFreedSlots()
 {
     // A caller that frees a slot empties its path; the slot then has no earlier file to go back to.
@@ -420,6 +428,7 @@ void Editor::rebuildFromInputs(int lastSlot)
         m_prd.setCheckState(prdRow::MergeParameters, kPrdSettingCol,
                             slotUsed(1) ? CheckState::Checked : CheckState::Unchecked);
         m_prd.setCheckState(prdRow::ApplyTvd, kPrdSettingCol, CheckState::Unchecked);
+        followLoadedDepthUnit();
     }
     // The section order follows the header of the first input; only the header titles are read.
     for (int k = 0; k < kInputSlotCount; ++k) {

@@ -6,6 +6,7 @@
 #include "core/TextUtils.h"
 #include "manipulate/Editor.h"
 #include "platform/FileDialogs.h"
+#include "platform/Text.h"
 
 #include <string>
 
@@ -55,6 +56,21 @@ void Editor::connectTabEvents()
     m_connections.push_back(m_trd.keyDown.connect([this](int& key, int shift) { onTrdKeyDown(key, shift); }));
     // The letter over the depth columns changes with the option; what is drawn is labelled anew.
     m_connections.push_back(m_uopt.click.connect([this](int) { surveyChanged.send(); }));
+}
+
+void Editor::followLoadedDepthUnit()
+{
+    const std::string unit = loadedDepthUnit(m_state);
+    if (unit.empty())
+        return;
+    // A survey already entered keeps the unit its numbers were given in.
+    if (!surveyEntered(m_trd))
+        m_uopt.setValue(unit == "M" ? 1 : 0);
+    // So does a conversion grid that holds a table, or a depth unit the user typed.
+    const std::string& grdUnit = m_grd.text(kGrdUnitRow, kGrdDepthCol);
+    if (m_grd.rows() <= kGrdFirstSampleRow &&
+        (platform::equalsNoCase(grdUnit, "M") || platform::equalsNoCase(grdUnit, "FT")))
+        m_grd.setText(kGrdUnitRow, kGrdDepthCol, grdDepthUnit(m_state));
 }
 
 void Editor::but_Click(int index)

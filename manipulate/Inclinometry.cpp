@@ -327,6 +327,19 @@ bool buildTVDTable(InclinometryTab& tab)
     return complete;
 }
 
+bool surveyEntered(const Grid& trd)
+{
+    for (int r = kTrdTieRow; r < trd.rows(); ++r) {
+        for (int c = trdCol::MD; c <= trdCol::Azimuth; ++c) {
+            const std::string_view text = platform::trimBlanks(trd.text(r, c));
+            double value = 0;
+            if (!text.empty() && (r > kTrdTieRow || !platform::strictNumber(text, value) || value != 0))
+                return true;
+        }
+    }
+    return false;
+}
+
 void uoptClick(InclinometryTab& tab)
 {
     const std::string unit = trdDepthUnit(tab);

@@ -108,6 +108,10 @@ struct ProfilePoint {
 // in TVD_C. Empty when the tie point lacks one of the three.
 [[nodiscard]] std::vector<ProfilePoint> surveyProfile(const platform::Grid& trd);
 
+// Whether the grid holds a survey: a value in a station row, or a tie-point value other than the
+// 0.00 the grid starts with.
+[[nodiscard]] bool surveyEntered(const platform::Grid& trd);
+
 // The feet/metres option: writes its letter into the two depth unit cells. The numbers stay as
 // they are: the letter says which unit they are in.
 void uoptClick(InclinometryTab& tab);

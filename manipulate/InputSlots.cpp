@@ -1,6 +1,7 @@
 #include "manipulate/InputSlots.h"
 
 #include "core/AppState.h"
+#include "core/FileUtils.h"
 #include "functions/Library.h"
 #include "functions/UnitConversion.h"
 #include "platform/Numbers.h"
@@ -49,6 +50,19 @@ int totalCurveCount(const core::AppState& state)
     return slotColumnOffset(state, kInputSlotCount);
 }
 
+int headerSourceSlot(const core::AppState& state, std::string_view namedPath)
+{
+    const std::string_view wanted = platform::trimBlanks(namedPath);
+    if (!wanted.empty())
+        for (int k = 0; k < kInputSlotCount; ++k)
+            if (slotUsed(state, k) && core::sameFile(state.fileInfo[std::size_t(k)].filePath, std::string(wanted)))
+                return k;
+    for (int k = 0; k < kInputSlotCount; ++k)
+        if (slotUsed(state, k))
+            return k;
+    return -1;
+}
+
 std::string outputDepthUnit(std::string_view rangeUnit)
 {
     for (std::string_view kept : {"FT", "F", "M"})
@@ -90,6 +104,21 @@ bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, 
         any = true;
     }
     return any;
+}
+
+std::string loadedDepthUnit(const core::AppState& state)
+{
+    std::string shared;
+    for (int k = 0; k < kInputSlotCount; ++k) {
+        if (!slotUsed(state, k))
+            continue;
+        const std::string unit = outputDepthUnit(state.fileInfo[std::size_t(k)].rangeUnit);
+        const std::string letter = platform::equalsNoCase(unit.substr(0, 1), "M") ? "M" : "F";
+        if (!shared.empty() && shared != letter)
+            return {};
+        shared = letter;
+    }
+    return shared;
 }
 
 std::string outputVersText(std::string_view versText)

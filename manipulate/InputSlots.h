@@ -41,6 +41,9 @@ inline constexpr int kSlotGridRows = 6;
 [[nodiscard]] int slotColumnOffset(const core::AppState& state, int slot);
 // The curves of all four slots; every input grid has this many columns plus the label column.
 [[nodiscard]] int totalCurveCount(const core::AppState& state);
+// The input whose header the new file copies: the used slot whose file is `namedPath` (prd's
+// "Header File"), else the first used slot. -1 when no input is loaded.
+[[nodiscard]] int headerSourceSlot(const core::AppState& state, std::string_view namedPath);
 
 // The depth unit of the new file from an input's STOP unit: "FT", "F" and "M" (any case) stay as
 // written; any other unit is "M" when it begins with an M, else "F" (an empty unit too).
@@ -55,6 +58,10 @@ inline constexpr int kSlotGridRows = 6;
                                       const core::TextTable& unitLibrary);
 // The smallest and largest depth of the loaded inputs in `runUnit`; false when none is loaded.
 bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, double& top, double& bottom);
+// The depth unit the loaded inputs share: "M" when every loaded file's depths are in metres, "F"
+// when every one's are in feet (as outputDepthUnit reads their STOP units); "" when no file is
+// loaded or their units differ.
+[[nodiscard]] std::string loadedDepthUnit(const core::AppState& state);
 // The VERS text of the new file: a version that reads as 2 or 1.2 is written "2.0" or "1.2";
 // any other text stays as it is.
 [[nodiscard]] std::string outputVersText(std::string_view versText);

@@ -68,6 +68,8 @@ void Editor::spliceGuess()
     }
     fillNewGrid();
     setSpliceDepths();
+    // The columns now hold other curves, the channels their new depths.
+    fitChannelColumns();
 }
 
 void Editor::pairSlots(int upper, int lower)

@@ -10,7 +10,7 @@ namespace corvalet::shell {
 class EditorPort {
 public:
     // The editor's tabs the other windows switch between.
-    static constexpr int filesTab = 0;   // "&Files/Channels"
+    static constexpr int filesTab = 0;   // "Fi&les/Channels"
     static constexpr int makeLasTab = 5; // "&Make LAS From..."
 
     virtual ~EditorPort() = default;

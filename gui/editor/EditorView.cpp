@@ -9,6 +9,7 @@
 #include "gui/editor/FilesTabView.h"
 #include "gui/editor/SectionOrderView.h"
 #include "gui/editor/TvdTabView.h"
+#include "manipulate/SettingsGrid.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -163,13 +164,54 @@ QWidget* EditorView::propertiesPage()
     return page;
 }
 
+QWidget* EditorView::wellBox(QWidget* parent)
+{
+    // The grid holds the ~Well items of File 1; the new file copies those of its Header File
+    // unless a filter is applied while processing, when these rows are written. The heading says
+    // which file the rows are, the line under it what the new file takes.
+    QWidget* box = captioned(QString(), m_wrd, parent);
+    m_wellCaption = box->findChild<QLabel*>();
+    m_wellCaption->setObjectName(QStringLiteral("wellCaption"));
+    m_wellNote = new QLabel(box);
+    m_wellNote->setObjectName(QStringLiteral("wellNote"));
+    m_wellNote->setWordWrap(true);
+    static_cast<QVBoxLayout*>(box->layout())->insertWidget(1, m_wellNote);
+    const auto fileName = [](const std::string& path) { return fromBytes(path.substr(path.find_last_of("/\\") + 1)); };
+    const auto refresh = [this, fileName] {
+        const core::AppState& state = m_editor.state();
+        const std::string& first = state.fileInfo[0].filePath;
+        m_wellCaption->setText(first.empty() ? QStringLiteral("~Well section of File 1 (no file loaded)")
+                                             : QStringLiteral("~Well section of File 1: %1").arg(fileName(first)));
+        const int header = manipulate::headerSourceSlot(
+            state, m_editor.prd().text(manipulate::prdRow::HeaderFile, manipulate::kPrdSettingCol));
+        QString note;
+        if (m_editor.filterDueOnLoad())
+            note = QStringLiteral("A filter is applied while processing: the new file's ~Well section is written "
+                                  "from these rows.");
+        else if (header >= 0)
+            note = QStringLiteral("The new file copies the ~Well section of its Header File, File %1: %2, with its "
+                                  "own STRT, STOP, STEP and NULL. These rows are written instead while a filter is "
+                                  "applied during processing.")
+                       .arg(header + 1)
+                       .arg(fileName(state.fileInfo[std::size_t(header)].filePath));
+        m_wellNote->setText(note);
+        m_wellNote->setVisible(!note.isEmpty());
+    };
+    m_connections.push_back(m_editor.wrd().structureChanged.connect(refresh));
+    m_connections.push_back(m_editor.prd().cellsChanged.connect([refresh](int, int, int, int) { refresh(); }));
+    m_connections.push_back(m_editor.frd().cellsChanged.connect([refresh](int, int, int, int) { refresh(); }));
+    m_connections.push_back(m_editor.pic().redrawRequested.connect(refresh));
+    refresh();
+    return box;
+}
+
 QWidget* EditorView::parametersPage()
 {
     auto* page = new QWidget(m_tabs);
     auto* splitter = new QSplitter(Qt::Vertical, page);
     m_wrd = new GridView(m_editor.wrd(), splitter);
     m_wrd->setObjectName(QStringLiteral("wrd"));
-    splitter->addWidget(captioned(QStringLiteral("~Well section of the new file"), m_wrd, splitter));
+    splitter->addWidget(wellBox(splitter));
     for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
         auto* grid = new GridView(m_editor.parg(k), splitter);
         grid->setObjectName(QStringLiteral("parg%1").arg(k));

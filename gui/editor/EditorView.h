@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class QLabel;
 class QTabWidget;
 class QPlainTextEdit;
 
@@ -34,6 +35,10 @@ public:
     [[nodiscard]] GridView* settingsGrid() const { return m_prd; }
     [[nodiscard]] GridView* filterGrid() const { return m_frd; }
     [[nodiscard]] GridView* wellGrid() const { return m_wrd; }
+    // The heading of the ~Well grid (the file its rows are) and the line under it (what the new
+    // file's ~Well section is written from).
+    [[nodiscard]] QLabel* wellCaption() const { return m_wellCaption; }
+    [[nodiscard]] QLabel* wellNote() const { return m_wellNote; }
     [[nodiscard]] GridView* parameterGrid(int slot) const { return m_parg[std::size_t(slot)]; }
     [[nodiscard]] QPlainTextEdit* otherText() const { return m_other; }
 
@@ -41,6 +46,7 @@ private:
     QWidget* visualizationPage();
     QWidget* propertiesPage();
     QWidget* parametersPage();
+    QWidget* wellBox(QWidget* parent);
 
     manipulate::Editor& m_editor;
     QTabWidget* m_tabs;
@@ -49,6 +55,8 @@ private:
     GridView* m_prd = nullptr;
     GridView* m_frd = nullptr;
     GridView* m_wrd = nullptr;
+    QLabel* m_wellCaption = nullptr;
+    QLabel* m_wellNote = nullptr;
     std::vector<GridView*> m_parg;
     QPlainTextEdit* m_other = nullptr;
     std::vector<platform::Connection> m_connections;

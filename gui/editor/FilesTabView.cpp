@@ -75,6 +75,15 @@ FilesTabView::FilesTabView(manipulate::Editor& editor, QWidget* parent) : QWidge
     auto* layout = new QVBoxLayout(inputs);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    // While no slot holds a file the pane says how to load one, and takes a file dropped on it.
+    m_emptyHint = new QLabel(tr("No file loaded: use Open LAS, the \"...\" button of a File row below, or drop a "
+                                "LAS file here."),
+                             inputs);
+    m_emptyHint->setObjectName(QStringLiteral("emptyPaneHint"));
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_emptyHint->setWordWrap(true); // one line wherever there is room for it, never cut
+    m_emptyHint->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_emptyHint);
     for (int k = 0; k < 4; ++k) {
         auto* row = new QHBoxLayout;
         row->setSpacing(kSideGap);
@@ -108,6 +117,10 @@ FilesTabView::FilesTabView(manipulate::Editor& editor, QWidget* parent) : QWidge
     inputPane->setWidgetResizable(true);
     inputPane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     inputPane->setWidget(inputs);
+    inputPane->viewport()->setAcceptDrops(true);
+    inputPane->viewport()->installEventFilter(this);
+    inputPane->viewport()->setProperty("inputPane", true);
+    m_inputPane = inputPane;
 
     auto* side = new QWidget(this);
     side->setFixedWidth(kSideWidth);
@@ -153,8 +166,14 @@ FilesTabView::FilesTabView(manipulate::Editor& editor, QWidget* parent) : QWidge
         connect(channels->horizontalScrollBar(), &QScrollBar::valueChanged,
                 m_grids[std::size_t(k)]->horizontalScrollBar(), &QScrollBar::setValue);
     connect(channels->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        for (int k = 0; k < 4; ++k)
-            m_grids[std::size_t(k)]->setColumnWidth(column, width);
+        // Channel column c stands over column c of the input grids, whose label column is their
+        // header: the label column itself is laid out with the grids.
+        if (column < 1)
+            return;
+        for (int k = 0; k < 4; ++k) {
+            GridView* grid = m_grids[std::size_t(k)];
+            grid->setColumnWidth(column - grid->gridModel()->colOffset(), width);
+        }
     });
     layoutGrids();
 }
@@ -171,20 +190,26 @@ void FilesTabView::layoutGrids()
         // A column stands for one channel position in all five grids, so each is as wide as the
         // widest of them; the label column of the channel grid is as wide as the label headers
         // of the input grids.
-        int labelWidth = channels->columnWidth(0);
+        int labelWidth = std::max(channels->columnWidth(0), m_channels->labelColumnWidth());
         for (int k = 0; k < 4; ++k)
             labelWidth = std::max(labelWidth, m_grids[std::size_t(k)]->verticalHeader()->sizeHint().width());
         channels->setColumnWidth(0, labelWidth);
         for (int c = 1; c < m_editor.srd(4).cols(); ++c) {
             int width = channels->columnWidth(c);
-            for (int k = 0; k < 4; ++k)
-                if (c < m_editor.srd(k).cols() && m_grids[std::size_t(k)]->isVisibleTo(this))
-                    width = std::max(width, m_grids[std::size_t(k)]->columnWidth(c - 1));
+            // An input grid's column may have just been made as wide as the channel's by the
+            // channel grid's own resize: the width its texts need is the grid model's.
+            for (int k = 0; k < 4; ++k) {
+                const GridView* grid = m_grids[std::size_t(k)];
+                if (c < m_editor.srd(k).cols() && grid->isVisibleTo(this))
+                    width = std::max({width, grid->columnWidth(c - 1), grid->toPixels(m_editor.srd(k).colWidth(c))});
+            }
             channels->setColumnWidth(c, width);
         }
+        bool anyUsed = false;
         for (int k = 0; k < 4; ++k) {
             GridView* grid = m_grids[std::size_t(k)];
             const bool used = m_editor.srd(k).visible() && !m_editor.state().fileInfo[std::size_t(k)].filePath.empty();
+            anyUsed = anyUsed || used;
             grid->setVisible(used);
             m_sides[std::size_t(k)]->setVisible(used);
             m_boxes[std::size_t(k)]->setVisible(used);
@@ -198,6 +223,7 @@ void FilesTabView::layoutGrids()
             grid->setFixedHeight(height);
             grid->horizontalScrollBar()->setValue(channels->horizontalScrollBar()->value());
         }
+        m_emptyHint->setVisible(!anyUsed);
     });
 }
 
@@ -208,6 +234,30 @@ bool FilesTabView::eventFilter(QObject* object, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             m_editor.fsL(depthBox.toInt()).userKeyPress(13);
+            return true;
+        }
+    }
+    if (object->property("inputPane").isValid()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->mimeData()->hasUrls() && m_editor.lowestFreeSlot() >= 0)
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            std::vector<std::string> paths;
+            for (const QUrl& url : drop->mimeData()->urls())
+                if (url.isLocalFile())
+                    paths.push_back(toBytes(url.toLocalFile()));
+            // Beside the grids a file goes to the first slot without one.
+            const int slot = m_editor.lowestFreeSlot();
+            if (!paths.empty() && slot >= 0) {
+                m_editor.srdOLEDragDrop(slot, -1, paths);
+                drop->acceptProposedAction();
+            }
             return true;
         }
     }

@@ -159,12 +159,40 @@ TEST(LasChecker, ExampleWellsAndCleanFixturesPass)
     files.push_back(fixture("wrapped-clean.las"));
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
-        // The examples are Canadian wells: they carry the Canadian items.
+        // Every example carries the Canadian items.
         for (bool wrap : {false, true}) {
             const CheckReport r = checkLasFile(f, withCountry(Country::Canada, wrap));
             EXPECT_TRUE(r.clean()) << describe(r);
             EXPECT_GT(r.steps, 0);
         }
+    }
+}
+
+// The example wells against the country rules (/U for every country setting but "Canada", /C for
+// "Canada"), as the README states them: two carry the province and the state and county items and
+// pass either way; hillcrest-2-9.las is the Canadian well that needs the setting "Canada".
+TEST(LasChecker, EachExampleWellFitsTheCountrySettingsTheReadmeNames)
+{
+    const struct {
+        const char* file;
+        Country country;
+        std::vector<std::string> missing;
+    } cases[] = {
+        {"redwater-6-14.las", Country::UnitedStates, {}},
+        {"redwater-6-14.las", Country::Canada, {}},
+        {"bonnie-11-30-wrapped.las", Country::UnitedStates, {}},
+        {"bonnie-11-30-wrapped.las", Country::Canada, {}},
+        {"hillcrest-2-9.las", Country::UnitedStates, {"~W has no STAT item (state)", "~W has no CNTY item (county)"}},
+        {"hillcrest-2-9.las", Country::Canada, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.country == Country::Canada ? " /C" : " /U"));
+        const CheckReport r =
+            checkLasFile(std::string(CORVALET_SOURCE_DIR) + "/examples/" + c.file, withCountry(c.country));
+        std::vector<std::string> problems;
+        for (const Problem& p : r.problems)
+            problems.push_back(p.text);
+        EXPECT_EQ(problems, c.missing) << describe(r);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
 
@@ -229,4 +230,100 @@ TEST(ChannelGridView, SlotRowsTellTheirFileAndTakeADroppedOne)
     EXPECT_FALSE(refused.isAccepted());
     QCoreApplication::processEvents();
     EXPECT_TRUE(saveScreenshot(view.grab(), QStringLiteral("editor-channel-grid-three-files")));
+}
+
+TEST(ChannelGridView, EveryCellOfAFreeSlotsFileRowAsksForItsFileAndItsButtonShowsFromTheStart)
+{
+    ChannelBench bench;
+    manipulate::Editor& editor = *bench.editor;
+    gui::ChannelGridView view(editor);
+    showAsPage(view, 1100, 620);
+    gui::GridView* grid = view.grid();
+    const auto visibleEditors = [grid] {
+        int open = 0;
+        for (QWidget* w : grid->viewport()->findChildren<QWidget*>())
+            open += w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w));
+        return open;
+    };
+
+    // Nothing loaded: each File row carries its "..." at the right end of its label cell, clear of
+    // the label as the grid's font draws it.
+    const QFontMetrics metrics(grid->font());
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        QToolButton* button = view.slotButton(k);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->text(), QStringLiteral("..."));
+        const QRect cell = grid->visualRect(cellIndex(grid, srdRow::curve(k), 0));
+        EXPECT_TRUE(cell.contains(button->geometry())) << button->geometry().x() << " in " << cell.x();
+        EXPECT_EQ(button->geometry().right(), cell.right());
+        EXPECT_LE(cell.left() + metrics.horizontalAdvance(shown(grid, srdRow::curve(k), 0)), button->geometry().left());
+    }
+    EXPECT_TRUE(saveScreenshot(view.grab(), QStringLiteral("editor-channel-grid-slot-buttons")));
+
+    // The button asks for the slot's file and loads it; a slot with a file has no button.
+    bench.dialogs.answerFile(bench.upper);
+    view.slotButton(0)->click();
+    ASSERT_EQ(bench.state.fileInfo[0].filePath, bench.upper);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.slotButton(0), nullptr);
+    for (int k = 1; k < 4; ++k)
+        EXPECT_NE(view.slotButton(k), nullptr) << k;
+    // Nothing of the slot's button stays in sight over its label.
+    int shownButtons = 0;
+    for (QToolButton* button : grid->viewport()->findChildren<QToolButton*>())
+        shownButtons += button->isVisible();
+    EXPECT_EQ(shownButtons, 3);
+
+    // A double-click on a channel cell of a free slot's File row asks for that slot's file too,
+    // and opens no edit box.
+    bench.dialogs.clearCalls();
+    bench.dialogs.answerFile(bench.lower);
+    const QModelIndex freeCell = cellIndex(grid, srdRow::curve(1), 1);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(freeCell).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bench.dialogs.titles(), std::vector<std::string>{manipulate::kSpecifyFileTitle});
+    EXPECT_EQ(bench.state.fileInfo[1].filePath, bench.lower);
+    EXPECT_EQ(visibleEditors(), 0);
+    EXPECT_FALSE(editor.srd(4).isEditing());
+
+    // So does one on the label of a free slot; a cancelled dialog leaves the slot free and the
+    // cell as it was.
+    bench.dialogs.clearCalls();
+    bench.dialogs.cancelFile();
+    const QModelIndex freeLabel = cellIndex(grid, srdRow::curve(3), 0);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       grid->visualRect(freeLabel).center() - QPoint(grid->visualRect(freeLabel).width() / 4, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bench.dialogs.titles(), std::vector<std::string>{manipulate::kSpecifyFileTitle});
+    EXPECT_TRUE(bench.state.fileInfo[3].filePath.empty());
+    EXPECT_EQ(visibleEditors(), 0);
+    EXPECT_NE(view.slotButton(3), nullptr);
+
+    // The label of a slot that holds a file asks for the file that replaces it.
+    bench.dialogs.clearCalls();
+    const std::string other = bench.copy("las12.las");
+    bench.dialogs.answerFile(other);
+    const QModelIndex usedLabel = cellIndex(grid, srdRow::curve(0), 0);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(usedLabel).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bench.dialogs.titles(), std::vector<std::string>{manipulate::kSpecifyFileTitle});
+    EXPECT_EQ(bench.state.fileInfo[0].filePath, other);
+
+    // A channel cell of a slot with a file offers that file's curves instead, and no dialog.
+    bench.dialogs.clearCalls();
+    const QModelIndex usedCell = cellIndex(grid, srdRow::curve(1), 2);
+    grid->scrollTo(usedCell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(usedCell).center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(usedCell).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bench.dialogs.calls().empty()) << bench.dialogs.titles().front();
+    EXPECT_TRUE(editor.srd(4).isEditing());
+    QComboBox* curves = nullptr;
+    for (QComboBox* combo : grid->viewport()->findChildren<QComboBox*>())
+        if (combo->isVisible())
+            curves = combo;
+    ASSERT_NE(curves, nullptr);
+    EXPECT_EQ(curves->itemText(0), QStringLiteral("<none>"));
 }

@@ -233,3 +233,35 @@ TEST(EditorTabViews, ConversionTabPastesATableThatWritesAsLas)
     engine::test::expectGolden(out, "grid-view-paste.las");
     engine::test::expectCheckerClean(bench.dir, out, false);
 }
+
+TEST(EditorTabViews, TheTvdAndMakeLasTabsShowTheDepthUnitOfTwoMetricWells)
+{
+    EditorBench bench;
+    manipulate::Editor& editor = *bench.editor;
+    ASSERT_EQ(bench.state.country, "Other"); // feet by default
+    gui::TvdTabView tvd(editor);
+    gui::ConversionTabView conversion(editor);
+    showAsPage(tvd, 1000, 640);
+    showAsPage(conversion, 1000, 640);
+    const auto shownText = [](gui::GridView* grid, int row, int col) {
+        gui::GridTableModel* model = grid->gridModel();
+        if (row < model->rowOffset())
+            return model->headerData(model->viewCol(col), Qt::Horizontal, Qt::DisplayRole).toString();
+        return model->data(model->index(model->viewRow(row), model->viewCol(col)), Qt::DisplayRole).toString();
+    };
+    EXPECT_TRUE(tvd.unitOption(0)->isChecked());
+    EXPECT_EQ(shownText(conversion.grid(), manipulate::kGrdUnitRow, manipulate::kGrdDepthCol), QStringLiteral("FT"));
+
+    for (const char* well : {"redwater-6-14.las", "bonnie-11-30-wrapped.las"}) {
+        const std::string path = bench.dir.file(well);
+        std::filesystem::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/" + well, path);
+        ASSERT_TRUE(editor.loadSlot(editor.lowestFreeSlot(), path)) << well;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tvd.unitOption(1)->isChecked());
+    EXPECT_FALSE(tvd.unitOption(0)->isChecked());
+    EXPECT_EQ(shownText(tvd.grid(), manipulate::kTrdUnitRow, manipulate::trdCol::MD), QStringLiteral("M"));
+    EXPECT_EQ(shownText(tvd.grid(), manipulate::kTrdUnitRow, manipulate::trdCol::TVD), QStringLiteral("M"));
+    EXPECT_EQ(shownText(conversion.grid(), manipulate::kGrdUnitRow, manipulate::kGrdDepthCol), QStringLiteral("M"));
+    EXPECT_TRUE(saveScreenshot(tvd.grab(), QStringLiteral("editor-tvd-tab-metric-wells")));
+}

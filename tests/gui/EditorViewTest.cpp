@@ -2,11 +2,13 @@
 // chosen in the program loads into slot 0, a second file loads through a slot's "..." button,
 // every tab shows (a screenshot of each), and a choice of the settings grid is edited through
 // the view.
+#include "EditorBench.h"
 #include "ScriptedDesktop.h"
 
 #include "core/TestFiles.h"
 #include "gui/GridView.h"
 #include "gui/QtWindowHost.h"
+#include "gui/editor/ChannelGridView.h"
 #include "gui/editor/CoverageView.h"
 #include "gui/editor/EditorView.h"
 #include "gui/editor/FilesTabView.h"
@@ -20,7 +22,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -69,12 +74,9 @@ TEST(EditorViewTest, OpensFromTheCommandLoadsThroughASlotButtonAndShowsEveryTab)
     ASSERT_NE(view, nullptr);
     frame->resize(1180, 760);
 
-    // The "..." of the "File 2" row asks for a file and loads it into slot 1.
+    // The "..." of the free "File 2" row asks for a file and loads it into slot 1.
     gui::GridView* channels = view->files()->grid(4);
-    const QModelIndex fileTwo = cellOf(channels, manipulate::srdRow::curve(1), 0);
-    channels->setCurrentIndex(fileTwo);
-    channels->edit(fileTwo);
-    auto* button = channels->findChild<QToolButton*>(QStringLiteral("cellButton"));
+    QToolButton* button = view->files()->channels()->slotButton(1);
     ASSERT_NE(button, nullptr);
     bench.dialogs.answerFile(second);
     button->click();
@@ -167,4 +169,160 @@ TEST(EditorViewTest, CoverageTicksFallOnRoundDepths)
         SCOPED_TRACE(c.top);
         EXPECT_EQ(gui::CoverageView::tickDepths(c.top, c.bottom, c.wanted), c.ticks);
     }
+}
+
+namespace {
+
+// A LAS file dropped from the desktop onto a widget, as the window system delivers it.
+bool dropFile(QWidget* target, const QPoint& at, const std::string& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+std::string copyExample(const core::test::ScratchDir& dir, const std::string& name)
+{
+    const std::string path = dir.file(name);
+    std::filesystem::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/" + name, path,
+                               std::filesystem::copy_options::overwrite_existing);
+    return path;
+}
+
+} // namespace
+
+TEST(EditorViewTest, TheEmptyPaneSaysInOneLineHowToLoadAndTakesAFileDroppedOnIt)
+{
+    guitest::EditorBench bench;
+    manipulate::Editor& editor = *bench.editor;
+    gui::FilesTabView view(editor);
+    guitest::showAsPage(view, 1100, 700);
+    QLabel* hint = view.emptyPaneHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    for (const char* way : {"Open LAS", "\"...\" button", "drop a LAS file here"})
+        EXPECT_TRUE(hint->text().contains(QString::fromLatin1(way))) << way;
+    // One line of the label's own font, with room to spare at this width.
+    EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width());
+    EXPECT_LT(hint->height(),
+              2 * hint->fontMetrics().lineSpacing() + hint->contentsMargins().top() + hint->contentsMargins().bottom());
+    EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-files-empty")));
+
+    // A file dropped on the pane goes to the first free slot; the line goes once a file is in.
+    const std::string first = copyFixture(bench.dir, "five-curves.las");
+    QWidget* pane = static_cast<QScrollArea*>(view.inputPane())->viewport();
+    ASSERT_TRUE(dropFile(pane, hint->mapTo(pane, hint->rect().center()), first));
+    EXPECT_EQ(bench.state.fileInfo[0].filePath, first);
+    ASSERT_TRUE(guitest::waitFor([&] { return !hint->isVisible(); }, 1000));
+    // Beside the grids, the next one goes to the next free slot.
+    const std::string second = copyFixture(bench.dir, "las20.las");
+    ASSERT_TRUE(dropFile(pane, QPoint(pane->width() / 2, pane->height() - 5), second));
+    EXPECT_EQ(bench.state.fileInfo[1].filePath, second);
+    EXPECT_EQ(bench.settings.getSetting("Corvalet", "Startup", "lasfile"), second);
+}
+
+TEST(EditorViewTest, ColumnsFitTheirTextsWithinTheWindowAndKeepTheSizeSettingAsTheLeast)
+{
+    guitest::EditorBench bench;
+    manipulate::Editor& editor = *bench.editor;
+    bench.state.gridColWidth = 800; // Options > Size...: 800 twips
+    gui::FilesTabView view(editor);
+    guitest::showAsPage(view, 1200, 760);
+    // The window as wide as the page: a column never takes more than half of it.
+    gui::GridView* channels = view.grid(4);
+    editor.move(0, 0, channels->toTwips(1200), channels->toTwips(760));
+    ASSERT_TRUE(editor.loadSlot(0, copyExample(bench.dir, "bonnie-11-30-wrapped.las")));
+    ASSERT_TRUE(editor.loadSlot(1, copyExample(bench.dir, "redwater-6-14.las")));
+    guitest::waitFor([] { return false; }, 100);
+
+    // Every text of every column of the five grids is whole, as the grid's font draws it, and no
+    // column is narrower than the setting: after the loads, and after the curves of both wells
+    // were paired into common columns.
+    const int least = channels->toPixels(800);
+    const int margin = 2 * (channels->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, channels) + 1);
+    int cut = 0;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            editor.spliceGuess();
+            guitest::waitFor([] { return false; }, 100);
+            ASSERT_EQ(editor.srd(4).text(manipulate::srdRow::curve(1), 1), "GR");
+        }
+        for (int k = 0; k < 5; ++k) {
+            gui::GridView* grid = view.grid(k);
+            if (!grid->isVisible())
+                continue;
+            gui::GridTableModel* model = grid->gridModel();
+            const QFontMetrics metrics(grid->font());
+            for (int c = 0; c < model->columnCount(); ++c) {
+                // The label column of the channel grid is checked for cut texts only.
+                if (model->gridCol(c) >= 1) {
+                    EXPECT_GE(grid->columnWidth(c), least) << k << " column " << c;
+                }
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
+                    if (!grid->isRowHidden(r) && metrics.horizontalAdvance(text) + margin > grid->columnWidth(c)) {
+                        ++cut;
+                        ADD_FAILURE() << "grid " << k << " row " << r << " column " << c << ": " << text.toStdString();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cut, 0);
+    EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-files-fitted")));
+
+    // A description longer than half the window is cut there, not the window made to scroll by it.
+    editor.srd(4).setText(manipulate::srdRow::Desc, 3, std::string(400, 'W'));
+    editor.setGridColWid(800);
+    guitest::waitFor([] { return false; }, 100);
+    EXPECT_NEAR(channels->columnWidth(3), 600, 2);
+    // A larger setting makes every column at least that wide.
+    editor.setGridColWid(3000);
+    guitest::waitFor([] { return false; }, 100);
+    for (int c = 1; c < editor.srd(4).cols(); ++c)
+        EXPECT_GE(channels->columnWidth(c), channels->toPixels(3000)) << c;
+}
+
+TEST(EditorViewTest, TheWellGridSaysWhoseItemsItHoldsAndWhatTheNewFileTakes)
+{
+    guitest::EditorBench bench;
+    manipulate::Editor& editor = *bench.editor;
+    gui::EditorView view(editor);
+    guitest::showAsPage(view, 1100, 700);
+    view.tabs()->setCurrentIndex(manipulate::editorTab::Parameters);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.wellCaption()->text(), QStringLiteral("~Well section of File 1 (no file loaded)"));
+    EXPECT_FALSE(view.wellNote()->isVisible());
+
+    const std::string first = copyFixture(bench.dir, "five-curves.las");
+    const std::string second = copyFixture(bench.dir, "las20.las");
+    ASSERT_TRUE(editor.loadSlot(0, first));
+    EXPECT_EQ(view.wellCaption()->text(), QStringLiteral("~Well section of File 1: five-curves.las"));
+    EXPECT_TRUE(view.wellNote()->isVisible());
+    EXPECT_TRUE(view.wellNote()->text().startsWith(
+        QStringLiteral("The new file copies the ~Well section of its Header File, File 1: five-curves.las")))
+        << view.wellNote()->text().toStdString();
+
+    // The file loaded last is the header file; the grid still holds File 1's items.
+    ASSERT_TRUE(editor.loadSlot(1, second));
+    EXPECT_EQ(view.wellCaption()->text(), QStringLiteral("~Well section of File 1: five-curves.las"));
+    EXPECT_TRUE(view.wellNote()->text().contains(QStringLiteral("Header File, File 2: las20.las")));
+    EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-well-grid-two-files")));
+
+    // The user names File 1 as the header file.
+    editor.prd().setText(manipulate::prdRow::HeaderFile, manipulate::kPrdSettingCol, first);
+    EXPECT_TRUE(view.wellNote()->text().contains(QStringLiteral("Header File, File 1: five-curves.las")));
+
+    // A filter applied while processing writes these rows.
+    editor.frd().setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, bench.dir.file("field.fil"));
+    editor.frd().setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing,
+                               platform::CheckState::Checked);
+    EXPECT_EQ(view.wellNote()->text(), QStringLiteral("A filter is applied while processing: the new file's ~Well "
+                                                      "section is written from these rows."));
 }

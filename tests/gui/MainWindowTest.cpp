@@ -1,5 +1,6 @@
 #include "gui/MainWindow.h"
 #include "gui/AboutView.h"
+#include "gui/BindingSupport.h"
 #include "gui/GridView.h"
 #include "gui/MainWindowSetup.h"
 #include "gui/PreferencesView.h"
@@ -125,7 +126,7 @@ TEST(MainWindowView, EveryToolOnTheBarHasAPictureWithItsCaptionUnderIt)
         const shell::ToolDefinition* def = shell::findToolDefinition(id);
         ASSERT_NE(def, nullptr);
         if (!def->toolTip.empty()) {
-            EXPECT_EQ(action->toolTip().toStdString(), std::string(def->toolTip));
+            EXPECT_EQ(action->toolTip(), gui::withoutAccessKeys(QString::fromStdString(std::string(def->toolTip))));
         }
     }
     EXPECT_EQ(tools, 13);

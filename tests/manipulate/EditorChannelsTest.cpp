@@ -353,6 +353,44 @@ TEST_F(EditorChannels, DoubleClickEditsOnlyTheFreeTextRows)
     EXPECT_TRUE(g.isEditing());
 }
 
+TEST_F(EditorChannels, DoubleClickOnAFileRowAsksForTheSlotsFileWhereItHasNoCurveToOffer)
+{
+    openWithSlots0And2();
+    Grid& g = channels();
+    const struct {
+        int row, col;
+        bool asks;
+    } cases[] = {
+        {srdRow::curve(1), 1, true},  // a free slot's channel cell
+        {srdRow::curve(3), 4, true},  // another free slot's
+        {srdRow::curve(1), 0, true},  // a free slot's label
+        {srdRow::curve(2), 0, true},  // the label of a slot with a file
+        {srdRow::curve(2), 3, false}, // a curve of slot 2 is chosen there
+        {srdRow::from(1), 1, false},  // the From row of a free slot is typed into
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " col " << c.col);
+        dialogs.clearCalls();
+        if (c.asks)
+            dialogs.cancelFile();
+        g.select(c.row, c.col, c.row, c.col);
+        g.userDblClick();
+        EXPECT_EQ(editor->fileRowOffersDialog(c.row, c.col), c.asks);
+        EXPECT_EQ(dialogs.titles(), c.asks ? std::vector<std::string>{kSpecifyFileTitle} : std::vector<std::string>{});
+        EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+        if (g.isEditing())
+            g.cancelEdit();
+    }
+    // The dialog loads the chosen file into the slot of the row.
+    const std::string chosen = fixture("las12.las");
+    dialogs.clearCalls();
+    dialogs.answerFile(chosen);
+    g.select(srdRow::curve(1), 2, srdRow::curve(1), 2);
+    g.userDblClick();
+    EXPECT_EQ(state.fileInfo[1].filePath, chosen);
+    EXPECT_EQ(state.currentLASFile, chosen);
+}
+
 TEST_F(EditorChannels, FunctionDialogCancelLeavesTheCellAsItWas)
 {
     Editor& e = openWithSlots0And2(); // no function dialog yet: it answers Cancel

@@ -14,7 +14,7 @@ TEST_F(EditorFrame, OpeningLaysOutTheWindow)
     Editor& e = open();
     EXPECT_TRUE(state.mmmOpen);
     EXPECT_EQ(e.tabb().captions(),
-              (std::vector<std::string>{"&Files/Channels", "&Visualization", "New File &Properties", "~&Parameters",
+              (std::vector<std::string>{"Fi&les/Channels", "&Visualization", "New File &Properties", "~&Parameters",
                                         "~Other", "&Make LAS From...", "TVD"}));
     EXPECT_EQ(e.tabb().currentTab(), editorTab::Files);
     EXPECT_EQ(srd(4).rows(), 24);
@@ -152,15 +152,45 @@ TEST_F(EditorFrame, FilterIsDueOnlyWhenCheckedAndNamed)
     }
 }
 
-TEST_F(EditorFrame, ColumnWidthIsAppliedAndSaved)
+TEST_F(EditorFrame, ColumnsFitTheirTextsWithTheWidthSettingAsTheLeastAndHalfTheWindowAsTheMost)
 {
     Editor& e = open();
+    e.move(0, 0, 12000, 9000);
+    // Every character 100 twips wide, so that what fits is plain to see.
+    const auto measure = [](std::string_view text, bool) { return int(text.size()) * 100; };
+    for (int k = 0; k < 5; ++k)
+        srd(k).setTextMeasure(measure);
+    // GR with the value "45 310 01 00", ILD with the description "3  DEEP RESISTIVITY".
     ASSERT_TRUE(e.loadSlot(0, fixture("las20.las")));
+    const auto widths = [&](int grid) {
+        std::vector<int> out;
+        for (int c = 1; c < srd(grid).cols(); ++c)
+            out.push_back(srd(grid).colWidth(c));
+        return out;
+    };
+    // Text width, the grid's own 120 twips of padding and 100 to spare, but never below the setting.
+    const int gammaRay = 12 * 100 + 220;
+    const int deepResistivity = 19 * 100 + 220;
     e.setGridColWid(-5);
     EXPECT_EQ(state.gridColWidth, 600);
     EXPECT_EQ(settings.getSetting("Corvalet", "Startup", "gridFontWidth"), "600");
-    EXPECT_EQ(srd(4).colWidth(2), 600);
-    EXPECT_EQ(srd(0).colWidth(1), 600);
+    EXPECT_EQ(widths(4), (std::vector<int>{gammaRay, deepResistivity}));
+    EXPECT_EQ(widths(0), (std::vector<int>{gammaRay, deepResistivity}));
+    // A setting wider than every text is the width of every column.
+    e.setGridColWid(2500);
+    EXPECT_EQ(widths(4), (std::vector<int>{2500, 2500}));
+    // A description longer than half the window is cut there.
+    srd(4).setText(srdRow::Desc, 2, std::string(200, 'X'));
+    e.setGridColWid(600);
+    EXPECT_EQ(widths(4), (std::vector<int>{gammaRay, 6000}));
+    // Loading a file sizes the columns anew, and so does pairing the curves of the inputs, which
+    // moves them into other columns.
+    ASSERT_TRUE(e.loadSlot(1, fixture("las20.las")));
+    EXPECT_EQ(widths(4), (std::vector<int>{gammaRay, deepResistivity, gammaRay, deepResistivity}));
+    e.spliceGuess();
+    ASSERT_EQ(srd(4).cols(), 3); // the two inputs' GR and ILD paired
+    EXPECT_EQ(widths(4), (std::vector<int>{gammaRay, deepResistivity}));
+    EXPECT_EQ(widths(1), widths(4));
     e.setGridColWid(-1);
     EXPECT_EQ(settings.getSetting("Corvalet", "Startup", "gridFontWidth"), "-1");
     EXPECT_TRUE(srd(0).rowHidden(slotRow::Index)) << "fitting keeps the curve-number row hidden";

@@ -19,6 +19,54 @@ void put(platform::Grid& trd, int row, const std::vector<std::string>& cells)
         trd.setText(row, int(i) + 1, cells[i]);
 }
 
+TEST_F(EditorTabs, TheTvdAndConversionTabsTakeTheDepthUnitOfTheLoadedWells)
+{
+    const struct Case {
+        const char* name;
+        const char* country;
+        std::vector<const char*> wells;
+        bool surveyTyped;
+        const char* tvdUnit;
+        const char* grdUnit;
+    } cases[] = {
+        {"metric wells under the default country", "Other", {"las20.las", "sections.las"}, false, "M", "M"},
+        {"feet wells under Canada", "Canada", {"five-curves.las", "las12.las"}, false, "F", "FT"},
+        // Wells in two units name no unit: the tabs keep what they had.
+        {"metres, then feet", "Other", {"las20.las", "las12.las"}, false, "M", "M"},
+        {"feet, then metres", "Canada", {"las12.las", "las20.las"}, false, "F", "FT"},
+        {"a survey typed before keeps its unit", "Other", {"las20.las"}, true, "F", "M"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.country = c.country;
+        Editor& e = open();
+        if (c.surveyTyped)
+            put(e.trd(), kTrdFirstStationRow, {"1100.00", "", "2.50", "45.00"});
+        for (std::size_t k = 0; k < c.wells.size(); ++k)
+            ASSERT_TRUE(e.loadSlot(int(k), fixture(c.wells[k])));
+        EXPECT_EQ(e.uopt().value(), std::string(c.tvdUnit) == "M" ? 1 : 0);
+        EXPECT_EQ(e.trd().text(kTrdUnitRow, trdCol::MD), c.tvdUnit);
+        EXPECT_EQ(e.trd().text(kTrdUnitRow, trdCol::TVD), c.tvdUnit);
+        EXPECT_EQ(e.grd().text(kGrdUnitRow, kGrdDepthCol), c.grdUnit);
+        host.unload(e);
+    }
+}
+
+TEST_F(EditorTabs, AConversionGridHoldingATableKeepsItsDepthUnit)
+{
+    Editor& e = open();
+    e.grd().setRows(kGrdFirstSampleRow + 2);
+    e.grd().setText(kGrdFirstSampleRow, 1, "100");
+    ASSERT_EQ(e.grd().text(kGrdUnitRow, kGrdDepthCol), "FT");
+    ASSERT_TRUE(e.loadSlot(0, fixture("las20.las")));
+    EXPECT_EQ(e.grd().text(kGrdUnitRow, kGrdDepthCol), "FT");
+    // A unit typed by hand is the user's too.
+    e.grd().setRows(kGrdHeaderRows);
+    e.grd().setText(kGrdUnitRow, kGrdDepthCol, "S");
+    ASSERT_TRUE(e.loadSlot(1, fixture("las20.las")));
+    EXPECT_EQ(e.grd().text(kGrdUnitRow, kGrdDepthCol), "S");
+}
+
 TEST_F(EditorTabs, SectionOrderGridAnswersTheUser)
 {
     Editor& e = open();

@@ -177,7 +177,9 @@ TEST_F(Program, ColumnWidthGoesToTheOpenEditorOrIsKeptForIt)
     ASSERT_TRUE(mmm.loadSlot(0, put("one.las")));
     dialogs.answerInput("0");
     toolbar().click("ID_Size");
-    EXPECT_EQ(mmm.srd(0).colWidth(1), 600);
+    // The open editor takes it as the least width of its columns.
+    EXPECT_EQ(state().gridColWidth, 600);
+    EXPECT_GE(mmm.srd(0).colWidth(1), 600);
     EXPECT_EQ(stored(settings, "gridFontWidth"), "600");
 }
 

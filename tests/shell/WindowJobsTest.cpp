@@ -92,23 +92,25 @@ TEST_F(Jobs, TheConversionTabWritesItsGridThenChecksTheNewFile)
 TEST_F(Jobs, TheEditorsFileIsProcessedAndABadNewFileIsReportedAfterwards)
 {
     manipulate::Editor& mmm = openEditor();
-    const std::string input = (source / "redwater-6-14.las").string();
-    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/redwater-6-14.las", input);
+    // The example well that carries the Canadian well items only.
+    const std::string input = (source / "hillcrest-2-9.las").string();
+    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/hillcrest-2-9.las", input);
     ASSERT_TRUE(mmm.loadSlot(0, input));
-    state().outputFile = (destination / "redwater-6-14.las").string();
+    state().outputFile = (destination / "hillcrest-2-9.las").string();
 
     core::Result r = shell::runEditorJob(*app, mmm);
     ASSERT_TRUE(r.ok()) << r.describe();
     EXPECT_TRUE(dialogs.calls().empty()) << dialogs.titles().front() << ": " << dialogs.calls().front().text;
-    EXPECT_TRUE(fs::exists(destination / "redwater-6-14.log"));
+    EXPECT_TRUE(fs::exists(destination / "hillcrest-2-9.log"));
 
     // The same file written for the United States lacks the state and county items it then needs.
     state().country = "Other";
-    state().outputFile = (destination / "redwater-us.las").string();
+    state().outputFile = (destination / "hillcrest-us.las").string();
     r = shell::runEditorJob(*app, mmm);
     ASSERT_TRUE(r.ok()) << r.describe();
     ASSERT_EQ(dialogs.titles(), std::vector<std::string>{"File Failed Vettrix!"});
     EXPECT_NE(dialogs.calls()[0].text.find("Failed: line "), std::string::npos) << dialogs.calls()[0].text;
+    EXPECT_NE(dialogs.calls()[0].text.find("STAT"), std::string::npos) << dialogs.calls()[0].text;
     EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::Critical);
 }
 

@@ -252,7 +252,7 @@ TEST(LogWindowView, ARejectedFileIsReportedWithItsLineAndOpensNothing)
     ASSERT_EQ(s.told.size(), 1u);
     const QString message = s.told[0];
     EXPECT_TRUE(message.contains(QStringLiteral("\"0.19x0\" is not a number"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("Line 40 (~A)"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Line 43 (~A)"))) << message.toStdString();
     // What was shown stays; the rejected file is as it was.
     EXPECT_EQ(s.window.view().data().path, redwater);
     EXPECT_EQ(readFile(bad), text);
