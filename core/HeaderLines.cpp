@@ -121,6 +121,11 @@ LineClass classifyLasLine(std::string_view line)
     return LineClass::Other;
 }
 
+bool isSectionTitle(std::string_view line)
+{
+    return trimLeftBlanksAndTabs(line).starts_with('~');
+}
+
 std::string getMnem(std::string_view line)
 {
     const std::size_t dot = line.find('.');
@@ -311,7 +316,7 @@ std::string getWellRange(const std::string& path, WellRange& range, std::string&
         while (reader.next(line)) {
             const std::string raw(line.text);
             std::string t(trimLeftBlanksAndTabs(raw));
-            if (t.find('~') != std::string::npos)
+            if (t.starts_with('~'))
                 break;
             if (classifyLasLine(t) != LineClass::Item)
                 continue;

@@ -28,6 +28,9 @@ using HeaderParts = std::array<std::string, 4>;
 
 // The class of the line trimmed of blanks (TAB is not a blank).
 [[nodiscard]] LineClass classifyLasLine(std::string_view line);
+// A section title: the line's first character after blanks and TABs is "~". A "~" further on (in
+// a description, say) is text of its line and never ends a section, so no item after it is lost.
+[[nodiscard]] bool isSectionTitle(std::string_view line);
 // The text before the first ".", trimmed of blanks and TABs; "" without ".".
 [[nodiscard]] std::string getMnem(std::string_view line);
 // The unit: the first token right after the first "." and before the first ":"; "" when a blank

@@ -137,8 +137,7 @@ Result composeEdit(platform::LineReader& reader, std::string_view mnemonic, char
     platform::Line line;
     while (!found && reader.next(line)) {
         anyLine = true;
-        const bool sectionEnds =
-            sec.empty() ? platform::containsNoCase(line.text, "~A") : line.text.find('~') != std::string_view::npos;
+        const bool sectionEnds = sec.empty() ? platform::containsNoCase(line.text, "~A") : isSectionTitle(line.text);
         // The file's last line is never taken as the item line: a LAS header is followed by data.
         if (sectionEnds || line.last)
             return notEdited(missing);

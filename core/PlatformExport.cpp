@@ -115,7 +115,7 @@ std::vector<CurveRow> readCurves(platform::LineReader& in)
     HeaderParts parts;
     platform::Line line;
     while (in.next(line)) {
-        if (line.text.find('~') != std::string_view::npos)
+        if (isSectionTitle(line.text))
             break;
         const LineClass kind = classifyLasLine(line.text);
         if (kind == LineClass::Item) {

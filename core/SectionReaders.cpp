@@ -50,7 +50,7 @@ std::vector<std::string> itemLinesUntilTilde(LineReader& in)
     std::vector<std::string> items;
     Line line;
     while (in.next(line)) {
-        if (line.text.find('~') != std::string_view::npos)
+        if (isSectionTitle(line.text))
             break;
         if (isItem(line.text))
             items.push_back(upperTrimmed(line.text));
@@ -67,7 +67,7 @@ std::vector<HeaderParts> curveItemsUntilTilde(LineReader& in)
     HeaderParts parts;
     Line line;
     while (in.next(line)) {
-        if (line.text.find('~') != std::string_view::npos || platform::trimLeftBlanks(line.text).starts_with('['))
+        if (isSectionTitle(line.text) || platform::trimLeftBlanks(line.text).starts_with('['))
             break;
         std::string upper(line.text);
         platform::upperInPlace(upper);

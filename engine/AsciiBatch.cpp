@@ -290,7 +290,7 @@ Result Converter::templateHeader(std::string& header, ProgressPoll& poll)
         if (poll.step(0))
             return cancelled();
         if (inCurves) {
-            if (line.text.find('~') == std::string_view::npos)
+            if (!core::isSectionTitle(line.text))
                 continue; // the template's own curves
             inCurves = false;
         }

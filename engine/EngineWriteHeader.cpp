@@ -302,7 +302,7 @@ bool HeaderComposer::copySection(char letter, const std::string& title, bool ran
     platform::Line line;
     while (m_source.next(line)) {
         const std::string_view text = line.text;
-        if (text.find('~') != std::string_view::npos)
+        if (core::isSectionTitle(text))
             break;
         switch (core::classifyLasLine(text)) {
         case LineClass::Item: {
@@ -508,7 +508,7 @@ void HeaderComposer::fixUps()
     std::string wrapLine;
     if (core::seekSection(header, 'V') != 0) {
         platform::Line line;
-        while (header.next(line) && line.text.find('~') == std::string_view::npos) {
+        while (header.next(line) && !core::isSectionTitle(line.text)) {
             if (platform::equalsNoCase(core::getMnem(line.text), "WRAP")) {
                 wrapLine = line.text;
                 break;

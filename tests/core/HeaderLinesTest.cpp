@@ -307,9 +307,10 @@ TEST(HeaderLinesTest, WellRangeAndFormatColumns)
     ScratchDir dir;
     writeFile(dir.file("tilde.las"), "~W\r\n STRT.M  5.0 : start ~ here\r\n STOP.M  9.0 : stop\r\n~A\r\n");
     getWellRange(dir.file("tilde.las"), range, columns);
-    EXPECT_EQ(range[0][0], "");
-    EXPECT_EQ(range[1][0], ""); // the scan ended at the STRT line
-    EXPECT_EQ(columns, "0|0|0");
+    // A "~" inside a description is text: the scan goes on to the next section's title.
+    EXPECT_EQ(range[0][0], "5.0");
+    EXPECT_EQ(range[1][0], "9.0");
+    EXPECT_EQ(columns, "6|10|14");
 
     writeFile(dir.file("nostrt.las"), "~W\r\nSTOP.F 9.0 : stop\r\nSTEP.F 0.5 : step\r\n~A\r\n");
     getWellRange(dir.file("nostrt.las"), range, columns);

@@ -65,13 +65,16 @@ TEST(SectionReaders, RowOriginsStopRulesAndResults)
         EXPECT_EQ(t(0, 3), "RUNS");
     }
     {
-        SCOPED_TRACE("readCurveSection: a '~' in a description ends the section");
+        SCOPED_TRACE("readCurveSection: a '~' in a description is text; only a title ends the section");
         TextTable t;
-        EXPECT_EQ(readCurveSection(t, kSections, 'C'), 2);
+        EXPECT_EQ(readCurveSection(t, kSections, 'C'), 4);
         EXPECT_EQ(t.fieldUpper(), 4);
         EXPECT_EQ(t(0, 1), "GR");
         EXPECT_EQ(t(1, 1), "GAPI");
         EXPECT_EQ(t(3, 1), "GAMMA RAY");
+        EXPECT_EQ(t(0, 2), "RHOB");
+        EXPECT_EQ(t(3, 2), "DENSITY ~ BULK");
+        EXPECT_EQ(t(0, 3), "NPHI");
         TextTable untouched(1, 1);
         EXPECT_EQ(readCurveSection(untouched, kSections, 'X'), 0);
         EXPECT_EQ(untouched.rowUpper(), 1);
@@ -118,9 +121,11 @@ TEST(SectionReaders, RowOriginsStopRulesAndResults)
 TEST(SectionReaders, CurveRecordsOfAnInputSlot)
 {
     AppState state;
-    EXPECT_EQ(readCurveSectionsOfInputs(state, kSections, 2), 2);
+    EXPECT_EQ(readCurveSectionsOfInputs(state, kSections, 2), 4);
     const auto& curves = state.curveInfo[2];
-    ASSERT_EQ(curves.size(), 2u);
+    ASSERT_EQ(curves.size(), 4u);
+    EXPECT_EQ(curves[2].mnem, "RHOB");
+    EXPECT_EQ(curves[2].descr, "DENSITY ~ BULK");
     EXPECT_EQ(curves[0].mnem, "DEPT");
     EXPECT_EQ(curves[1].mnem, "GR");
     EXPECT_EQ(curves[1].unit, "GAPI");
@@ -129,9 +134,9 @@ TEST(SectionReaders, CurveRecordsOfAnInputSlot)
     EXPECT_EQ(curves[1].outDescr, "GAMMA RAY");
     EXPECT_FLOAT_EQ(curves[1].fromDepth, 0);
     // A slot outside 0..3 is read but stored nowhere; a file without ~C changes nothing.
-    EXPECT_EQ(readCurveSectionsOfInputs(state, kSections, 7), 2);
+    EXPECT_EQ(readCurveSectionsOfInputs(state, kSections, 7), 4);
     EXPECT_EQ(readCurveSectionsOfInputs(state, kFilter, 2), 0);
-    EXPECT_EQ(state.curveInfo[2].size(), 2u);
+    EXPECT_EQ(state.curveInfo[2].size(), 4u);
 }
 
 TEST(SectionReaders, EveryCurveItemIsACurveAndAnUnnamedOneIsNamed)
