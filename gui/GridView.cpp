@@ -424,12 +424,13 @@ GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), m_model(ne
     m_connections.push_back(grid.redrawRequested.connect([this] { viewport()->update(); }));
     refresh();
     // Measured in the grid's own font, which refresh() has just given the view: columns the
-    // model sized before this view existed are measured again at once.
-    grid.setTextMeasure([this](std::string_view text, bool bold) {
+    // model sized before this view existed are measured again at once. The grid outlives its
+    // views (a window's model stays when its window closes): the measure goes with this view.
+    m_connections.push_back(grid.setTextMeasure([this](std::string_view text, bool bold) {
         QFont f = font();
         f.setBold(bold);
         return toTwips(QFontMetrics(f).horizontalAdvance(QString::fromLatin1(text.data(), qsizetype(text.size()))));
-    });
+    }));
 }
 
 int GridView::toPixels(int twips) const

@@ -64,11 +64,8 @@ private:
 };
 
 WindowSet::WindowSet(App& app)
-    : m_app(app), m_flash(app.context()), m_about(app.context(), app.folders().dataFolder(),
-                                                  [this] {
-                                                      if (m_endProgram)
-                                                          m_endProgram();
-                                                  }),
+    : m_app(app), m_flash(app.context()),
+      m_about(app.context(), app.folders().dataFolder(), [this] { mainWindow(MainWindowAction::EndProgram); }),
       m_browser(app.context(), m_toolbar, m_flash), m_tools(app.context(), toolboxHooks()),
       m_library(app.context(), app.folders().userFolderPath(),
                 [](const std::string& path) { return platform::shellOpenDoc(path); }),
@@ -146,8 +143,8 @@ void WindowSet::wireToolbar()
     m_fileMenu.setShowCertify(hooks.showCertify);
     m_commands.setHooks(std::move(hooks));
     registerWindowCommands(m_toolbar, m_app.context(), m_about, m_flash, [this] {
-        if (m_closeMain)
-            m_closeMain();
+        if (m_mainWindow)
+            mainWindow(MainWindowAction::Close);
         else
             m_app.shutdown();
     });
@@ -230,10 +227,20 @@ void WindowSet::attachEditor(EditorPort* editor)
     m_browser.peers().editor = editor;
 }
 
-void WindowSet::setMainWindowActions(std::function<void()> closeMain, std::function<void()> endProgram)
+platform::Connection WindowSet::setMainWindowActions(std::function<void()> closeMain, std::function<void()> endProgram)
 {
-    m_closeMain = std::move(closeMain);
-    m_endProgram = std::move(endProgram);
+    return m_mainWindow.set(
+        [closeMain = std::move(closeMain), endProgram = std::move(endProgram)](MainWindowAction action) {
+            const std::function<void()>& run = action == MainWindowAction::Close ? closeMain : endProgram;
+            if (run)
+                run();
+        });
+}
+
+void WindowSet::mainWindow(MainWindowAction action) const
+{
+    if (const auto actions = m_mainWindow.current())
+        (*actions)(action);
 }
 
 void WindowSet::runPreferences()

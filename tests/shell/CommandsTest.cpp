@@ -48,6 +48,7 @@ struct Program : ::testing::Test {
     std::vector<std::string> opened;
     fs::path source = inst.root.path() / "source";
     platform::Grid* active = nullptr;
+    platform::Connection activeGridHook;
 
     void SetUp() override
     {
@@ -66,7 +67,7 @@ struct Program : ::testing::Test {
             opened.push_back(path);
             return 0;
         });
-        commands().setActiveGrid([this] { return active; });
+        activeGridHook = commands().setActiveGrid([this] { return active; });
     }
 
     shell::WindowSet& windows() { return app->windows(); }
