@@ -393,7 +393,6 @@ GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), m_model(ne
     setMouseTracking(true);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setMouseTracking(true);
     horizontalHeader()->viewport()->setMouseTracking(true);
     horizontalHeader()->viewport()->installEventFilter(this);
@@ -459,6 +458,14 @@ void GridView::applyAppearance()
     f.setBold(g.fontBold());
     if (font() != f)
         setFont(f);
+    // Rows as high as the font in use needs.
+    if (const int rowHeight = QFontMetrics(f).height() + 6; verticalHeader()->defaultSectionSize() != rowHeight)
+        verticalHeader()->setDefaultSectionSize(rowHeight);
+    // The headings are cells of the grid too and are measured in its font: the headers take it
+    // themselves, since a font set on a view that is not shown yet never reaches its headers.
+    for (QWidget* part : {static_cast<QWidget*>(horizontalHeader()), static_cast<QWidget*>(verticalHeader()), m_corner})
+        if (part && part->font() != f)
+            part->setFont(f);
     const QString tip = display(g.toolTipText());
     if (toolTip() != tip)
         setToolTip(tip);

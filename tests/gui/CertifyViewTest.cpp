@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -94,6 +95,21 @@ struct ShownCertify {
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
+// The details box shows its grade's colour as a light tint under dark text, never as a solid
+// block of the colour itself.
+::testing::AssertionResult tintedWith(const QPlainTextEdit* box, const QColor& grade)
+{
+    const QColor base = box->palette().color(QPalette::Base);
+    const QColor text = box->palette().color(QPalette::Text);
+    if (base.hue() != grade.hue())
+        return ::testing::AssertionFailure()
+               << "base " << base.name().toStdString() << " is not a tint of " << grade.name().toStdString();
+    if (base.lightness() < 180 || text.lightness() > 100)
+        return ::testing::AssertionFailure()
+               << "text " << text.name().toStdString() << " on " << base.name().toStdString() << " is hard to read";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(CertifyViewTest, ABatchOfThreeFilesIsGradedInColouredCells)
@@ -135,14 +151,16 @@ TEST(CertifyViewTest, ABatchOfThreeFilesIsGradedInColouredCells)
     QPlainTextEdit* details = shown.view->details();
     ASSERT_TRUE(details->isVisibleTo(shown.frame));
     EXPECT_TRUE(details->toPlainText().contains(QStringLiteral("Error:")));
-    EXPECT_EQ(details->palette().color(QPalette::Base), kRed);
+    EXPECT_TRUE(tintedWith(details, kRed));
     EXPECT_TRUE(QFontInfo(details->font()).fixedPitch());
+    EXPECT_EQ(QFontMetrics(details->font()).horizontalAdvance(QLatin1Char('i')),
+              QFontMetrics(details->font()).horizontalAdvance(QLatin1Char('W')));
     EXPECT_EQ(shown.view->detailsCaption()->text().toStdString(), "Detailed Results for :" + shown.selection[2]);
     EXPECT_TRUE(guitest::saveScreenshot(shown.frame->grab(), QStringLiteral("certify-graded")));
 
     // A click on a grade shows that file's result; a click on a name changes nothing.
     shown.clickGrade(1);
-    EXPECT_EQ(details->palette().color(QPalette::Base), kGreen);
+    EXPECT_TRUE(tintedWith(details, kGreen));
     EXPECT_EQ(details->toPlainText().toStdString().find("Error:"), std::string::npos);
     EXPECT_EQ(shown.view->detailsCaption()->text().toStdString(), "Detailed Results for :" + shown.selection[0]);
     const QString shownText = details->toPlainText();
@@ -228,7 +246,7 @@ TEST(CertifyViewTest, TheCertifyCommandOpensTheWindowAndProcessGradesTheChosenFi
     }
     // The file with an "Error:" line is open below in red.
     ASSERT_TRUE(view->details()->isVisibleTo(frame));
-    EXPECT_EQ(view->details()->palette().color(QPalette::Base), kRed);
+    EXPECT_TRUE(tintedWith(view->details(), kRed));
     EXPECT_EQ(view->detailsCaption()->text().toStdString(), "Detailed Results for :" + files[2]);
     EXPECT_TRUE(bench.dialogs.calls().empty());
     for (const std::string& file : files)
