@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -24,6 +26,8 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -213,6 +217,14 @@ TEST(CertifyViewTest, TheCertifyCommandOpensTheWindowAndProcessGradesTheChosenFi
                           list->visualItemRect(list->item(i)).center());
     ASSERT_EQ(bench.desktop.browser().file1.selCount(), 3);
 
+    // The File menu holds "&Print"; it prints check results, of which there are none yet.
+    QMenu* fileMenu = window.menuBar()->findChild<QMenu*>(QStringLiteral("ID_FileMN"));
+    ASSERT_NE(fileMenu, nullptr);
+    QAction* print = window.action("ID_Print");
+    ASSERT_TRUE(fileMenu->actions().contains(print));
+    QMetaObject::invokeMethod(fileMenu, "aboutToShow");
+    EXPECT_FALSE(print->isEnabled());
+
     QAction* certifyCommand = window.action("ID_Certify");
     ASSERT_TRUE(certifyCommand->isEnabled());
     certifyCommand->trigger();
@@ -253,5 +265,19 @@ TEST(CertifyViewTest, TheCertifyCommandOpensTheWindowAndProcessGradesTheChosenFi
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(file).replace_extension(".log")));
     EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), QStringLiteral("certify-from-command")));
     EXPECT_TRUE(guitest::saveScreenshot(window.grab(), QStringLiteral("certify-from-command-main-window")));
+
+    // With results in the window the File menu's "&Print" prints them: here the file whose
+    // details are open, as the answer No to "all of them?" asks.
+    QMetaObject::invokeMethod(fileMenu, "aboutToShow");
+    ASSERT_TRUE(print->isEnabled());
+    bench.dialogs.answerMsg(platform::MsgResult::No);
+    print->trigger();
+    ASSERT_EQ(bench.printer.documents().size(), 1u);
+    ASSERT_FALSE(bench.printer.documents().front().pages.empty());
+    const std::vector<std::string>& page = bench.printer.documents().front().pages.front();
+    EXPECT_TRUE(std::any_of(page.begin(), page.end(),
+                            [](const std::string& line) { return line.find("Error:") != std::string::npos; }));
     bench.desktop.app().context().host().unload(certify);
+    QMetaObject::invokeMethod(fileMenu, "aboutToShow");
+    EXPECT_FALSE(print->isEnabled());
 }

@@ -6,6 +6,7 @@
 #include "gui/MainWindowSetup.h"
 #include "gui/QtServices.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ struct ScriptedDesktop {
     platform::MemorySettings settings;
     platform::ScriptedDialogs dialogs;
     gui::QtEventPump pump;
+    platform::RecordingPrinter printer;
     gui::Desktop desktop;
 
     ScriptedDesktop()
@@ -48,6 +50,7 @@ struct ScriptedDesktop {
         shell::Services s{settings, dialogs,
                           platform::ProgramFolders(std::filesystem::path(CORVALET_SOURCE_DIR) / "data", userFolder)};
         s.eventPump = &pump;
+        s.printer = &printer;
         return s;
     }
     core::AppState& state() { return desktop.app().state(); }
