@@ -1,5 +1,6 @@
 #include "reports/CertifyRunner.h"
 
+#include "core/DocumentOpener.h"
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "platform/EventPump.h"
@@ -189,8 +190,8 @@ void doAfterProcessing(const CertifyJob& job, const AfterProcessingHooks& hooks,
     if (toggleOn(toolEditAfter) && !quiet) {
         if (hooks.openDocument)
             hooks.openDocument(file);
-        else if (platform::shellOpenDoc(file) != 0)
-            platform::logError("doAfterProcessing", "no program to open " + file);
+        else
+            core::DocumentOpener(job.dialogs).open(file);
     }
 
     if (toggleOn(toolCertAfter)) {

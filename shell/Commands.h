@@ -66,7 +66,7 @@ public:
     void setHooks(CommandHooks hooks);
     [[nodiscard]] const CommandHooks& hooks() const { return m_hooks; }
     // Opens a document with its associated program (the desktop's opener unless replaced);
-    // returns 0 when it was started.
+    // returns 0 when it was started, else a code platform::openFailureReason explains.
     void setDocumentOpener(std::function<int(const std::string&)> opener) { m_openDocument = std::move(opener); }
     // The main window's active control when it is a grid (null otherwise), asked at each use for
     // as long as the returned connection is kept.
@@ -98,7 +98,6 @@ public:
 
 private:
     void registerHook(std::string_view id, const std::function<void()>& hook);
-    void openDocument(const std::string& path);
 
     App& m_app;
     Toolbar& m_toolbar;

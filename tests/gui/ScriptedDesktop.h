@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace corvalet::guitest {
 
@@ -26,6 +27,10 @@ struct ScriptedDesktop {
     platform::ScriptedDialogs dialogs;
     gui::QtEventPump pump;
     platform::RecordingPrinter printer;
+    // The desktop's opener: what it was asked to open, and what it answers (0: a program took
+    // the file).
+    std::vector<std::string> opened;
+    int openerCode = 0;
     gui::Desktop desktop;
 
     ScriptedDesktop()
@@ -51,6 +56,10 @@ struct ScriptedDesktop {
                           platform::ProgramFolders(std::filesystem::path(CORVALET_SOURCE_DIR) / "data", userFolder)};
         s.eventPump = &pump;
         s.printer = &printer;
+        s.openDocument = [this](const std::string& path) {
+            opened.push_back(path);
+            return openerCode;
+        };
         return s;
     }
     core::AppState& state() { return desktop.app().state(); }

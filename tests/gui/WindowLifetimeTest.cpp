@@ -179,10 +179,11 @@ TEST(WindowLifetime, EveryWindowOpensAfterEveryOtherAndAgainAfterItsFrameClosedT
     settle();
     ASSERT_TRUE(std::filesystem::exists(written));
     EXPECT_FALSE(program.desktop.windows().progress().loaded());
-    // Checked after the processing without a fault.
+    // Checked after the processing without a fault; "Edit After Process" handed it on.
     const std::vector<std::string> titles = program.dialogs.titles();
     EXPECT_EQ(std::count(titles.begin(), titles.end(), std::string("File Failed Vettrix!")), 0);
     EXPECT_TRUE(std::filesystem::exists(program.dir.file("new/redwater-combined.log")));
+    EXPECT_EQ(program.opened, std::vector<std::string>{written});
     const checker::CheckReport report = checker::checkLasFile(written, {});
     ASSERT_TRUE(report.usable) << report.unusable;
     EXPECT_EQ(report.errors(), 0);
