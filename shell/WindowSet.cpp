@@ -1,5 +1,6 @@
 #include "shell/WindowSet.h"
 
+#include "core/WindowHelpers.h"
 #include "functions/CountRateCalibration.h"
 #include "functions/FunctionDialog.h"
 #include "manipulate/AsciiImport.h"
@@ -67,8 +68,10 @@ WindowSet::WindowSet(App& app)
     : m_app(app), m_flash(app.context()),
       m_about(app.context(), app.folders().dataFolder(), [this] { mainWindow(MainWindowAction::EndProgram); }),
       m_browser(app.context(), m_toolbar, m_flash), m_tools(app.context(), toolboxHooks()),
-      m_library(app.context(), app.folders().userFolderPath(),
-                [](const std::string& path) { return platform::shellOpenDoc(path); }),
+      m_library(
+          app.context(), app.folders().userFolderPath(),
+          [](const std::string& path) { return platform::shellOpenDoc(path); },
+          [this](platform::Window& window) { core::placeAtLayoutSize(window, m_flash); }),
       m_list(app.state(), app.settings(), app.context().dialogs(), app.context().clipboard(), &app.context().pump(),
              listingHooks()),
       m_certify(app.state(), certifyServices()), m_commands(app, m_toolbar, m_browser, m_tools),
@@ -209,6 +212,13 @@ void WindowSet::wireBrowser()
         m_certify.fillCr();
     };
     m_browser.peers().editor = m_editorLink.get();
+    // The browser takes the splash panel's place at the left edge; when its window is wider than
+    // the panel (its layout needs the room), the panel widens to match, and the windows placed
+    // beside the panel clear the browser.
+    m_browserPlace = m_browser.changed.connect([this] {
+        if (m_browser.loaded() && m_browser.left() == 0)
+            m_flash.matchWidth(m_browser.width());
+    });
 }
 
 void WindowSet::setCommandHooks(CommandHooks hooks)

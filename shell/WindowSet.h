@@ -106,6 +106,7 @@ private:
     std::unique_ptr<FunctionDialogLink> m_functionDialog;
     platform::Connection m_listClosed;
     platform::Connection m_certifyClosed;
+    platform::Connection m_browserPlace;
     enum class MainWindowAction { Close, EndProgram };
     void mainWindow(MainWindowAction action) const;
     platform::Hook<void(MainWindowAction)> m_mainWindow;
