@@ -498,7 +498,17 @@ void GridView::applyGeometry()
     }
     // The caption column never cuts its captions: the width the model asks for is the least.
     if (m_model->colOffset() > 0 && g.colWidth(0) != Grid::kFitWidth)
-        verticalHeader()->setFixedWidth(std::max(toPixels(g.colWidth(0)), verticalHeader()->sizeHint().width()));
+        setCaptionColumnWidth(std::max(toPixels(g.colWidth(0)), verticalHeader()->sizeHint().width()));
+}
+
+void GridView::setCaptionColumnWidth(int pixels)
+{
+    if (verticalHeader()->minimumWidth() == pixels && verticalHeader()->maximumWidth() == pixels)
+        return;
+    verticalHeader()->setFixedWidth(pixels);
+    // The cells begin where the captions end, at once: the view does not lay itself out again
+    // for a header that only changed its width.
+    updateGeometries();
 }
 
 void GridView::applySelectionFromGrid()

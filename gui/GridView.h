@@ -79,6 +79,9 @@ public:
     void setClipboard(platform::Clipboard* clipboard) { m_clipboard = clipboard; }
     // Re-reads every property of the grid (safe at any time).
     void refresh();
+    // The width of the caption column (the first fixed column, shown as the vertical header);
+    // the cells move with it at once.
+    void setCaptionColumnWidth(int pixels);
     // Twips to pixels at this screen's resolution (15 twips per pixel at 96 dpi).
     [[nodiscard]] int toPixels(int twips) const;
     [[nodiscard]] int toTwips(int pixels) const;

@@ -188,7 +188,7 @@ void FilesTabView::layoutGrids()
             grid->setVisible(used);
             m_sides[std::size_t(k)]->setVisible(used);
             m_boxes[std::size_t(k)]->setVisible(used);
-            grid->verticalHeader()->setFixedWidth(labelWidth);
+            grid->setCaptionColumnWidth(labelWidth);
             for (int c = 1; c < m_editor.srd(k).cols() && c < m_editor.srd(4).cols(); ++c)
                 grid->setColumnWidth(c - grid->gridModel()->colOffset(), channels->columnWidth(c));
             int height = grid->horizontalHeader()->height() + 2 * grid->frameWidth();
