@@ -205,4 +205,9 @@ void positionForm(Window& window, const Window& flash, const WindowHost& host)
     window.move(flash.left() + flash.width(), 0, area.width - flash.width(), area.height);
 }
 
+void placeAtLayoutSize(Window& window, const Window& flash)
+{
+    window.move(flash.left() + flash.width(), 0, 0, 0);
+}
+
 } // namespace corvalet::core

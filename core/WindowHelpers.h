@@ -69,5 +69,8 @@ void setGridSel(platform::Grid& grid, int col, int lastCol, int row, int lastRow
 // Fills the host's working area to the right of the side window `flash`; nothing while the
 // main window is minimised.
 void positionForm(platform::Window& window, const platform::Window& flash, const platform::WindowHost& host);
+// Puts the window at the top of the working area to the right of `flash`, asking for no size of
+// its own: the host gives a window never less than its layout needs, so it opens at that size.
+void placeAtLayoutSize(platform::Window& window, const platform::Window& flash);
 
 } // namespace corvalet::core

@@ -69,9 +69,10 @@ int countGroupsNamed(const core::TextTable& groups, const std::string& name)
 
 } // namespace
 
-LibraryEditor::LibraryEditor(core::WindowContext& context, std::filesystem::path userFolder, OpenDocument openDocument)
+LibraryEditor::LibraryEditor(core::WindowContext& context, std::filesystem::path userFolder, OpenDocument openDocument,
+                             PlaceWindow place)
     : platform::Window("curvLib", libraryEditorCaption), m_context(context), m_state(context.state()),
-      m_userFolder(std::move(userFolder)), m_openDocument(std::move(openDocument))
+      m_userFolder(std::move(userFolder)), m_openDocument(std::move(openDocument)), m_place(std::move(place))
 {
     addControl(tabb);
     for (platform::Grid* g : {&lrd, &crd, &ugd, &urd, &ard, &lsrd})
@@ -268,7 +269,11 @@ void LibraryEditor::onLibraryEdit(platform::Grid& grid, int row, int col)
 void LibraryEditor::onLoad()
 {
     m_state.curvLibOpen = true;
-    setWindowState(platform::WindowState::Maximized);
+    // Every time in front, at the size its layout needs, beside the other windows: a maximised
+    // child would take the other windows' state with it.
+    setWindowState(platform::WindowState::Normal);
+    if (m_place)
+        m_place(*this);
     tabb.setCurrentTab(libPage::channels);
     showMembers(crd, 3, false);
     showMembers(urd, 7, false);

@@ -54,11 +54,14 @@ public:
     // Opens a document or web page with the desktop's program; 0 when started.
     using OpenDocument = std::function<int(const std::string&)>;
 
+    // Places the window as it opens; without one it opens where it was.
+    using PlaceWindow = std::function<void(platform::Window&)>;
+
     // `userFolder` is where a library without a file of its own is saved ("curves.ini",
     // "units.ini"). The context's host closes the window on "E&xit"; its pump lets the window
     // repaint after a LAS file was read.
     explicit LibraryEditor(core::WindowContext& context, std::filesystem::path userFolder = {},
-                           OpenDocument openDocument = {});
+                           OpenDocument openDocument = {}, PlaceWindow place = {});
 
     platform::TabControl tabb{"tabb"};
     platform::Grid lrd{2, 4, 1, 0, "lrd"};
@@ -147,6 +150,7 @@ private:
     core::AppState& m_state;
     std::filesystem::path m_userFolder;
     OpenDocument m_openDocument;
+    PlaceWindow m_place;
 
     std::vector<MnemonicListing> m_listings;
     core::TextTable m_lasChannels{3, 0};

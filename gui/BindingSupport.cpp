@@ -3,7 +3,52 @@
 
 #include "gui/BindingSupport.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+
 namespace corvalet::gui {
+
+namespace {
+
+QFont sized(QFont font, double pointSize, bool bold)
+{
+    if (pointSize > 0)
+        font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+// The family that stands in when the desktop's fixed-width font is not one the system calls
+// fixed-pitch (a font monospaced for Latin text that also holds double-width glyphs carries no
+// such mark); looked for once.
+const QString& fixedPitchFallback()
+{
+    static const QString family = [] {
+        for (const QString& candidate : QFontDatabase::families()) {
+            if (QFontDatabase::isPrivateFamily(candidate) || !QFontDatabase::isFixedPitch(candidate))
+                continue;
+            if (QFontInfo(QFont(candidate)).fixedPitch())
+                return candidate;
+        }
+        return QString();
+    }();
+    return family;
+}
+
+} // namespace
+
+QFont fixedPitchFont(const QString& family, double pointSize, bool bold)
+{
+    if (!family.isEmpty()) {
+        const QFont named = sized(QFont(family), pointSize, bold);
+        if (QFontInfo(named).fixedPitch())
+            return named;
+    }
+    const QFont system = sized(QFontDatabase::systemFont(QFontDatabase::FixedFont), pointSize, bold);
+    if (QFontInfo(system).fixedPitch() || fixedPitchFallback().isEmpty())
+        return system;
+    return sized(QFont(fixedPitchFallback()), pointSize > 0 ? pointSize : system.pointSizeF(), bold);
+}
 
 QString toQt(const std::string& text)
 {

@@ -2,6 +2,7 @@
 // What the grid view and the binders share: 8-bit model text to Qt and back (the models hold
 // bytes; the views show them as Latin-1), and Qt key events as the key codes and shift bits
 // of the models' key events.
+#include <QFont>
 #include <QKeyEvent>
 #include <QString>
 
@@ -22,6 +23,11 @@ private:
     bool& m_flag;
     bool m_before;
 };
+
+// A font with one width for every character, for text laid out in columns: the family asked
+// for when the system has it so, else the desktop's fixed-width font, else the first installed
+// family the system knows to be fixed-pitch. A size of 0 keeps the font's own.
+[[nodiscard]] QFont fixedPitchFont(const QString& family = {}, double pointSize = 0, bool bold = false);
 
 [[nodiscard]] QString toQt(const std::string& text);
 [[nodiscard]] std::string fromQt(const QString& text);

@@ -69,15 +69,20 @@ void ControlBinder::refresh()
     if (m_widget->toolTip() != tip)
         m_widget->setToolTip(tip);
     QFont font = m_widget->font();
-    font.setFamily(display(m_control.fontName()));
-    if (m_control.fontSize() > 0)
-        font.setPointSizeF(m_control.fontSize());
-    font.setBold(m_control.fontBold());
+    if (m_fixedPitch) {
+        font = fixedPitchFont(display(m_control.fontName()), m_control.fontSize(), m_control.fontBold());
+    } else {
+        font.setFamily(display(m_control.fontName()));
+        if (m_control.fontSize() > 0)
+            font.setPointSizeF(m_control.fontSize());
+        font.setBold(m_control.fontBold());
+    }
     if (font != m_widget->font())
         m_widget->setFont(font);
     const platform::Color back = m_control.backColor();
     if (back != platform::kDefaultColor) {
-        const QColor color(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF));
+        const QColor color =
+            shownBackColor(QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
         QPalette palette = m_widget->palette();
         if (palette.color(m_widget->backgroundRole()) != color) {
             palette.setColor(m_widget->backgroundRole(), color);
@@ -86,6 +91,12 @@ void ControlBinder::refresh()
             m_widget->setAutoFillBackground(true);
         }
     }
+}
+
+void ControlBinder::keepFixedPitch()
+{
+    m_fixedPitch = true;
+    refresh();
 }
 
 // ---------------------------------------------------------------- Label

@@ -5,6 +5,7 @@
 // model handler runs twice. A binder is a child of its widget and dies with it.
 #include "platform/Controls.h"
 
+#include <QColor>
 #include <QObject>
 
 #include <vector>
@@ -29,15 +30,21 @@ public:
     ControlBinder(QObject* parent, QWidget* widget, platform::Control& control);
     // Enabled, visible, tooltip, font and colours.
     virtual void refresh();
+    // The widget shows text laid out in columns: its font keeps one width for every character
+    // (the model's family when that is so, else a fixed-pitch font at the model's size).
+    void keepFixedPitch();
 
 protected:
     void listen(platform::Signal<>& signal);
+    // The colour the widget shows for the model's back colour.
+    [[nodiscard]] virtual QColor shownBackColor(const QColor& color) const { return color; }
     QWidget* m_widget;
     platform::Control& m_control;
     std::vector<platform::Connection> m_connections;
     // While refresh() writes into the widget, signals that Qt sends for programmatic changes
     // are not taken for the user's.
     bool m_refreshing = false;
+    bool m_fixedPitch = false;
 };
 
 class LabelBinder final : public ControlBinder {

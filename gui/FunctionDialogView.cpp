@@ -199,16 +199,6 @@ QWidget* page(QWidget* parent, platform::Label& heading, QLayout* contents)
     return p;
 }
 
-// Columns of numbers line up only in a font whose characters are all one width; when the font
-// the model names is not installed, the hint picks one that is.
-void preferFixedPitch(QWidget* widget)
-{
-    QFont font = widget->font();
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    widget->setFont(font);
-}
-
 } // namespace
 
 FunctionDialogView::FunctionDialogView(functions::FunctionDialog& model, QWidget* parent)
@@ -309,7 +299,6 @@ QWidget* FunctionDialogView::generalPage()
     m_formula = new QLabel(this);
     m_formula->setObjectName(QStringLiteral("mflab"));
     m_formula->setTextFormat(Qt::RichText);
-    preferFixedPitch(m_formula);
     for (int i : {0, 1, 2})
         m_connections.push_back(m_model.mflab(i).changed.connect([this] { refreshFormula(); }));
     refreshFormula();
@@ -325,11 +314,9 @@ void FunctionDialogView::refreshFormula()
                              .arg(html(m_model.mflab(0)), html(m_model.mflab(1)), html(m_model.mflab(2)));
     if (m_formula->text() != text)
         m_formula->setText(text);
+    // The formula shows in the fixed-width font its model names (or one like it).
     const platform::Label& first = m_model.mflab(0);
-    QFont font = m_formula->font();
-    font.setFamily(toQt(first.fontName()));
-    if (first.fontSize() > 0)
-        font.setPointSizeF(first.fontSize());
+    const QFont font = fixedPitchFont(toQt(first.fontName()), first.fontSize(), false);
     if (font != m_formula->font())
         m_formula->setFont(font);
 }
@@ -342,8 +329,8 @@ QWidget* FunctionDialogView::neutronPage()
         platform::ListBox& model = m_model.ttLst(i);
         auto* list = new QListWidget(this);
         list->setObjectName(controlName(model));
-        preferFixedPitch(list);
-        new ListBoxBinder(list, model);
+        // Columns of numbers under their header line.
+        (new ListBoxBinder(list, model))->keepFixedPitch();
         lists->addWidget(promptFor(this, model, list, c));
         lists->addWidget(list, 1);
     }

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QToolButton>
@@ -393,7 +394,6 @@ GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), m_model(ne
     setMouseTracking(true);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setMouseTracking(true);
     horizontalHeader()->viewport()->setMouseTracking(true);
     horizontalHeader()->viewport()->installEventFilter(this);
@@ -424,12 +424,13 @@ GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), m_model(ne
     m_connections.push_back(grid.redrawRequested.connect([this] { viewport()->update(); }));
     refresh();
     // Measured in the grid's own font, which refresh() has just given the view: columns the
-    // model sized before this view existed are measured again at once.
-    grid.setTextMeasure([this](std::string_view text, bool bold) {
+    // model sized before this view existed are measured again at once. The grid outlives its
+    // views (a window's model stays when its window closes): the measure goes with this view.
+    m_connections.push_back(grid.setTextMeasure([this](std::string_view text, bool bold) {
         QFont f = font();
         f.setBold(bold);
         return toTwips(QFontMetrics(f).horizontalAdvance(QString::fromLatin1(text.data(), qsizetype(text.size()))));
-    });
+    }));
 }
 
 int GridView::toPixels(int twips) const
@@ -458,6 +459,14 @@ void GridView::applyAppearance()
     f.setBold(g.fontBold());
     if (font() != f)
         setFont(f);
+    // Rows as high as the font in use needs.
+    if (const int rowHeight = QFontMetrics(f).height() + 6; verticalHeader()->defaultSectionSize() != rowHeight)
+        verticalHeader()->setDefaultSectionSize(rowHeight);
+    // The headings are cells of the grid too and are measured in its font: the headers take it
+    // themselves, since a font set on a view that is not shown yet never reaches its headers.
+    for (QWidget* part : {static_cast<QWidget*>(horizontalHeader()), static_cast<QWidget*>(verticalHeader()), m_corner})
+        if (part && part->font() != f)
+            part->setFont(f);
     const QString tip = display(g.toolTipText());
     if (toolTip() != tip)
         setToolTip(tip);
@@ -490,7 +499,37 @@ void GridView::applyGeometry()
     }
     // The caption column never cuts its captions: the width the model asks for is the least.
     if (m_model->colOffset() > 0 && g.colWidth(0) != Grid::kFitWidth)
-        verticalHeader()->setFixedWidth(std::max(toPixels(g.colWidth(0)), verticalHeader()->sizeHint().width()));
+        setCaptionColumnWidth(std::max(toPixels(g.colWidth(0)), verticalHeader()->sizeHint().width()));
+}
+
+void GridView::setLeastScrollExtent(int pixels)
+{
+    if (m_leastScrollExtent == pixels)
+        return;
+    m_leastScrollExtent = pixels;
+    updateGeometries();
+}
+
+void GridView::updateGeometries()
+{
+    // The base sets the range from the view's own columns and clamps the position to it: a
+    // position past them that the least extent allows is put back.
+    const int position = horizontalScrollBar()->value();
+    QTableView::updateGeometries();
+    if (horizontalScrollBar()->maximum() < m_leastScrollExtent) {
+        horizontalScrollBar()->setRange(0, m_leastScrollExtent);
+        horizontalScrollBar()->setValue(std::min(position, m_leastScrollExtent));
+    }
+}
+
+void GridView::setCaptionColumnWidth(int pixels)
+{
+    if (verticalHeader()->minimumWidth() == pixels && verticalHeader()->maximumWidth() == pixels)
+        return;
+    verticalHeader()->setFixedWidth(pixels);
+    // The cells begin where the captions end, at once: the view does not lay itself out again
+    // for a header that only changed its width.
+    updateGeometries();
 }
 
 void GridView::applySelectionFromGrid()

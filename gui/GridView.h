@@ -79,11 +79,18 @@ public:
     void setClipboard(platform::Clipboard* clipboard) { m_clipboard = clipboard; }
     // Re-reads every property of the grid (safe at any time).
     void refresh();
+    // The width of the caption column (the first fixed column, shown as the vertical header);
+    // the cells move with it at once.
+    void setCaptionColumnWidth(int pixels);
     // Twips to pixels at this screen's resolution (15 twips per pixel at 96 dpi).
     [[nodiscard]] int toPixels(int twips) const;
     [[nodiscard]] int toTwips(int pixels) const;
+    // The view scrolls sideways at least this far (pixels, by pixel), past its own last column
+    // when that ends sooner: a grid that scrolls in step with a wider one stays in step.
+    void setLeastScrollExtent(int pixels);
 
 protected:
+    void updateGeometries() override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -105,6 +112,7 @@ private:
     platform::Clipboard* m_clipboard = nullptr;
     std::vector<platform::Connection> m_connections;
     bool m_syncing = false;
+    int m_leastScrollExtent = 0;
 };
 
 } // namespace corvalet::gui

@@ -9,15 +9,44 @@
 #include <QAction>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvalet::gui {
 
 namespace {
+
+// Rows a grid shows without scrolling when the window opens at its layout's size.
+constexpr int kRowsShown = 10;
+// The widest a grid asks to be, in characters: a grid of longer rows scrolls sideways.
+constexpr int kMostCharacters = 100;
+
+// The least room a grid takes in the layout: every column side by side (up to a long line of
+// text) and a few rows, in the font in use, so that the window opens showing its grids' columns
+// whole.
+void fitColumns(GridView* view)
+{
+    int width = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    if (view->verticalHeader()->isVisible())
+        width += view->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            width += view->columnWidth(c);
+    // The grid line after the last column.
+    if (view->showGrid())
+        width += 1;
+    width = std::min(width, kMostCharacters * view->fontMetrics().averageCharWidth());
+    const int height = 2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height() +
+                       kRowsShown * view->verticalHeader()->defaultSectionSize();
+    view->setMinimumSize(width, height);
+}
 
 // A caption that follows the grid's tag, the grid, and the grid's buttons.
 QWidget* gridBlock(QWidget* parent, platform::Grid& grid, std::vector<platform::Button*> buttons,
@@ -112,6 +141,14 @@ LibraryEditorView::LibraryEditorView(functions::LibraryEditor& model, QWidget* p
                                          c)}),
                  QString());
     new TabBinder(tabs, model.tabb);
+    // The group grids are the window's index: the window is as wide as their columns need.
+    for (const platform::Grid* groups : {&model.lrd, &model.ugd}) {
+        auto* view = findChild<GridView*>(toQt(groups->name()));
+        const auto fit = [view] { fitColumns(view); };
+        connect(view->gridModel(), &GridTableModel::geometryChanged, view, fit);
+        connect(view->gridModel(), &GridTableModel::structureReset, view, fit);
+        fit();
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     buildMenus();

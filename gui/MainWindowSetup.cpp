@@ -53,17 +53,20 @@ Desktop::Desktop(shell::Services services, std::function<void()> endProgram)
     m_app.context().setHost(&m_window.host());
     registerProgramViews(m_window.host());
     windows().flash().setFontProbe(&SplashView::suppliedFamily);
-    windows().setMainWindowActions([this] { m_window.close(); }, std::move(endProgram));
+    // The models outlive the main window: what they ask of it ends with this object, before the
+    // window goes.
+    m_connections.push_back(windows().setMainWindowActions([this] { m_window.close(); }, std::move(endProgram)));
     m_window.setCloseHandler([this] { m_app.shutdown(); });
-    windows().commands().setActiveGrid([this] { return m_window.activeGrid(); });
-    m_fileMenu = windows().fileMenu().popupRequested.connect(
-        [this] { showFileListMenu(windows().fileMenu(), &m_window, QCursor::pos()); });
+    m_connections.push_back(windows().commands().setActiveGrid([this] { return m_window.activeGrid(); }));
+    m_connections.push_back(windows().fileMenu().popupRequested.connect(
+        [this] { showFileListMenu(windows().fileMenu(), &m_window, QCursor::pos()); }));
 }
 
 Desktop::~Desktop()
 {
     // The views go with the main window; the models stay a moment longer and must not reach
-    // its host any more.
+    // its host, or the window, any more.
+    m_connections.clear();
     m_app.context().setHost(nullptr);
 }
 

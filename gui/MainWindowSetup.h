@@ -40,7 +40,7 @@ public:
 private:
     shell::App m_app;
     MainWindow m_window;
-    platform::Connection m_fileMenu;
+    std::vector<platform::Connection> m_connections;
 };
 
 // Makes `host` show the program's windows with their views, by window name.

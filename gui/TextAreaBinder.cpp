@@ -2,7 +2,6 @@
 
 #include "gui/BindingSupport.h"
 
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 
 namespace corvalet::gui {
@@ -21,8 +20,9 @@ QString shown(const std::string& text)
 } // namespace
 
 TextAreaBinder::TextAreaBinder(QPlainTextEdit* edit, platform::TextBox& model, bool fixedPitch)
-    : ControlBinder(edit, edit, model), m_edit(edit), m_model(model), m_fixedPitch(fixedPitch)
+    : ControlBinder(edit, edit, model), m_edit(edit), m_model(model)
 {
+    m_fixedPitch = fixedPitch;
     connect(edit, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing && !m_model.locked())
             m_model.userEdit(fromQt(m_edit->toPlainText()));
@@ -34,18 +34,18 @@ void TextAreaBinder::refresh()
 {
     ControlBinder::refresh();
     const ScopedFlag guard(m_refreshing);
-    if (m_fixedPitch) {
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        if (m_model.fontSize() > 0)
-            font.setPointSizeF(m_model.fontSize());
-        if (m_edit->font() != font)
-            m_edit->setFont(font);
-    }
     const QString text = shown(m_model.text());
     if (m_edit->toPlainText() != text)
         m_edit->setPlainText(text);
     if (m_edit->isReadOnly() != m_model.locked())
         m_edit->setReadOnly(m_model.locked());
+}
+
+QColor TextAreaBinder::shownBackColor(const QColor& color) const
+{
+    // A quarter of the colour over white.
+    const auto tint = [](int channel) { return 255 - (255 - channel) / 4; };
+    return {tint(color.red()), tint(color.green()), tint(color.blue())};
 }
 
 } // namespace corvalet::gui

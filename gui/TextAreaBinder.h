@@ -15,10 +15,14 @@ public:
     TextAreaBinder(QPlainTextEdit* edit, platform::TextBox& model, bool fixedPitch);
     void refresh() override;
 
+protected:
+    // A page of text on a grade's colour is hard to read: the box shows the colour as a light
+    // tint of it, and the text keeps its own colour.
+    [[nodiscard]] QColor shownBackColor(const QColor& color) const override;
+
 private:
     QPlainTextEdit* m_edit;
     platform::TextBox& m_model;
-    bool m_fixedPitch;
 };
 
 } // namespace corvalet::gui

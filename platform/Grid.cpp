@@ -549,14 +549,15 @@ void Grid::setRowHeight(int row, int twips)
     noteGeometry();
 }
 
-void Grid::setTextMeasure(TextMeasure measure)
+Connection Grid::setTextMeasure(TextMeasure measure)
 {
-    m_measure = std::move(measure);
+    Connection connection = m_measure.set(std::move(measure));
     if (!m_measure)
-        return;
+        return connection;
     for (int c = 0; c < m_cols; ++c)
         if (const int extra = m_colEstimated[std::size_t(c)]; extra >= 0)
             autoSizeCols(c, c, extra);
+    return connection;
 }
 
 void Grid::autoSizeCols(int c1, int c2, int extraTwips)
@@ -566,6 +567,7 @@ void Grid::autoSizeCols(int c1, int c2, int extraTwips)
     c1 = std::max(c1, 0), c2 = std::min(c2, m_cols - 1);
     const bool wasRedraw = m_redraw;
     setRedraw(false);
+    const auto measure = m_measure.current();
     for (int c = c1; c <= c2; ++c) {
         int widest = 0;
         for (int r = 0; r < m_rows; ++r) {
@@ -574,11 +576,11 @@ void Grid::autoSizeCols(int c1, int c2, int extraTwips)
                 continue;
             const bool b = bold(r, c) || fontBold();
             // Padding of 4 pixels each side keeps the text off the grid lines.
-            const int w = m_measure ? m_measure(t, b) : int(t.size()) * 8 * kTwipsPerPixel;
+            const int w = measure ? (*measure)(t, b) : int(t.size()) * 8 * kTwipsPerPixel;
             widest = std::max(widest, w);
         }
         setColWidth(c, widest + 8 * kTwipsPerPixel + extraTwips);
-        if (!m_measure)
+        if (!measure)
             m_colEstimated[std::size_t(c)] = extraTwips;
     }
     setRedraw(wasRedraw);

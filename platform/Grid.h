@@ -54,6 +54,7 @@ enum class ClearWhat { Everything, Formatting, Text };
 // Width of a text in twips as the current font draws it; the view installs a real measurer,
 // headless grids estimate 8 pixels per character.
 using TextMeasure = std::function<int(std::string_view text, bool bold)>;
+using TextMeasureHook = Hook<int(std::string_view text, bool bold)>;
 
 class Grid : public Control {
 public:
@@ -125,7 +126,9 @@ public:
     void autoSizeCols(int c1, int c2, int extraTwips = 0);
     // Sizes rows r1..r2 to their number of text lines.
     void autoSizeRows(int r1, int r2);
-    void setTextMeasure(TextMeasure measure);
+    // The measure answers until its connection is dropped (the view that measures goes with it);
+    // then the one set before it, else the estimate.
+    [[nodiscard]] Connection setTextMeasure(TextMeasure measure);
 
     // --- current cell and selection
     [[nodiscard]] int row() const { return m_row; }
@@ -297,7 +300,7 @@ private:
     bool m_pendingCells = false;
     int m_pr1 = 0, m_pc1 = 0, m_pr2 = 0, m_pc2 = 0;
 
-    TextMeasure m_measure;
+    TextMeasureHook m_measure;
 };
 
 } // namespace corvalet::platform

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <poll.h>
 #include <spawn.h>
+#include <string>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -44,21 +45,30 @@ int exitCodeOf(int status)
     return status;
 }
 
-} // namespace
-
-int runAndWait(const std::vector<std::string>& argv, EventPump* pump, bool quiet)
+// Collects a program's end in the background, so that it leaves no zombie.
+void reapLater(pid_t pid)
 {
-    const pid_t pid = spawn(argv);
-    if (pid < 0)
-        return programNotFound;
-        // A process descriptor becomes readable the moment the program ends, so a short program is
-        // seen to end at once rather than at the next tick; the wait still wakes every interval to
-        // let the event loop run. Without one (an old kernel) the wait sleeps in growing steps.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// Waits for the program's end, letting the event loop run about every kWaitInterval, until
+// `watch` has passed (no limit when it is zero or less). Returns its exit code (programNotFound
+// when no status could be read), or stillRunning when the time was up first.
+int waitForEnd(pid_t pid, EventPump* pump, bool quiet, std::chrono::milliseconds watch)
+{
+    // A process descriptor becomes readable the moment the program ends, so a short program is
+    // seen to end at once rather than at the next tick; the wait still wakes every interval to
+    // let the event loop run. Without one (an old kernel) the wait sleeps in growing steps.
 #ifdef SYS_pidfd_open
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 #else
     const int pidfd = -1;
 #endif
+    const auto deadline = std::chrono::steady_clock::now() + watch;
     auto nap = std::chrono::milliseconds(1);
     int code = programNotFound;
     for (;;) {
@@ -70,6 +80,10 @@ int runAndWait(const std::vector<std::string>& argv, EventPump* pump, bool quiet
         }
         if (done < 0 && errno != EINTR)
             break; // the child is gone without a status we can read
+        if (watch.count() > 0 && std::chrono::steady_clock::now() >= deadline) {
+            code = stillRunning;
+            break;
+        }
         if (!quiet && pump)
             pump->doEvents();
         if (pidfd >= 0) {
@@ -85,22 +99,60 @@ int runAndWait(const std::vector<std::string>& argv, EventPump* pump, bool quiet
     return code;
 }
 
+} // namespace
+
+int runAndWait(const std::vector<std::string>& argv, EventPump* pump, bool quiet)
+{
+    const pid_t pid = spawn(argv);
+    if (pid < 0)
+        return programNotFound;
+    return waitForEnd(pid, pump, quiet, std::chrono::milliseconds(0));
+}
+
+int runAndWatch(const std::vector<std::string>& argv, EventPump* pump, std::chrono::milliseconds watch)
+{
+    const pid_t pid = spawn(argv);
+    if (pid < 0)
+        return programNotFound;
+    const int code = waitForEnd(pid, pump, false, watch);
+    if (code == stillRunning)
+        reapLater(pid);
+    return code;
+}
+
 int startDetached(const std::vector<std::string>& argv)
 {
     const pid_t pid = spawn(argv);
     if (pid < 0)
         return programNotFound;
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    reapLater(pid);
     return 0;
 }
 
-int shellOpenDoc(const std::string& path)
+int shellOpenDoc(const std::string& path, EventPump* pump)
 {
-    return startDetached({"xdg-open", path});
+    // The opener ends at once when it finds no program for the file, and goes on running (or
+    // ends well) when it found one.
+    const int code = runAndWatch({"xdg-open", path}, pump, kOpenerWatch);
+    return code == stillRunning ? 0 : code;
+}
+
+std::string openFailureReason(int code)
+{
+    switch (code) {
+    case 0:
+        return {};
+    case programNotFound:
+        return "The desktop's opener (xdg-open) is not installed, so no program is set for any kind of file.";
+    case 2:
+        return "The file does not exist or cannot be read.";
+    case 3:
+        return "No program is set to open files of this kind.";
+    case 4:
+        return "The program set for files of this kind could not open it.";
+    default:
+        return "The desktop's opener ended with code " + std::to_string(code) + ".";
+    }
 }
 
 } // namespace corvalet::platform

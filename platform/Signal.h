@@ -122,4 +122,52 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
+// One answer a model asks of whoever shows it (the width of a text in the view's font, the grid
+// the user works in). Unlike a Signal, one handler answers: the one set last that is still
+// connected. Setting hands back the handler's Connection, which the setter keeps for as long as
+// the handler may be called and drops when it goes (a view in its destructor, with its other
+// connections): the model then never calls into a setter that is gone, and an earlier setter
+// that is still there answers again.
+template<class Signature> class Hook;
+
+template<class R, class... Args> class Hook<R(Args...)> {
+public:
+    using Handler = std::function<R(Args...)>;
+
+    Hook() = default;
+    Hook(const Hook&) = delete;
+    Hook& operator=(const Hook&) = delete;
+    ~Hook()
+    {
+        for (auto& slot : m_slots)
+            slot.state->connected = false;
+    }
+
+    [[nodiscard]] Connection set(Handler handler)
+    {
+        std::erase_if(m_slots, [](const Slot& s) { return !s.state->connected; });
+        auto state = std::make_shared<detail::SlotState>();
+        m_slots.push_back(Slot{state, std::make_shared<const Handler>(std::move(handler))});
+        return Connection(state);
+    }
+
+    // The handler that answers now, kept alive for the call even when it lets go meanwhile;
+    // null when no handler is connected (or the last ones are blocked or empty).
+    [[nodiscard]] std::shared_ptr<const Handler> current() const
+    {
+        for (auto it = m_slots.rbegin(); it != m_slots.rend(); ++it)
+            if (it->state->connected && !it->state->blocked && *it->handler)
+                return it->handler;
+        return nullptr;
+    }
+    [[nodiscard]] explicit operator bool() const { return current() != nullptr; }
+
+private:
+    struct Slot {
+        std::shared_ptr<detail::SlotState> state;
+        std::shared_ptr<const Handler> handler;
+    };
+    std::vector<Slot> m_slots;
+};
+
 } // namespace corvalet::platform

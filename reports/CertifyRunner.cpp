@@ -1,6 +1,7 @@
 #include "reports/CertifyRunner.h"
 
 #include "core/CheckResult.h"
+#include "core/DocumentOpener.h"
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "platform/EventPump.h"
@@ -190,8 +191,8 @@ void doAfterProcessing(const CertifyJob& job, const AfterProcessingHooks& hooks,
     if (toggleOn(toolEditAfter) && !quiet) {
         if (hooks.openDocument)
             hooks.openDocument(file);
-        else if (platform::shellOpenDoc(file) != 0)
-            platform::logError("doAfterProcessing", "no program to open " + file);
+        else
+            core::DocumentOpener(job.dialogs).open(file);
     }
 
     if (toggleOn(toolCertAfter)) {

@@ -91,8 +91,8 @@ struct AfterProcessingHooks {
     // The State of a toolbar toggle by identifier ("ID_CertAfter"); a tool that is not there, or
     // an empty hook, reads 0 (off).
     std::function<int(std::string_view id)> toolState{};
-    // "Edit After Process": opens the file with the program of its type. Empty:
-    // platform::shellOpenDoc.
+    // "Edit After Process": opens the file with the program of its type. Empty: a
+    // core::DocumentOpener of its own.
     std::function<void(const std::string& path)> openDocument{};
     // "View After Process": shows the file in the log viewer. Empty: the step is skipped.
     std::function<void(const std::string& path)> viewAsLog{};

@@ -515,9 +515,11 @@ void Listing::onRunEdited(int col)
                                         runChangedTitle);
     if (answer != MsgResult::Yes)
         return;
-    const core::Result result = core::editHeaderLine(
-        columnFile(col), "RUN", 'V', vrd.text(vrdRow::run, col), "P",
-        [this](const std::string& title, const std::string& text) { m_dialogs.msgBox(text, MsgStyle::OkOnly, title); });
+    const core::Result result =
+        core::editHeaderLine(columnFile(col), "RUN", 'V', vrd.text(vrdRow::run, col), "P",
+                             [this](const std::string& title, const std::string& text) {
+                                 m_dialogs.msgBox(text, MsgStyle::OkOnly + MsgStyle::Critical, title);
+                             });
     // The reason, with the file's name, tells the user what to mend (a write-protected file).
     if (result.failed())
         m_dialogs.msgBox(std::string(runFailedText) + (result.message.empty() ? "" : "\r\n\r\n" + result.describe()),

@@ -111,8 +111,18 @@ void SplashPanel::setContentSizes(int titleWidth, int imageWidth, int imageHeigh
 
 void SplashPanel::fitToWorkArea()
 {
-    move(0, 0, splashPanelWidth(m_titleWidth, m_imageWidth), m_context.host().workArea().height);
+    move(0, 0, std::max(splashPanelWidth(m_titleWidth, m_imageWidth), m_leastWidth),
+         m_context.host().workArea().height);
     layoutContent();
+}
+
+void SplashPanel::matchWidth(int width)
+{
+    if (width <= m_leastWidth)
+        return;
+    m_leastWidth = width;
+    if (loaded() && width > this->width())
+        fitToWorkArea();
 }
 
 void SplashPanel::onLoad()

@@ -89,6 +89,10 @@ public:
     // Height follows the main window's working area (at load, and whenever the view says the
     // area changed).
     void fitToWorkArea();
+    // The file browser stands in the panel's place: a browser whose layout needs more room than
+    // the panel has widens the panel to match (never narrower again), so that the windows placed
+    // beside the panel stand beside the browser too.
+    void matchWidth(int width);
 
     platform::Label lblTitle{"lblTitle", 1};
     platform::Label verLab{"verLab"};
@@ -110,6 +114,7 @@ private:
     core::AppState& m_state;
     FontProbe m_probe;
     int m_titleWidth = 3000, m_imageWidth = 2400, m_imageHeight = 2400;
+    int m_leastWidth = 0;
     SplashContent m_content;
     std::vector<platform::Connection> m_connections;
 };

@@ -84,6 +84,7 @@ App::App(Services services)
     m_context.setPointer(m_services.pointer);
     m_context.setClipboard(m_services.clipboard);
     m_context.setPrinter(m_services.printer);
+    m_context.setDocumentOpener(m_services.openDocument);
     m_windows = std::make_unique<WindowSet>(*this);
     // A change of the settings that cannot be saved is told once, through the dialogs of the
     // moment (standard error in a command-line run).

@@ -16,6 +16,7 @@
 #include "platform/WindowHost.h"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ struct Services {
     platform::Clipboard* clipboard = nullptr;
     platform::Printer* printer = nullptr;
     platform::PointerDisplay* pointer = nullptr;
+    // Opens a file with the desktop's program for its kind (0 when one took it); empty: the
+    // desktop's opener.
+    std::function<int(const std::string& path)> openDocument{};
     // The running program, so that the outside programs shipped beside it can be found.
     std::filesystem::path programFile{};
     // Environment look-up (CORVALET_EXAMPLES); empty: the process environment.

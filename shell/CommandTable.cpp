@@ -73,7 +73,8 @@ const std::vector<ToolDefinition> kTools = {
 const std::vector<MenuDefinition> kMenus = {
     {"ID_FileMN",
      "&File",
-     {"ID_Open", "ID_OpenMany", "", "ID_Save", "", "ID_SaveAsFilter", "", "ID_Preferences", "", "ID_Exit"}},
+     {"ID_Open", "ID_OpenMany", "", "ID_Save", "", "ID_SaveAsFilter", "", "ID_Preferences", "", "ID_Print", "",
+      "ID_Exit"}},
     {"ID_Editmn", "&Edit", {"ID_Cut", "ID_Copy", "ID_Paste", "", "ID_AddChannel", "ID_DeleteChannel"}},
     {"ID_Toolsmn",
      "&Tools",

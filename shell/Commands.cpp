@@ -1,14 +1,13 @@
 #include "shell/Commands.h"
 
+#include "core/DocumentOpener.h"
 #include "core/FileUtils.h"
 #include "core/WindowHelpers.h"
 #include "manipulate/ChannelGrid.h"
 #include "manipulate/ConversionGrid.h"
 #include "manipulate/Editor.h"
 #include "platform/FileDialogs.h"
-#include "platform/Log.h"
 #include "platform/Numbers.h"
-#include "platform/ProcessRunner.h"
 #include "platform/Text.h"
 #include "reports/Certify.h"
 #include "reports/Toolbox.h"
@@ -59,7 +58,7 @@ int slotOfChannelRow(int row)
 
 Commands::Commands(App& app, Toolbar& toolbar, FileBrowser& browser, reports::Toolbox& toolbox)
     : m_app(app), m_toolbar(toolbar), m_browser(browser), m_toolbox(toolbox),
-      m_openDocument([](const std::string& path) { return platform::shellOpenDoc(path); })
+      m_openDocument([&app](const std::string& path) { return app.context().openDocument(path); })
 {
 }
 
@@ -128,14 +127,6 @@ void Commands::registerAll()
     fileMenuOpened();
     editMenuOpened();
     toolsMenuOpened();
-}
-
-void Commands::openDocument(const std::string& path)
-{
-    if (path.empty())
-        return;
-    if (!m_openDocument || m_openDocument(path) != 0)
-        platform::logError("editLAS", "could not open " + path + " with its program");
 }
 
 void Commands::openLasFile()
@@ -223,8 +214,11 @@ void Commands::editLas()
         m_app.dialogs().msgBox(kNothingToEditText, MsgStyle::OkOnly + MsgStyle::Information, kNothingToEditTitle);
         return;
     }
+    // A file the desktop cannot open is told of, once for the command, with the offer to choose
+    // a program for it.
+    core::DocumentOpener opener(m_app.dialogs(), &m_app.context().pump(), m_openDocument);
     for (const std::string& path : paths)
-        openDocument(path);
+        opener.open(path);
 }
 
 void Commands::columnWidth()

@@ -66,10 +66,14 @@ public:
     void setHooks(CommandHooks hooks);
     [[nodiscard]] const CommandHooks& hooks() const { return m_hooks; }
     // Opens a document with its associated program (the desktop's opener unless replaced);
-    // returns 0 when it was started.
+    // returns 0 when it was started, else a code platform::openFailureReason explains.
     void setDocumentOpener(std::function<int(const std::string&)> opener) { m_openDocument = std::move(opener); }
-    // The main window's active control when it is a grid (null otherwise), asked at each use.
-    void setActiveGrid(std::function<platform::Grid*()> activeGrid) { m_activeGrid = std::move(activeGrid); }
+    // The main window's active control when it is a grid (null otherwise), asked at each use for
+    // as long as the returned connection is kept.
+    [[nodiscard]] platform::Connection setActiveGrid(std::function<platform::Grid*()> activeGrid)
+    {
+        return m_activeGrid.set(std::move(activeGrid));
+    }
 
     // The commands themselves, as the tools run them.
     void openLasFile();
@@ -86,18 +90,21 @@ public:
     // The editor and the checking window while they are open; null otherwise.
     [[nodiscard]] manipulate::Editor* openEditor() const;
     [[nodiscard]] reports::Certify* openCertify() const;
-    [[nodiscard]] platform::Grid* activeGrid() const { return m_activeGrid ? m_activeGrid() : nullptr; }
+    [[nodiscard]] platform::Grid* activeGrid() const
+    {
+        const auto active = m_activeGrid.current();
+        return active ? (*active)() : nullptr;
+    }
 
 private:
     void registerHook(std::string_view id, const std::function<void()>& hook);
-    void openDocument(const std::string& path);
 
     App& m_app;
     Toolbar& m_toolbar;
     FileBrowser& m_browser;
     reports::Toolbox& m_toolbox;
     CommandHooks m_hooks;
-    std::function<platform::Grid*()> m_activeGrid;
+    platform::Hook<platform::Grid*()> m_activeGrid;
     std::function<int(const std::string&)> m_openDocument;
 };
 

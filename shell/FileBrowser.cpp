@@ -1,11 +1,11 @@
 #include "shell/FileBrowser.h"
 
+#include "core/DocumentOpener.h"
 #include "core/FileUtils.h"
 #include "core/PlatformExport.h"
 #include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
-#include "platform/ProcessRunner.h"
 #include "platform/Steps.h"
 #include "platform/Text.h"
 #include "shell/FolderPicker.h"
@@ -635,7 +635,7 @@ void FileBrowser::exportRepair(const std::string& file)
     if (result.failed() && !result.message.empty())
         dialogs.msgBox("The file was not repaired. " + result.describe(), MsgStyle::Critical, core::repairFailedTitle);
     if (result.ok() && m_toolbar.state("ID_EditAfter") == 1 && !state.quietMode)
-        platform::shellOpenDoc(output);
+        core::DocumentOpener(m_context).open(output);
 }
 
 // ---------------------------------------------------------------- command

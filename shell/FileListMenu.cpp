@@ -1,9 +1,8 @@
 #include "shell/FileListMenu.h"
 
+#include "core/DocumentOpener.h"
 #include "core/FileUtils.h"
 #include "core/WindowHelpers.h"
-#include "platform/Log.h"
-#include "platform/ProcessRunner.h"
 #include "platform/Text.h"
 #include "shell/App.h"
 #include "shell/FileBrowser.h"
@@ -29,7 +28,7 @@ bool isFolder(const std::string& path)
 
 FileListMenu::FileListMenu(App& app, FileBrowser& browser)
     : m_app(app), m_browser(browser),
-      m_openDocument([](const std::string& path) { return platform::shellOpenDoc(path); })
+      m_openDocument([&app](const std::string& path) { return app.context().openDocument(path); })
 {
     const std::array<const char*, itemCount> captions{"&Edit File", "&Certify", "&View As Log (Plotvane)",
                                                       "Change E&xtension To...", kToDestinationCaption};
@@ -62,9 +61,8 @@ void FileListMenu::pop_1_Click(int index)
 {
     switch (index) {
     case fileMenuItem::EditFile:
-        if (const std::string path = currentEntryPath();
-            !path.empty() && (!m_openDocument || m_openDocument(path) != 0))
-            platform::logError("fileMenu", "could not open " + path + " with its program");
+        if (const std::string path = currentEntryPath(); !path.empty())
+            core::DocumentOpener(m_app.dialogs(), &m_app.context().pump(), m_openDocument).open(path);
         break;
     case fileMenuItem::Certify:
         if (m_showCertify)

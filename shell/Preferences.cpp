@@ -285,6 +285,27 @@ void Preferences::savePRD()
     // That reading also refuses a fluid as dense as a matrix.
     parseMatrixDefaults(m_state, mdenDef);
     auto asStored = [&](std::size_t element) { return formatMask(m_state.matrixValues[element], "0.000"); };
+    // What was typed and could not be used is told, with the value kept in its place.
+    std::string replaced;
+    const auto tell = [&](int r, const std::string& keptText, const char* why) {
+        const std::string_view typedText = platform::trimBlanks(cell(r));
+        replaced += std::string(platform::trimBlanks(g.text(r, kLabel))) + ": " +
+                    (typedText.empty() ? std::string("an empty value") : "\"" + std::string(typedText) + "\"") +
+                    " cannot be used (" + why + "); " + keptText + " is kept.\r\n";
+    };
+    for (int r = row::sandDensity; r <= row::doloSlowness; ++r) {
+        const std::size_t element = matrixElementOfRow[std::size_t(r - row::sandDensity)];
+        if (formatMask(typed[element], "0.000") == asStored(element))
+            continue;
+        const double shown = isSlowness(r) ? sonic : 1.0;
+        bool asDenseAsMatrix = false;
+        for (const std::size_t matrix : {1u, 2u, 3u})
+            asDenseAsMatrix =
+                asDenseAsMatrix || (r == row::fluidDensity && formatMask(typed[element], "0.000") == asStored(matrix));
+        tell(r, formatMask(m_state.matrixValues[element] * shown, "0.00"),
+             asDenseAsMatrix ? "a fluid as dense as a matrix makes the density porosity a division by zero"
+                             : "too low for the porosity conversions");
+    }
     mdenDef.clear();
     for (std::size_t element : mdenDefElements)
         appendField(mdenDef, asStored(element));
@@ -298,18 +319,32 @@ void Preferences::savePRD()
     // The header layout likewise takes start-up's fallbacks (a width of 0, decimals not below
     // the width), and the store gets the values in force.
     std::string formatDef;
+    std::array<double, 6> typedLayout{};
     for (int r = row::dotPos; r <= row::dataDecimals; ++r) {
         double value = cellNumber(cell(r));
         if (std::fabs(value) > 1e9)
             value = 0;
-        appendField(formatDef, platform::numberText(double(platform::roundHalfEven(value))));
+        value = double(platform::roundHalfEven(value));
+        typedLayout[std::size_t(r - row::dotPos)] = value;
+        appendField(formatDef, platform::numberText(value));
     }
     parseFormatDef(m_state, formatDef);
     formatDef.clear();
-    for (int value : {m_state.dotPos, m_state.valuePos, m_state.colonPos, m_state.colonPlusPos, m_state.dataWidth,
-                      m_state.dataDecimals})
-        appendField(formatDef, platform::numberText(value));
+    const std::array<int, 6> layout{m_state.dotPos,       m_state.valuePos,  m_state.colonPos,
+                                    m_state.colonPlusPos, m_state.dataWidth, m_state.dataDecimals};
+    for (int r = row::dotPos; r <= row::dataDecimals; ++r) {
+        const std::string inForce = platform::numberText(layout[std::size_t(r - row::dotPos)]);
+        appendField(formatDef, inForce);
+        const double value = typedLayout[std::size_t(r - row::dotPos)];
+        if (value != double(layout[std::size_t(r - row::dotPos)]))
+            tell(r, std::string(platform::trimBlanks(inForce)),
+                 !(value > 0) || value > 32767 ? "a position or width is a whole number from 1 to 32767"
+                                               : "the data column width must be greater than its decimals");
+    }
     saveSetting(m_settings, key::formatDef, formatDef);
+    if (!replaced.empty())
+        m_context.dialogs().msgBox(replaced, platform::MsgStyle::OkOnly + platform::MsgStyle::Exclamation,
+                                   prefsValuesKeptTitle);
 }
 
 void Preferences::onButton(int index)

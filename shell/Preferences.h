@@ -51,6 +51,9 @@ inline constexpr int count = 22;
 inline constexpr const char* prefsCaption = "Preferences";
 inline constexpr const char* certProgTitle = "Select Vettrix program";
 inline constexpr const char* logProgTitle = "Select LAS Log viewer program";
+// Told when E&xit stores values other than those typed: each value that could not be used, why,
+// and the value kept in its place.
+inline constexpr const char* prefsValuesKeptTitle = "Values Kept";
 
 class Preferences final : public platform::Window {
 public:

@@ -1,7 +1,7 @@
 #include "shell/ProgramJobs.h"
 
+#include "core/DocumentOpener.h"
 #include "manipulate/Editor.h"
-#include "platform/ProcessRunner.h"
 #include "reports/Certify.h"
 #include "reports/CertifyRunner.h"
 #include "reports/JobPacer.h"
@@ -35,6 +35,7 @@ bool ProgramJobs::listing(const std::vector<std::string>& files)
         return true;
     core::WindowContext& context = m_app.context();
     reports::JobPacer pacer(state, [&context] { context.pump().doEvents(); });
+    core::DocumentOpener opener(context);
     const reports::ListingJob job{state,
                                   m_app.dialogs(),
                                   m_app.settings(),
@@ -44,7 +45,7 @@ bool ProgramJobs::listing(const std::vector<std::string>& files)
                                   &context.pump(),
                                   &context.pointer(),
                                   m_app.windows().toolbar().state(reports::toolEditAfter) == 1,
-                                  [](const std::string& path) { platform::shellOpenDoc(path); }};
+                                  [&opener](const std::string& path) { opener.open(path); }};
     const platform::Result result = reports::runListingJob(*list, files, job);
     return !result.cancelled();
 }

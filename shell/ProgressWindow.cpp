@@ -77,7 +77,9 @@ void ProgressWindow::doProcess()
     }
     platform::Dialogs& dialogs = m_context.dialogs();
     if (state.mainOpen) {
-        if (!state.certifyOpen && (state.mmmOpen || state.toolsOpen)) {
+        // The toolbox's search and replace asks for its own output file: the question is the
+        // editor's job's alone, so that one job asks one question.
+        if (!state.certifyOpen && state.mmmOpen) {
             const std::string destination = core::addBackslash(m_browser.dir2.path());
             if (state.outputFile.empty())
                 state.outputFile = destination + core::fileNameOfPath(state.currentLASFile);

@@ -59,11 +59,12 @@ reports::AnalysisContext analysisContext(App& app)
     return analysis;
 }
 
-void runAfterProcessing(App& app, const std::string& path)
+void runAfterProcessing(App& app, const std::string& path, core::DocumentOpener& opener)
 {
     reports::AfterProcessingHooks hooks;
     Toolbar& toolbar = app.windows().toolbar();
     hooks.toolState = [&toolbar](std::string_view id) { return toolbar.state(id); };
+    hooks.openDocument = [&opener](const std::string& file) { opener.open(file); };
     hooks.viewAsLog = [&app](const std::string& file) { viewAsLog(app.state(), app.dialogs(), file); };
     reports::doAfterProcessing(certifyJob(app), hooks, path);
 }
@@ -76,6 +77,8 @@ core::Result runEditorJob(App& app, manipulate::Editor& editor)
     state.procOutFile = state.outputFile;
 
     const engine::FileSelection selection = state.mainOpen ? fileSelection(app) : engine::FileSelection{};
+    // One opener for the run: a new file the desktop cannot open is told of once, not per file.
+    core::DocumentOpener opener(context);
     const bool exports =
         state.mainOpen && !platform::equalsNoCase(selection.pattern, "*.las") && selection.names.size() > 1;
     if (editor.tabb().currentTab() == manipulate::editorTab::MakeLas && !exports) {
@@ -86,7 +89,7 @@ core::Result runEditorJob(App& app, manipulate::Editor& editor)
         request.nullText = editor.prd().text(manipulate::prdRow::Null, manipulate::kPrdSettingCol);
         core::Result written = engine::writeGridAsLas(conversion, editor.grd(), request);
         if (written.ok())
-            runAfterProcessing(app, state.outputFile);
+            runAfterProcessing(app, state.outputFile, opener);
         return written;
     }
 
@@ -97,7 +100,7 @@ core::Result runEditorJob(App& app, manipulate::Editor& editor)
         return std::make_unique<reports::LasCountRateSource>(path, app.state().countRateTopName, analysisContext(app));
     };
     services.selection = [&app] { return fileSelection(app); };
-    services.afterProcessing = [&app](const std::string& path) { runAfterProcessing(app, path); };
+    services.afterProcessing = [&app, &opener](const std::string& path) { runAfterProcessing(app, path, opener); };
     services.refreshFileList = [&app] { core::refreshFileList(app.windows().browser().file1); };
     return engine::processMMM(services, editor);
 }

@@ -4,6 +4,7 @@
 // actions, or the processing driver over the editor's file or the main window's selection), and
 // the batch of the checking window. Each takes the program's services from the App and the main
 // window's file list from its browser.
+#include "core/DocumentOpener.h"
 #include "core/Result.h"
 #include "reports/AnalysisLoader.h"
 
@@ -37,8 +38,9 @@ core::Result runCertifyJob(App& app, reports::Certify& certify);
 // curve-function dialog both read through it.
 [[nodiscard]] reports::AnalysisContext analysisContext(App& app);
 
-// The after-processing actions for a new file, with the toolbar's toggles, the desktop's opener
-// and the log viewer of this program.
-void runAfterProcessing(App& app, const std::string& path);
+// The after-processing actions for a new file, with the toolbar's toggles, `opener` (one for the
+// whole run, so that a file the desktop cannot open is told of once) and the log viewer of this
+// program.
+void runAfterProcessing(App& app, const std::string& path, core::DocumentOpener& opener);
 
 } // namespace corvalet::shell

@@ -1,5 +1,6 @@
 #include "shell/WindowSet.h"
 
+#include "core/WindowHelpers.h"
 #include "functions/CountRateCalibration.h"
 #include "functions/FunctionDialog.h"
 #include "manipulate/AsciiImport.h"
@@ -64,14 +65,13 @@ private:
 };
 
 WindowSet::WindowSet(App& app)
-    : m_app(app), m_flash(app.context()), m_about(app.context(), app.folders().dataFolder(),
-                                                  [this] {
-                                                      if (m_endProgram)
-                                                          m_endProgram();
-                                                  }),
+    : m_app(app), m_flash(app.context()),
+      m_about(app.context(), app.folders().dataFolder(), [this] { mainWindow(MainWindowAction::EndProgram); }),
       m_browser(app.context(), m_toolbar, m_flash), m_tools(app.context(), toolboxHooks()),
-      m_library(app.context(), app.folders().userFolderPath(),
-                [](const std::string& path) { return platform::shellOpenDoc(path); }),
+      m_library(
+          app.context(), app.folders().userFolderPath(),
+          [](const std::string& path) { return platform::shellOpenDoc(path); },
+          [this](platform::Window& window) { core::placeAtLayoutSize(window, m_flash); }),
       m_list(app.state(), app.settings(), app.context().dialogs(), app.context().clipboard(), &app.context().pump(),
              listingHooks()),
       m_certify(app.state(), certifyServices()), m_commands(app, m_toolbar, m_browser, m_tools),
@@ -146,8 +146,8 @@ void WindowSet::wireToolbar()
     m_fileMenu.setShowCertify(hooks.showCertify);
     m_commands.setHooks(std::move(hooks));
     registerWindowCommands(m_toolbar, m_app.context(), m_about, m_flash, [this] {
-        if (m_closeMain)
-            m_closeMain();
+        if (m_mainWindow)
+            mainWindow(MainWindowAction::Close);
         else
             m_app.shutdown();
     });
@@ -212,6 +212,13 @@ void WindowSet::wireBrowser()
         m_certify.fillCr();
     };
     m_browser.peers().editor = m_editorLink.get();
+    // The browser takes the splash panel's place at the left edge; when its window is wider than
+    // the panel (its layout needs the room), the panel widens to match, and the windows placed
+    // beside the panel clear the browser.
+    m_browserPlace = m_browser.changed.connect([this] {
+        if (m_browser.loaded() && m_browser.left() == 0)
+            m_flash.matchWidth(m_browser.width());
+    });
 }
 
 void WindowSet::setCommandHooks(CommandHooks hooks)
@@ -230,10 +237,20 @@ void WindowSet::attachEditor(EditorPort* editor)
     m_browser.peers().editor = editor;
 }
 
-void WindowSet::setMainWindowActions(std::function<void()> closeMain, std::function<void()> endProgram)
+platform::Connection WindowSet::setMainWindowActions(std::function<void()> closeMain, std::function<void()> endProgram)
 {
-    m_closeMain = std::move(closeMain);
-    m_endProgram = std::move(endProgram);
+    return m_mainWindow.set(
+        [closeMain = std::move(closeMain), endProgram = std::move(endProgram)](MainWindowAction action) {
+            const std::function<void()>& run = action == MainWindowAction::Close ? closeMain : endProgram;
+            if (run)
+                run();
+        });
+}
+
+void WindowSet::mainWindow(MainWindowAction action) const
+{
+    if (const auto actions = m_mainWindow.current())
+        (*actions)(action);
 }
 
 void WindowSet::runPreferences()

@@ -66,8 +66,10 @@ public:
     void attachEditor(EditorPort* editor);
     // What the main window around the windows does: `closeMain` closes it (its close runs the
     // exit clean-up), `endProgram` ends the program at once without unloading anything (the
-    // About box's "Do Not Accept"). Headless, "E&xit" runs the clean-up and nothing ends.
-    void setMainWindowActions(std::function<void()> closeMain, std::function<void()> endProgram);
+    // About box's "Do Not Accept"). Headless, "E&xit" runs the clean-up and nothing ends. The
+    // actions hold for as long as the returned connection is kept (the main window's life).
+    [[nodiscard]] platform::Connection setMainWindowActions(std::function<void()> closeMain,
+                                                            std::function<void()> endProgram);
     // Shows the preferences window modally over a fresh model; it is gone when this returns.
     void runPreferences();
 
@@ -104,8 +106,10 @@ private:
     std::unique_ptr<FunctionDialogLink> m_functionDialog;
     platform::Connection m_listClosed;
     platform::Connection m_certifyClosed;
-    std::function<void()> m_closeMain;
-    std::function<void()> m_endProgram;
+    platform::Connection m_browserPlace;
+    enum class MainWindowAction { Close, EndProgram };
+    void mainWindow(MainWindowAction action) const;
+    platform::Hook<void(MainWindowAction)> m_mainWindow;
 };
 
 } // namespace corvalet::shell

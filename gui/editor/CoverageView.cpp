@@ -47,6 +47,12 @@ std::vector<double> CoverageView::tickDepths(double top, double bottom, int want
     return ticks;
 }
 
+QString CoverageView::emptyHint()
+{
+    return QStringLiteral("No file loaded: load LAS files into the slots on the Files/Channels tab to see the depths "
+                          "each one covers.");
+}
+
 void CoverageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -54,14 +60,16 @@ void CoverageView::paintEvent(QPaintEvent*)
     const manipulate::CoveragePicture& picture = m_editor.coverage();
     const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 12;
     const QRect area = rect().adjusted(labelWidth, fontMetrics().height(), -8, -fontMetrics().height());
-    painter.fillRect(area, colorOf(picture.background));
     if (picture.boxes.empty()) {
-        painter.setPen(Qt::white);
-        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("No file loaded: load LAS files into the slots on the Files/Channels tab "
-                                        "to see the depths each one covers."));
+        // Nothing to chart: a page, not a block of the chart's colour, and the hint on it.
+        painter.fillRect(area, palette().base());
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(area.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, emptyHint());
         return;
     }
+    painter.fillRect(area, colorOf(picture.background));
     const auto x = [&](double v) { return area.left() + (v - picture.scaleLeft) / picture.scaleWidth * area.width(); };
     const auto y = [&](double depth) {
         return area.top() + (depth - picture.scaleTop) / picture.scaleHeight * area.height();

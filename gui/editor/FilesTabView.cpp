@@ -161,10 +161,22 @@ FilesTabView::FilesTabView(manipulate::Editor& editor, QWidget* parent) : QWidge
     }
     // The input grids scroll sideways with the channel grid, whose scroll bar serves all five, and
     // a column the user widens there widens in the input grids too.
+    // They scroll by pixels: a step of one column would move grids whose columns differ (the
+    // channel grid's first column is its label column, the input grids' labels are their headers)
+    // by different widths.
     GridView* channels = m_grids[4];
-    for (int k = 0; k < 4; ++k)
-        connect(channels->horizontalScrollBar(), &QScrollBar::valueChanged,
-                m_grids[std::size_t(k)]->horizontalScrollBar(), &QScrollBar::setValue);
+    for (GridView* grid : m_grids)
+        grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    for (int k = 0; k < 4; ++k) {
+        GridView* input = m_grids[std::size_t(k)];
+        // An input grid with fewer or narrower columns scrolls as far as the channel grid.
+        const auto follow = [channels, input] {
+            input->setLeastScrollExtent(channels->horizontalScrollBar()->maximum());
+            input->horizontalScrollBar()->setValue(channels->horizontalScrollBar()->value());
+        };
+        connect(channels->horizontalScrollBar(), &QScrollBar::rangeChanged, input, follow);
+        connect(channels->horizontalScrollBar(), &QScrollBar::valueChanged, input, follow);
+    }
     connect(channels->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         // Channel column c stands over column c of the input grids, whose label column is their
         // header: the label column itself is laid out with the grids.
@@ -213,7 +225,7 @@ void FilesTabView::layoutGrids()
             grid->setVisible(used);
             m_sides[std::size_t(k)]->setVisible(used);
             m_boxes[std::size_t(k)]->setVisible(used);
-            grid->verticalHeader()->setFixedWidth(labelWidth);
+            grid->setCaptionColumnWidth(labelWidth);
             for (int c = 1; c < m_editor.srd(k).cols() && c < m_editor.srd(4).cols(); ++c)
                 grid->setColumnWidth(c - grid->gridModel()->colOffset(), channels->columnWidth(c));
             int height = grid->horizontalHeader()->height() + 2 * grid->frameWidth();

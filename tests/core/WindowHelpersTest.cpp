@@ -246,7 +246,7 @@ TEST(WindowHelpersTest, AutoSizeWritesTheExtraWidthBack)
 {
     Grid g(2, 2, 1, 1);
     g.setText(1, 1, "abc");
-    g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 100; });
+    const auto measure = g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 100; });
     int extra = -1;
     int mode = 0;
     autoSizeGridCols(g, extra, mode, 300);

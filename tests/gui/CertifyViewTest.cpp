@@ -16,13 +16,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -94,6 +99,21 @@ struct ShownCertify {
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
+// The details box shows its grade's colour as a light tint under dark text, never as a solid
+// block of the colour itself.
+::testing::AssertionResult tintedWith(const QPlainTextEdit* box, const QColor& grade)
+{
+    const QColor base = box->palette().color(QPalette::Base);
+    const QColor text = box->palette().color(QPalette::Text);
+    if (base.hue() != grade.hue())
+        return ::testing::AssertionFailure()
+               << "base " << base.name().toStdString() << " is not a tint of " << grade.name().toStdString();
+    if (base.lightness() < 180 || text.lightness() > 100)
+        return ::testing::AssertionFailure()
+               << "text " << text.name().toStdString() << " on " << base.name().toStdString() << " is hard to read";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(CertifyViewTest, ABatchOfThreeFilesIsGradedInColouredCells)
@@ -135,14 +155,16 @@ TEST(CertifyViewTest, ABatchOfThreeFilesIsGradedInColouredCells)
     QPlainTextEdit* details = shown.view->details();
     ASSERT_TRUE(details->isVisibleTo(shown.frame));
     EXPECT_TRUE(details->toPlainText().contains(QStringLiteral("Error:")));
-    EXPECT_EQ(details->palette().color(QPalette::Base), kRed);
+    EXPECT_TRUE(tintedWith(details, kRed));
     EXPECT_TRUE(QFontInfo(details->font()).fixedPitch());
+    EXPECT_EQ(QFontMetrics(details->font()).horizontalAdvance(QLatin1Char('i')),
+              QFontMetrics(details->font()).horizontalAdvance(QLatin1Char('W')));
     EXPECT_EQ(shown.view->detailsCaption()->text().toStdString(), "Detailed Results for :" + shown.selection[2]);
     EXPECT_TRUE(guitest::saveScreenshot(shown.frame->grab(), QStringLiteral("certify-graded")));
 
     // A click on a grade shows that file's result; a click on a name changes nothing.
     shown.clickGrade(1);
-    EXPECT_EQ(details->palette().color(QPalette::Base), kGreen);
+    EXPECT_TRUE(tintedWith(details, kGreen));
     EXPECT_EQ(details->toPlainText().toStdString().find("Error:"), std::string::npos);
     EXPECT_EQ(shown.view->detailsCaption()->text().toStdString(), "Detailed Results for :" + shown.selection[0]);
     const QString shownText = details->toPlainText();
@@ -195,6 +217,14 @@ TEST(CertifyViewTest, TheCertifyCommandOpensTheWindowAndProcessGradesTheChosenFi
                           list->visualItemRect(list->item(i)).center());
     ASSERT_EQ(bench.desktop.browser().file1.selCount(), 3);
 
+    // The File menu holds "&Print"; it prints check results, of which there are none yet.
+    QMenu* fileMenu = window.menuBar()->findChild<QMenu*>(QStringLiteral("ID_FileMN"));
+    ASSERT_NE(fileMenu, nullptr);
+    QAction* print = window.action("ID_Print");
+    ASSERT_TRUE(fileMenu->actions().contains(print));
+    QMetaObject::invokeMethod(fileMenu, "aboutToShow");
+    EXPECT_FALSE(print->isEnabled());
+
     QAction* certifyCommand = window.action("ID_Certify");
     ASSERT_TRUE(certifyCommand->isEnabled());
     certifyCommand->trigger();
@@ -228,12 +258,26 @@ TEST(CertifyViewTest, TheCertifyCommandOpensTheWindowAndProcessGradesTheChosenFi
     }
     // The file with an "Error:" line is open below in red.
     ASSERT_TRUE(view->details()->isVisibleTo(frame));
-    EXPECT_EQ(view->details()->palette().color(QPalette::Base), kRed);
+    EXPECT_TRUE(tintedWith(view->details(), kRed));
     EXPECT_EQ(view->detailsCaption()->text().toStdString(), "Detailed Results for :" + files[2]);
     EXPECT_TRUE(bench.dialogs.calls().empty());
     for (const std::string& file : files)
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(file).replace_extension(".log")));
     EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), QStringLiteral("certify-from-command")));
     EXPECT_TRUE(guitest::saveScreenshot(window.grab(), QStringLiteral("certify-from-command-main-window")));
+
+    // With results in the window the File menu's "&Print" prints them: here the file whose
+    // details are open, as the answer No to "all of them?" asks.
+    QMetaObject::invokeMethod(fileMenu, "aboutToShow");
+    ASSERT_TRUE(print->isEnabled());
+    bench.dialogs.answerMsg(platform::MsgResult::No);
+    print->trigger();
+    ASSERT_EQ(bench.printer.documents().size(), 1u);
+    ASSERT_FALSE(bench.printer.documents().front().pages.empty());
+    const std::vector<std::string>& page = bench.printer.documents().front().pages.front();
+    EXPECT_TRUE(std::any_of(page.begin(), page.end(),
+                            [](const std::string& line) { return line.find("Error:") != std::string::npos; }));
     bench.desktop.app().context().host().unload(certify);
+    QMetaObject::invokeMethod(fileMenu, "aboutToShow");
+    EXPECT_FALSE(print->isEnabled());
 }

@@ -6,6 +6,7 @@
 #include "engine/GridToLas.h"
 #include "gui/GridView.h"
 #include "gui/editor/ConversionTabView.h"
+#include "gui/editor/CoverageView.h"
 #include "gui/editor/SectionOrderView.h"
 #include "gui/editor/SurveyProfilePlot.h"
 #include "gui/editor/TvdTabView.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -123,6 +125,36 @@ TEST(EditorTabViews, TvdTabProfileWithoutASurveySaysWhatToDo)
     showAsPage(view, 1000, 640);
     EXPECT_TRUE(view.profile()->points().empty());
     EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-tvd-tab-empty")));
+}
+
+TEST(EditorTabViews, CoverageWithoutAFileIsAPageThatSaysWhereTheFilesComeFrom)
+{
+    EditorBench bench;
+    gui::CoverageView view(*bench.editor);
+    showAsPage(view, 640, 420);
+    // The share of the picture in a colour, over a grid of sample points.
+    const auto share = [&](const QColor& colour) {
+        const QImage image = view.grab().toImage();
+        int found = 0;
+        int samples = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4, ++samples)
+                found += QColor(image.pixel(x, y)) == colour ? 1 : 0;
+        return double(found) / samples;
+    };
+    EXPECT_LT(share(Qt::black), 0.05) << "no block of the chart's colour";
+    EXPECT_GT(share(view.palette().color(QPalette::Base)), 0.5);
+    EXPECT_FALSE(gui::CoverageView::emptyHint().isEmpty());
+    EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-coverage-empty")));
+
+    // With a file the chart has its own background again.
+    const std::string path = bench.dir.file("five-curves.las");
+    std::filesystem::copy_file(std::string(CORVALET_FIXTURES) + "/five-curves.las", path);
+    ASSERT_TRUE(bench.editor->loadSlot(0, path));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(bench.editor->coverage().boxes.empty());
+    const auto bgr = std::uint32_t(bench.editor->coverage().background);
+    EXPECT_GT(share(QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF))), 0.05);
 }
 
 TEST(EditorTabViews, SectionOrderMovesByDraggingAHeaderCellAndKeepsAsciiLast)

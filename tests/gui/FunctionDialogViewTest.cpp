@@ -234,6 +234,8 @@ TEST(FunctionDialogView, EveryPageLooksRight)
                 ASSERT_GT(rows->count(), 1);
                 EXPECT_EQ(rows->item(0)->text(), QString::fromUtf8("Dia:   Low_\u00D8 High_CR  High_\u00D8  Low_CR"));
                 EXPECT_TRUE(QFontInfo(rows->font()).fixedPitch());
+                EXPECT_EQ(rows->fontMetrics().horizontalAdvance(QLatin1Char('i')),
+                          rows->fontMetrics().horizontalAdvance(QLatin1Char('W')));
                 EXPECT_EQ(rows->currentRow(), 1);
                 // The first row's calibration is in the boxes; the button reads the input curve.
                 auto* high = view->findChild<QLineEdit*>(QStringLiteral("ncr_0"));

@@ -312,6 +312,8 @@ struct ListingProgram {
     platform::MemorySettings settings;
     platform::ScriptedDialogs dialogs;
     platform::NullEventPump pump;
+    // What the desktop's opener was handed ("Edit After Process" opens the report).
+    std::vector<std::string> opened;
     std::unique_ptr<gui::Desktop> desktop;
     std::vector<std::string> wells;
     QWidget* frame = nullptr;
@@ -329,6 +331,10 @@ struct ListingProgram {
             settings, dialogs,
             platform::ProgramFolders(std::filesystem::path(CORVALET_SOURCE_DIR) / "data", root.file("user"))};
         services.eventPump = &pump;
+        services.openDocument = [this](const std::string& path) {
+            opened.push_back(path);
+            return 0;
+        };
         desktop = std::make_unique<gui::Desktop>(services, [] {});
         EXPECT_NE(desktop->start({}).mode, shell::StartMode::Failed);
         desktop->app().state().inDir = root.file("source");
@@ -435,6 +441,7 @@ TEST(ListingViewTest, ProcessOnTheResultsPageAsksForTheReportAndWritesIt)
 
     ASSERT_EQ(program.dialogs.calls().size(), 1u);
     EXPECT_EQ(program.dialogs.calls()[0].title, "Select New Name for LAS Properties Listing File");
+    EXPECT_EQ(program.opened, std::vector<std::string>{report}) << "Edit After Process opens the report";
     const std::string text = readFile(report);
     EXPECT_EQ(text.rfind("Multi LAS Listing Report from Corvalet:          Date : ", 0), 0u);
     EXPECT_NE(text.find("LISTING for : " + program.wells[0] + "\r\n"), std::string::npos);

@@ -6,6 +6,7 @@
 #include "gui/MainWindowSetup.h"
 #include "gui/QtServices.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace corvalet::guitest {
 
@@ -24,6 +26,11 @@ struct ScriptedDesktop {
     platform::MemorySettings settings;
     platform::ScriptedDialogs dialogs;
     gui::QtEventPump pump;
+    platform::RecordingPrinter printer;
+    // The desktop's opener: what it was asked to open, and what it answers (0: a program took
+    // the file).
+    std::vector<std::string> opened;
+    int openerCode = 0;
     gui::Desktop desktop;
 
     ScriptedDesktop()
@@ -48,6 +55,11 @@ struct ScriptedDesktop {
         shell::Services s{settings, dialogs,
                           platform::ProgramFolders(std::filesystem::path(CORVALET_SOURCE_DIR) / "data", userFolder)};
         s.eventPump = &pump;
+        s.printer = &printer;
+        s.openDocument = [this](const std::string& path) {
+            opened.push_back(path);
+            return openerCode;
+        };
         return s;
     }
     core::AppState& state() { return desktop.app().state(); }

@@ -4,6 +4,7 @@
 #include "gui/GridView.h"
 #include "gui/MainWindow.h"
 #include "gui/QtWindowHost.h"
+#include "manipulate/Editor.h"
 #include "platform/Text.h"
 #include "shell/CommandTable.h"
 
@@ -20,8 +21,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -218,6 +222,95 @@ TEST(WindowSizes, TheSplashPanelStaysThroughArrangeAllAndTheToolbox)
     QApplication::processEvents();
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(guitest::saveScreenshot(bench.window.grab(), QStringLiteral("main-after-toolbox")));
+}
+
+TEST(WindowSizes, TheCurveLibraryOpensInFrontAtItsLayoutsSizeEveryTime)
+{
+    qtTestApp();
+    Workbench bench;
+    openAtDefaultSize(bench);
+    gui::QtWindowHost& host = bench.window.host();
+    QMdiArea* area = bench.window.mdiArea();
+    QAction* library = bench.window.action("ID_CurveLibrary");
+    QMenu* tools = bench.window.menuBar()->findChild<QMenu*>(QStringLiteral("ID_Toolsmn"));
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(tools->actions().contains(library));
+    QSize first;
+    // From the button bar while the toolbox is the active window, then from the Tools menu after
+    // the library's frame was closed, then once more over the open library.
+    for (int time = 0; time < 3; ++time) {
+        SCOPED_TRACE(time);
+        if (time == 0) {
+            bench.window.action("ID_Toolbox")->trigger();
+            QApplication::processEvents();
+            ASSERT_EQ(area->activeSubWindow(), host.frameOf(bench.desktop.toolbox()));
+            library->trigger();
+        } else {
+            tools->popup(QPoint(0, 0));
+            QApplication::processEvents();
+            library->trigger();
+            tools->hide();
+        }
+        QApplication::processEvents();
+        auto* frame = qobject_cast<QMdiSubWindow*>(host.frameOf(bench.desktop.libraryEditor()));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(area->activeSubWindow(), frame) << "in front";
+        for (QMdiSubWindow* window : area->subWindowList())
+            EXPECT_FALSE(window->isMaximized()) << window->windowTitle().toStdString();
+        // At its layout's size: no smaller than the layout needs and no larger, every column of
+        // the groups grid in view without scrolling sideways, inside the working area.
+        EXPECT_EQ(frame->size(), frame->minimumSizeHint().expandedTo(frame->minimumSize()));
+        auto* groups = frame->findChild<gui::GridView*>(QStringLiteral("lrd"));
+        ASSERT_NE(groups, nullptr);
+        EXPECT_EQ(groups->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(area->viewport()->rect().contains(frame->geometry()));
+        if (time == 0)
+            first = frame->size();
+        EXPECT_EQ(frame->size(), first);
+        if (time == 0) {
+            frame->close();
+            QApplication::processEvents();
+            ASSERT_FALSE(bench.desktop.libraryEditor().loaded());
+        }
+    }
+    EXPECT_TRUE(guitest::saveScreenshot(bench.window.grab(), QStringLiteral("main-with-curve-library")));
+}
+
+TEST(WindowSizes, ArrangeAllPutsTheWindowsBesideTheFileBrowserInTheSplashPanelsPlace)
+{
+    qtTestApp();
+    Workbench bench;
+    openAtDefaultSize(bench);
+    gui::QtWindowHost& host = bench.window.host();
+    for (const char* id : {"ID_OpenMany", "ID_MMM", "ID_Certify"}) {
+        bench.window.action(id)->trigger();
+        QApplication::processEvents();
+    }
+    QWidget* browser = host.frameOf(bench.desktop.browser());
+    QWidget* splash = host.frameOf(bench.desktop.flash());
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(splash, nullptr);
+    const std::vector<QWidget*> others = {host.frameOf(bench.desktop.windows().editor()),
+                                          host.frameOf(bench.desktop.windows().certify())};
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "as opened" : "after Arrange All");
+        if (pass == 1) {
+            bench.window.action("ID_ArrangeAll")->trigger();
+            QApplication::processEvents();
+        }
+        // The browser stands where the splash panel stands, as wide as it, and every other
+        // window begins right of them.
+        EXPECT_EQ(browser->geometry().left(), 0);
+        EXPECT_EQ(browser->width(), splash->width());
+        EXPECT_GE(browser->width(), browser->minimumSizeHint().width());
+        for (QWidget* frame : others) {
+            ASSERT_NE(frame, nullptr);
+            SCOPED_TRACE(frame->windowTitle().toStdString());
+            EXPECT_GE(frame->geometry().left(), browser->geometry().right() + 1);
+        }
+    }
+    EXPECT_TRUE(guitest::saveScreenshot(bench.window.grab(), QStringLiteral("main-arranged")));
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace corvalet::guitest {
 
@@ -25,6 +26,7 @@ struct Workbench {
     platform::MemorySettings settings;
     platform::QuietDialogs dialogs;
     platform::NullEventPump pump;
+    std::vector<std::string> opened;
     int declined = 0;
     gui::Desktop desktop;
     shell::StartupResult started;
@@ -49,6 +51,10 @@ struct Workbench {
         shell::Services s{settings, dialogs,
                           platform::ProgramFolders(std::filesystem::path(CORVALET_SOURCE_DIR) / "data", userFolder)};
         s.eventPump = &pump;
+        s.openDocument = [this](const std::string& path) {
+            opened.push_back(path);
+            return 0;
+        };
         return s;
     }
 };

@@ -158,8 +158,9 @@ TEST_F(EditorFrame, ColumnsFitTheirTextsWithTheWidthSettingAsTheLeastAndHalfTheW
     e.move(0, 0, 12000, 9000);
     // Every character 100 twips wide, so that what fits is plain to see.
     const auto measure = [](std::string_view text, bool) { return int(text.size()) * 100; };
+    std::vector<platform::Connection> measures;
     for (int k = 0; k < 5; ++k)
-        srd(k).setTextMeasure(measure);
+        measures.push_back(srd(k).setTextMeasure(measure));
     // GR with the value "45 310 01 00", ILD with the description "3  DEEP RESISTIVITY".
     ASSERT_TRUE(e.loadSlot(0, fixture("las20.las")));
     const auto widths = [&](int grid) {

@@ -303,7 +303,7 @@ TEST(GridTest, AutoSizeFitsTheWidestTextPlusExtra)
     Grid g(3, 2, 1, 1);
     g.setText(1, 1, "abcd");
     g.setText(2, 1, "ab");
-    g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 100; });
+    const auto measure = g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 100; });
     g.autoSizeCols(1, 1, 50);
     EXPECT_EQ(g.colWidth(1), 400 + 8 * Grid::kTwipsPerPixel + 50);
 }
@@ -319,16 +319,49 @@ TEST(GridTest, WidthsEstimatedBeforeAViewAreMeasuredWhenOneComes)
     g.autoSizeCols(0, 2, 30);
     g.setColWidth(1, 999); // set by hand: kept
     g.moveColumn(2, 3);    // an estimated column keeps its mark where it goes
-    g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 200; });
+    auto measure = g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 200; });
     EXPECT_EQ(g.colWidth(0), 800 + 8 * Grid::kTwipsPerPixel + 30);
     EXPECT_EQ(g.colWidth(1), 999);
     EXPECT_EQ(g.colWidth(3), 800 + 8 * Grid::kTwipsPerPixel + 30);
     EXPECT_EQ(g.colWidth(2), 1000); // never sized: the default width
     // Measured once: a later measure changes nothing that was not sized again.
     g.setColWidth(0, 1234);
-    g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 300; });
+    measure = g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 300; });
     EXPECT_EQ(g.colWidth(0), 1234);
     EXPECT_EQ(g.colWidth(3), 800 + 8 * Grid::kTwipsPerPixel + 30);
+}
+
+TEST(GridTest, AMeasureEndsWithItsConnection)
+{
+    // The grid outlives the views that measure for it: a view that has gone is never asked, the
+    // one before it that is still there answers again, and with none left the grid estimates
+    // and measures once a view comes back.
+    Grid g(2, 2, 1, 1);
+    g.setText(1, 1, "abcd");
+    int firstCalls = 0;
+    int secondCalls = 0;
+    auto first = g.setTextMeasure([&](std::string_view t, bool) {
+        ++firstCalls;
+        return int(t.size()) * 100;
+    });
+    {
+        const auto second = g.setTextMeasure([&](std::string_view t, bool) {
+            ++secondCalls;
+            return int(t.size()) * 200;
+        });
+        g.autoSizeCols(1, 1);
+        EXPECT_EQ(g.colWidth(1), 800 + 8 * Grid::kTwipsPerPixel);
+    }
+    const int secondBefore = secondCalls;
+    g.autoSizeCols(1, 1);
+    EXPECT_EQ(secondCalls, secondBefore);
+    EXPECT_GT(firstCalls, 0);
+    EXPECT_EQ(g.colWidth(1), 400 + 8 * Grid::kTwipsPerPixel);
+    first.disconnect();
+    g.autoSizeCols(1, 1);
+    EXPECT_EQ(g.colWidth(1), 4 * 8 * Grid::kTwipsPerPixel + 8 * Grid::kTwipsPerPixel);
+    const auto third = g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 300; });
+    EXPECT_EQ(g.colWidth(1), 1200 + 8 * Grid::kTwipsPerPixel);
 }
 
 TEST(GridTest, RowRemovalShiftsAttributes)

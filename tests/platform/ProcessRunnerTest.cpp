@@ -116,3 +116,29 @@ TEST(StartDetached, ReturnsAtOnceAndTheProgramRuns)
     EXPECT_EQ(readAll(out), "ok");
     EXPECT_EQ(startDetached({"corvalet-no-such-program-xyz"}), programNotFound);
 }
+
+TEST(RunAndWatch, AProgramThatEndsInTimeGivesItsCodeOneThatGoesOnCountsAsStarted)
+{
+    // The desktop's opener fails at once when no program is set for a file, and hands the file
+    // on (and ends, or runs on) when one is.
+    CountingPump pump;
+    EXPECT_EQ(runAndWatch({"sh", "-c", "exit 3"}, &pump, std::chrono::milliseconds(2000)), 3);
+    EXPECT_EQ(runAndWatch({"true"}, &pump, std::chrono::milliseconds(2000)), 0);
+    EXPECT_EQ(runAndWatch({"corvalet-no-such-program-xyz"}, &pump, std::chrono::milliseconds(2000)), programNotFound);
+    const auto start = std::chrono::steady_clock::now();
+    // (Its output goes nowhere, so the test run does not wait on it.)
+    EXPECT_EQ(
+        runAndWatch({"sh", "-c", "exec sleep 3 </dev/null >/dev/null 2>&1"}, &pump, std::chrono::milliseconds(200)),
+        stillRunning);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_GE(pump.calls, 2) << "the interface stays alive while the opener is watched";
+}
+
+TEST(OpenFailureReason, SaysWhyForEachCodeOfTheOpener)
+{
+    EXPECT_EQ(openFailureReason(0), "");
+    for (const int code : {programNotFound, 1, 2, 3, 4, 77})
+        EXPECT_FALSE(openFailureReason(code).empty()) << code;
+    EXPECT_NE(openFailureReason(3), openFailureReason(4));
+    EXPECT_NE(openFailureReason(77).find("77"), std::string::npos);
+}

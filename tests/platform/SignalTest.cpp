@@ -132,3 +132,45 @@ TEST(Signal, AHandlerMayDestroyTheSignalItRunsFrom)
     EXPECT_EQ(later, 0);
     EXPECT_FALSE(second.connected());
 }
+
+// A hook answers with the handler set last that is still connected; a handler whose connection
+// was dropped is never called again, and one that drops its own connection while it runs ends
+// its call safely.
+TEST(Hook, TheLatestConnectedHandlerAnswers)
+{
+    corvalet::platform::Hook<int(int)> hook;
+    EXPECT_FALSE(hook);
+    EXPECT_EQ(hook.current(), nullptr);
+    Connection first = hook.set([](int x) { return x + 1; });
+    EXPECT_EQ((*hook.current())(1), 2);
+    {
+        const Connection second = hook.set([](int x) { return x * 10; });
+        EXPECT_EQ((*hook.current())(1), 10);
+    }
+    EXPECT_EQ((*hook.current())(1), 2);
+    first.block(true);
+    EXPECT_FALSE(hook);
+    first.block(false);
+    Connection self;
+    self = hook.set([&](int x) {
+        self.disconnect();
+        return x * 100;
+    });
+    const auto answering = hook.current();
+    EXPECT_EQ((*answering)(1), 100);
+    EXPECT_EQ((*hook.current())(1), 2);
+    first.disconnect();
+    EXPECT_FALSE(hook);
+}
+
+TEST(Hook, AConnectionOutlivingItsHookIsHarmless)
+{
+    Connection c;
+    {
+        corvalet::platform::Hook<void()> hook;
+        c = hook.set([] {});
+        EXPECT_TRUE(c.connected());
+    }
+    EXPECT_FALSE(c.connected());
+    c.disconnect();
+}

@@ -554,3 +554,25 @@ TEST_F(ListingFixture, RunOfAWriteProtectedFileIsNotWrittenAndTheMessageSaysWhy)
         EXPECT_EQ(dir.entryCount(), 1) << "no temporary file is left beside the well";
     }
 }
+
+TEST_F(ListingFixture, ARunLineTooShortToEditIsToldWithTheCriticalIcon)
+{
+    Listing& l = open();
+    LasShape shape;
+    shape.strt = "1000";
+    shape.stop = "1100";
+    shape.parameters = {" RUN.  1 : R"};
+    shape.data = {"1000 1.0", "1100 2.0"};
+    const std::string path = dir.file("short.las");
+    writeFile(path, buildLas(shape));
+    const std::string before = readFile(path);
+    l.fillVisualizationGrid({path});
+    dialogs.clearCalls();
+    dialogs.answerMsg(MsgResult::Yes);
+    editCell(l.vrd, 3, 1, "2");
+    ASSERT_EQ(dialogs.titles(),
+              (std::vector<std::string>{"Run Changed!", "Header Line Too Short to edit", "Problem Replacing Value"}));
+    EXPECT_EQ(dialogs.calls()[1].style, MsgStyle::OkOnly + MsgStyle::Critical);
+    EXPECT_EQ(dialogs.calls()[1].text.rfind("This header line  RUN.  1 : R\r\n\r\n", 0), 0u) << dialogs.calls()[1].text;
+    EXPECT_EQ(readFile(path), before);
+}

@@ -72,7 +72,7 @@ TEST(CommandTable, MenusHoldTheirItemsInOrder)
         const char* items;
     };
     const Case cases[] = {
-        {"ID_FileMN", "&File", "&Open LAS|Open &Many LAS|-|&Process!|-|Save As Filter|-|P&references|-|E&xit"},
+        {"ID_FileMN", "&File", "&Open LAS|Open &Many LAS|-|&Process!|-|Save As Filter|-|P&references|-|&Print|-|E&xit"},
         {"ID_Editmn", "&Edit", "Cu&t|&Copy|&Paste|-|&Add Channel|Delete Channel"},
         {"ID_Toolsmn", "&Tools",
          "Manipulate/Combine|-|LAS &Wizard|-|&Align Channels|-|Properties Listings|-|Edit LAS|-|&Vettrix|-|"

@@ -3,6 +3,7 @@
 // commands on the active grid, the editor's commands and their menus, and the file list's menu.
 #include "ShellFixture.h"
 
+#include "core/DocumentOpener.h"
 #include "core/FileUtils.h"
 #include "core/WindowHelpers.h"
 #include "manipulate/ChannelGrid.h"
@@ -48,6 +49,7 @@ struct Program : ::testing::Test {
     std::vector<std::string> opened;
     fs::path source = inst.root.path() / "source";
     platform::Grid* active = nullptr;
+    platform::Connection activeGridHook;
 
     void SetUp() override
     {
@@ -66,7 +68,7 @@ struct Program : ::testing::Test {
             opened.push_back(path);
             return 0;
         });
-        commands().setActiveGrid([this] { return active; });
+        activeGridHook = commands().setActiveGrid([this] { return active; });
     }
 
     shell::WindowSet& windows() { return app->windows(); }
@@ -323,6 +325,33 @@ TEST_F(Program, EditLasOpensTheSelectionAfterAskingForMoreThanTen)
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(dialogs.calls().size(), 1u);
     EXPECT_EQ(dialogs.calls()[0].title, shell::kNothingToEditTitle);
+}
+
+TEST_F(Program, EditLasTellsOnceWhichFileNoProgramOpensAndOffersToChooseOne)
+{
+    for (const char* name : {"a.las", "b.las", "c.las"})
+        put(name);
+    listSource();
+    windows().browser().file1.userSelect({0, 1, 2}, 0);
+    // No program is set to open LAS files.
+    commands().setDocumentOpener([this](const std::string& path) {
+        opened.push_back(path);
+        return 3;
+    });
+    for (int command = 0; command < 2; ++command) {
+        SCOPED_TRACE(command);
+        opened.clear();
+        dialogs.clearCalls();
+        dialogs.answerMsg(MsgResult::No);
+        toolbar().click("ID_editLAS");
+        EXPECT_EQ(opened.size(), 3u) << "every file was tried";
+        // One question a command, naming the first file and saying why.
+        ASSERT_EQ(dialogs.titles(), std::vector<std::string>{core::kOpenWithTitle});
+        const std::string& text = dialogs.calls()[0].text;
+        EXPECT_NE(text.find((source / "a.las").string()), std::string::npos) << text;
+        EXPECT_NE(text.find("No program is set to open files of this kind."), std::string::npos) << text;
+        EXPECT_NE(text.find("Choose a program"), std::string::npos) << text;
+    }
 }
 
 TEST_F(Program, EditLasInTheEditorOpensTheFileOfTheChannelGridRow)

@@ -308,32 +308,54 @@ TEST(Preferences, UnusableValuesTakeTheStartupFallbacksWhenStored)
         std::vector<std::pair<int, const char*>> typed;
         const char* formatDef;
         const char* mdenDef;
+        // The lines of the message that says what was kept instead and why, in row order.
+        std::vector<std::string> told;
     };
+    const char* const position = "cannot be used (a position or width is a whole number from 1 to 32767); ";
+    const char* const decimals = "cannot be used (the data column width must be greater than its decimals); ";
+    const char* const density = "cannot be used (too low for the porosity conversions); ";
     const Case cases[] = {
         {"width not above decimals",
          {{row::dataWidth, "5"}, {row::dataDecimals, "8"}},
          " 6| 15| 60| 50| 13| 5",
-         "1.000|2.650|2.710|2.870|55.500|47.600|43.500"},
+         "1.000|2.650|2.710|2.870|55.500|47.600|43.500",
+         {std::string("Data Column Width: \"5\" ") + decimals + "13 is kept.",
+          std::string("Data # Decimals: \"8\" ") + decimals + "5 is kept."}},
         {"no number and zero",
          {{row::dotPos, "x"}, {row::colonPlusPos, "0"}, {row::dataWidth, ""}},
          " 6| 15| 60| 10| 13| 5",
-         "1.000|2.650|2.710|2.870|55.500|47.600|43.500"},
+         "1.000|2.650|2.710|2.870|55.500|47.600|43.500",
+         {std::string("Dot Position: \"x\" ") + position + "6 is kept.",
+          std::string("Colon + Position: \"0\" ") + position + "10 is kept.",
+          std::string("Data Column Width: an empty value ") + position + "13 is kept."}},
+        {"a data column width of 0",
+         {{row::dataWidth, "0"}},
+         " 6| 15| 60| 50| 13| 5",
+         "1.000|2.650|2.710|2.870|55.500|47.600|43.500",
+         {std::string("Data Column Width: \"0\" ") + position + "13 is kept."}},
         {"too large for a position",
          {{row::valuePos, "99999999999"}},
          " 6| 15| 60| 50| 13| 5",
-         "1.000|2.650|2.710|2.870|55.500|47.600|43.500"},
+         "1.000|2.650|2.710|2.870|55.500|47.600|43.500",
+         {std::string("Value Position: \"99999999999\" ") + position + "15 is kept."}},
         {"light matrix and slow fluid",
          {{row::sandDensity, "2.0"}, {row::fluidDensity, "0.5"}, {row::doloSlowness, "40"}},
          " 6| 15| 60| 50| 13| 5",
-         "1.000|2.650|2.710|2.870|55.500|47.600|43.500"},
+         "1.000|2.650|2.710|2.870|55.500|47.600|43.500",
+         {std::string("Sand Density (G/C3): \"2.0\" ") + density + "2.65 is kept.",
+          std::string("Fluid Density  (G/C3): \"0.5\" ") + density + "1.00 is kept.",
+          std::string("Dolo Slowness us/f: \"40\" ") + density + "43.50 is kept."}},
         {"fluid as dense as a matrix",
          {{row::fluidDensity, "2.71"}},
          " 6| 15| 60| 50| 13| 5",
-         "1.000|2.650|2.710|2.870|55.500|47.600|43.500"},
+         "1.000|2.650|2.710|2.870|55.500|47.600|43.500",
+         {"Fluid Density  (G/C3): \"2.71\" cannot be used (a fluid as dense as a matrix makes the density porosity "
+          "a division by zero); 1.00 is kept."}},
         {"usable values kept",
          {{row::fluidDensity, "1.1"}, {row::dataWidth, "10"}, {row::dataDecimals, "9"}},
          " 6| 15| 60| 50| 10| 9",
-         "1.100|2.650|2.710|2.870|55.500|47.600|43.500"},
+         "1.100|2.650|2.710|2.870|55.500|47.600|43.500",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,6 +367,17 @@ TEST(Preferences, UnusableValuesTakeTheStartupFallbacksWhenStored)
         });
         EXPECT_EQ(stored(f.settings, "formatdef"), c.formatDef);
         EXPECT_EQ(stored(f.settings, "mdenDef"), c.mdenDef);
+        // Nothing typed is dropped without a word.
+        if (c.told.empty()) {
+            EXPECT_TRUE(f.dialogs.calls().empty()) << f.dialogs.calls().front().text;
+        } else {
+            std::string text;
+            for (const std::string& line : c.told)
+                text += line + "\r\n";
+            ASSERT_EQ(f.dialogs.titles(), std::vector<std::string>{shell::prefsValuesKeptTitle});
+            EXPECT_EQ(f.dialogs.calls()[0].text, text);
+            EXPECT_EQ(f.dialogs.calls()[0].style, platform::MsgStyle::OkOnly + platform::MsgStyle::Exclamation);
+        }
         // What is in force now is what the next start reads.
         core::AppState next;
         parseFormatDef(next, c.formatDef);

@@ -6,6 +6,7 @@
 #include "manipulate/Editor.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Grid.h"
+#include "reports/Toolbox.h"
 #include "shell/FileBrowser.h"
 #include "shell/ProgressWindow.h"
 #include "shell/WindowSet.h"
@@ -359,6 +360,33 @@ TEST_F(Processing, TheProgramsProcessCommandsRunTheOpenToolboxThroughTheWindow)
     EXPECT_EQ(dialogs.titles(), std::vector<std::string>{"Specify File to Save"});
     EXPECT_FALSE(windows().progress().loaded());
     EXPECT_TRUE(toolbar().enabled("ID_Process"));
+}
+
+TEST_F(Processing, TheToolboxsSearchAndReplaceBesideTheBrowserAsksOneQuestion)
+{
+    // The search and replace asks for its own output file: the program asks nothing before it,
+    // and the answer is the file written.
+    browse(1, 1);
+    const std::string searched = state().currentLASFile;
+    writeFile(searched, "~Version\r\n VERS. 2.0 : old\r\n");
+    toolbar().click("ID_Toolbox");
+    ASSERT_TRUE(state().toolsOpen);
+    ASSERT_TRUE(state().mainOpen);
+    reports::Toolbox& tools = windows().toolbox();
+    tools.tabb.setCurrentTab(1);
+    tools.repT[0].setText("old");
+    tools.repT[1].setText("new");
+    host.onModal = [this](platform::Window& window) {
+        if (&window == &windows().progress())
+            windows().progress().procTimer.fire();
+    };
+    const std::string replaced = (destination / "replaced.las").string();
+    dialogs.clearCalls();
+    dialogs.answerFile(replaced);
+    toolbar().click("ID_Process");
+    EXPECT_EQ(dialogs.titles(), std::vector<std::string>{"Specify File to Save"});
+    EXPECT_EQ(readFile(replaced), "~Version\r\n VERS. 2.0 : new\r\n");
+    EXPECT_EQ(readFile(searched), "~Version\r\n VERS. 2.0 : old\r\n");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace corvalet::shell::test {
 
@@ -31,6 +32,10 @@ struct Installation {
     std::filesystem::path user = root.path() / "home";
     std::map<std::string, std::string> environment;
     std::ostringstream errors;
+    // The desktop's opener: what it was asked to open, and what it answers (0: a program took
+    // the file), so that no test depends on the programs of the machine it runs on.
+    std::vector<std::string> opened;
+    int openerCode = 0;
 
     Installation() { std::filesystem::create_directories(data); }
 
@@ -51,6 +56,10 @@ struct Installation {
             return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
         };
         s.errors = &errors;
+        s.openDocument = [this](const std::string& path) {
+            opened.push_back(path);
+            return openerCode;
+        };
         return s;
     }
 };

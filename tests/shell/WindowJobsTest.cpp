@@ -4,6 +4,7 @@
 // selection, and the checking window's batch.
 #include "ShellFixture.h"
 
+#include "core/DocumentOpener.h"
 #include "core/FileUtils.h"
 #include "manipulate/Editor.h"
 #include "platform/Clipboard.h"
@@ -162,6 +163,34 @@ TEST_F(Jobs, ASelectionOfPlatformExportsOnTheConversionTabIsConvertedFileByFile)
     EXPECT_TRUE(fs::exists(destination / "platform2.las"));
     EXPECT_FALSE(fs::exists(destination / "survey.las")) << "the survey listing is no platform export";
     EXPECT_FALSE(fs::exists(destination / "platform2.log")) << "no after-processing in a batch";
+}
+
+TEST_F(Jobs, EditAfterProcessTellsWhichNewFileNoProgramOpensOnceARun)
+{
+    shell::Toolbar& toolbar = app->windows().toolbar();
+    toolbar.setState("ID_EditAfter", 1);
+    toolbar.setState("ID_CertAfter", 0);
+    inst.openerCode = 3; // no program is set for LAS files
+    manipulate::Editor& mmm = openEditor();
+    const std::string input = (source / "redwater-6-14.las").string();
+    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/redwater-6-14.las", input);
+    ASSERT_TRUE(mmm.loadSlot(0, input));
+    // Each run is told anew: the program may have been set up in between.
+    for (const char* name : {"first.las", "second.las"}) {
+        SCOPED_TRACE(name);
+        state().outputFile = (destination / name).string();
+        inst.opened.clear();
+        dialogs.clearCalls();
+        dialogs.answerMsg(platform::MsgResult::No);
+        const core::Result r = shell::runEditorJob(*app, mmm);
+        ASSERT_TRUE(r.ok()) << r.describe();
+        EXPECT_TRUE(fs::exists(state().outputFile));
+        EXPECT_EQ(inst.opened, std::vector<std::string>{state().outputFile});
+        ASSERT_EQ(dialogs.titles(), std::vector<std::string>{core::kOpenWithTitle});
+        const std::string& text = dialogs.calls().front().text;
+        EXPECT_NE(text.find(state().outputFile), std::string::npos) << text;
+        EXPECT_NE(text.find("No program is set to open files of this kind."), std::string::npos) << text;
+    }
 }
 
 TEST_F(Jobs, TheCheckingWindowsBatchRunsUnlessQuiet)

@@ -143,12 +143,18 @@ TEST(WindowSet, DecliningTheLicenceAsksTheMainWindowToEndTheProgram)
     Program p;
     int ended = 0;
     int closed = 0;
-    p.windows().setMainWindowActions([&] { ++closed; }, [&] { ++ended; });
+    platform::Connection mainWindow = p.windows().setMainWindowActions([&] { ++closed; }, [&] { ++ended; });
     p.host.onModal = [&](platform::Window&) { p.windows().about().command1.userClick(); };
     p.windows().toolbar().click("ID_About");
     EXPECT_EQ(ended, 1);
     p.windows().toolbar().click("ID_Exit");
     EXPECT_EQ(closed, 1);
+    // Once the main window has gone its actions are never asked for again: Exit runs the
+    // clean-up itself.
+    mainWindow.disconnect();
+    p.windows().toolbar().click("ID_Exit");
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(p.app->state().mainOpen);
 }
 
 TEST(WindowSet, TheBrowserKeepsTheAttachedEditorInStep)
