@@ -200,13 +200,13 @@ void Editor::applyOutputSettings(const FilterFile& filter)
 
     // The range is given in the unit of the inputs' depths; a STRT or STOP in another length unit
     // (its own, else the STEP's) is converted into it.
-    const auto depthText = [&](const std::string& value, const std::string& unit) {
+    const auto depthText = [&](const std::string& text, const std::string& unit) {
         const std::string& from = trimBlanks(unit).empty() ? filter.stepUnit : unit;
         const functions::UnitConversion conversion =
             functions::unitConversion(from, runDepthUnit(), m_state.unitLibrary);
         double depth = 0;
-        if (!conversion.converts || !platform::strictNumber(value, depth))
-            return value;
+        if (!conversion.converts || !platform::strictNumber(text, depth))
+            return text;
         return core::trimZeros(platform::formatMask(depth * conversion.scale + conversion.shift, "0.000000000"));
     };
     if (filter.strt)

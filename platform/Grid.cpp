@@ -314,9 +314,9 @@ template<class Fn> void Grid::changeAttr(int row, int col, Fn&& change)
     if (!inside(row, col))
         return;
     CellAttr& a = attrFor(row, col);
-    const bool changed = change(a);
+    const bool altered = change(a);
     dropIfPlain(row, col);
-    if (changed)
+    if (altered)
         noteCells(row, col, row, col);
 }
 
@@ -456,14 +456,14 @@ void Grid::clearRange(int r1, int c1, int r2, int c2, ClearWhat what)
     r2 = std::min(r2, m_rows - 1), c2 = std::min(c2, m_cols - 1);
     if (r1 > r2 || c1 > c2)
         return;
-    bool changed = false;
+    bool altered = false;
     if (what != ClearWhat::Formatting) {
         for (int r = r1; r <= r2; ++r)
             for (int c = c1; c <= c2; ++c) {
                 std::string& cell = m_text[index(r, c)];
                 if (!cell.empty()) {
                     cell.clear();
-                    changed = true;
+                    altered = true;
                 }
             }
     }
@@ -473,18 +473,18 @@ void Grid::clearRange(int r1, int c1, int r2, int c2, ClearWhat what)
         if (cells < m_attr.size()) {
             for (int r = r1; r <= r2; ++r)
                 for (int c = c1; c <= c2; ++c)
-                    changed = m_attr.erase(key(r, c)) > 0 || changed;
+                    altered = m_attr.erase(key(r, c)) > 0 || altered;
         } else {
-            changed = std::erase_if(m_attr,
+            altered = std::erase_if(m_attr,
                                     [&](const auto& item) {
                                         const int r = int(item.first >> 32);
                                         const int c = int(item.first & 0xFFFFFFFFu);
                                         return r >= r1 && r <= r2 && c >= c1 && c <= c2;
                                     }) > 0 ||
-                      changed;
+                      altered;
         }
     }
-    if (changed)
+    if (altered)
         noteCells(r1, c1, r2, c2);
 }
 
@@ -695,7 +695,7 @@ void Grid::setClip(std::string_view text)
     int lastR = -1;
     int lastC = -1;
     std::size_t pos = 0;
-    bool changed = false;
+    bool altered = false;
     while (r <= bottom) {
         std::size_t end = text.find_first_of("\r\n", pos);
         const std::string_view line =
@@ -709,7 +709,7 @@ void Grid::setClip(std::string_view text)
             std::string& cell = m_text[index(r, c)];
             if (cell != field) {
                 cell.assign(field);
-                changed = true;
+                altered = true;
             }
             lastC = std::max(lastC, c);
             ++c;
@@ -723,7 +723,7 @@ void Grid::setClip(std::string_view text)
             break;
         pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
-    if (changed)
+    if (altered)
         noteCells(top, left, lastR, lastC);
 }
 

@@ -144,6 +144,389 @@ struct FileColumns {
     }
 };
 
+// ---------------------------------------------------------------- the steps of one listing
+
+// The rate per curve foot: a rate per metre is turned into one per foot.
+float ratePerFoot(const ListingOptions& options)
+{
+    float rate = static_cast<float>(options.rate);
+    if (options.ratePerMetre)
+        rate = static_cast<float>(rate * 0.3048);
+    return rate;
+}
+
+// The header items each file block lists, upper-cased, in the order given.
+std::vector<std::string> listedMnemonics(const std::string& listDef)
+{
+    std::vector<std::string> mnemonics;
+    platform::Fields fields(listDef, "|");
+    for (int i = 1; i <= fields.count(); ++i) {
+        std::string m = platform::toUpper(platform::trimBlanks(fields.field(i)));
+        if (!m.empty())
+            mnemonics.push_back(std::move(m));
+    }
+    return mnemonics;
+}
+
+// One listing run: the options as the run reads them, the per-file blocks and what the report's
+// summary gathers over the files.
+class ListingRun {
+public:
+    ListingRun(const ListingOptions& options, ListingContext& context, ListingSummary& summary)
+        : m_options(options), m_context(context), m_summary(summary), m_rate(ratePerFoot(options)),
+          m_mnemonics(listedMnemonics(options.listDef)),
+          m_topName(platform::toUpper(platform::trimBlanks(options.topName)))
+    {
+        m_summary.topName = m_topName;
+        m_analysisContext.dialogs = context.dialogs;
+        m_analysisContext.tempFolder = context.tempFolder;
+        if (context.pacer)
+            m_analysisContext.cancelled = context.pacer->pollHook();
+    }
+
+    // Lists file k of n into the file blocks; Cancelled when the user cancelled, else Done (a
+    // file that cannot be read is listed with the reason).
+    Result listFile(const std::string& path, int k, int n);
+    // The totals in the unit of the last file listed, which the report's headings name.
+    void summarise();
+    // The whole report: title, summary, cost estimate, then the file blocks.
+    [[nodiscard]] std::string reportText();
+
+private:
+    // One file's header, analysis and ~C rows, as its block's steps read them.
+    struct ListedFile {
+        const std::string& path;
+        const LasHeader& header;
+        FileColumns columns;
+        core::TextTable curveRows;
+        int rows = 0;
+    };
+
+    void takeDepthUnit(const LasHeader& header, const Analysis& analysis);
+    void addTopLine(const Analysis& analysis);
+    void addHeaderItems(const LasHeader& header);
+    [[nodiscard]] FileColumns fileColumns(const Analysis& analysis) const;
+    void listCurves(ListedFile& file);
+    // The curve lines of the file block; returns the file's non-NULL curve footage.
+    double addCurveLines(const ListedFile& file);
+    [[nodiscard]] float wellPrice(double fileNonNull);
+    void addStatistics(const ListedFile& file);
+    void addStatisticsRows(const ListedFile& file, const std::string& well);
+    void countChannels(const ListedFile& file);
+    void addSummary(Lines& report) const;
+    void addCostEstimate(Lines& report) const;
+
+    const ListingOptions& m_options;
+    ListingContext& m_context;
+    ListingSummary& m_summary;
+    const float m_rate;
+    const std::vector<std::string> m_mnemonics;
+    const std::string m_topName;
+    AnalysisContext m_analysisContext;
+
+    Lines m_listing; // the per-file blocks
+    std::vector<Channel> m_channels;
+    bool m_channelsStarted = false;
+    std::string m_unitWord;
+    double m_unitFactor = 1;
+    bool m_metres = false;
+    Footage m_nonNullTotal;
+    Footage m_totalCurveFootage;
+    float m_wellPriceSum = 0;
+    double m_nonNull = 0; // the summed non-NULL footage in the report's unit, once summarised
+};
+
+Result ListingRun::listFile(const std::string& path, int k, int n)
+{
+    LasHeader header;
+    const Result headerRead = readLasHeader(path, header);
+    if (m_context.pacer) {
+        m_context.pacer->publish("Listing " + core::fileNameOfPath(path), static_cast<double>(k) / n);
+        if (m_context.pacer->poll())
+            return Result::cancellation();
+    }
+
+    Analysis analysis;
+    Result readResult = headerRead;
+    if (headerRead.ok() && m_options.curveUnitListings) {
+        readResult = analyseLas(path, m_topName, m_analysisContext, analysis);
+        if (readResult.cancelled() || (m_context.pacer && m_context.pacer->cancelled()))
+            return Result::cancellation();
+    }
+    m_listing.add(std::string(80, '_'));
+    m_listing.add("LISTING for : " + path);
+    m_listing.add();
+    if (!readResult.ok()) {
+        // The file is named with the reason it could not be listed; the others go on.
+        m_listing.add("This file could not be read: " + readResult.message);
+        m_listing.add();
+        ++m_summary.filesNotRead;
+        return Result::done();
+    }
+    ++m_summary.filesListed;
+    takeDepthUnit(header, analysis);
+    addTopLine(analysis);
+    addHeaderItems(header);
+    ListedFile file{path, header, fileColumns(analysis), {}, 0};
+    if (m_options.footageStats)
+        listCurves(file);
+    return Result::done();
+}
+
+void ListingRun::takeDepthUnit(const LasHeader& header, const Analysis& analysis)
+{
+    if (m_options.curveUnitListings) {
+        m_unitWord = platform::toLower(analysis.depthUnit);
+    } else {
+        std::string unit;
+        (void)header.item("STRT", "W", unit);
+        m_unitWord = platform::toLower(platform::trimBlanks(unit));
+    }
+    m_metres = platform::startsWithNoCase(m_unitWord, "m");
+    m_unitFactor = m_metres ? 1.0 / 0.3048 : 1.0;
+}
+
+void ListingRun::addTopLine(const Analysis& analysis)
+{
+    if (!m_options.curveUnitListings || m_topName.empty())
+        return;
+    if (analysis.topFound) {
+        m_summary.topUsed = true;
+        m_listing.add("Using TOP interval: " + analysis.topName + " from " + fixed(analysis.fromDepth, "0.00") +
+                      " to " + fixed(analysis.toDepth, "0.00") + m_unitWord);
+    } else {
+        m_listing.add("TOP, " + analysis.topName + " not found. Using entire LAS interval");
+    }
+    m_listing.add();
+}
+
+void ListingRun::addHeaderItems(const LasHeader& header)
+{
+    if (m_mnemonics.empty())
+        return;
+    m_listing.add("Mnemonics");
+    m_listing.add();
+    for (const std::string& m : m_mnemonics) {
+        std::string unit;
+        const std::string value = header.value(m, unit);
+        m_listing.add(m + ": " + value + " " + unit);
+    }
+    m_listing.add();
+}
+
+FileColumns ListingRun::fileColumns(const Analysis& analysis) const
+{
+    FileColumns columns;
+    if (m_options.curveUnitListings) {
+        columns.analysis = &analysis;
+        columns.depthFootage = std::fabs(analysis.toDepth - analysis.fromDepth);
+        columns.depthRuns = padLeft(fixed(analysis.fromDepth, "0.0"), 8) + "- " +
+                            std::string(platform::trimBlanks(padLeft(fixed(analysis.toDepth, "0.0"), 8)));
+    }
+    return columns;
+}
+
+// The curve block of a file: its curve lines, total and price, statistics, and its curves
+// counted into the channel listing.
+void ListingRun::listCurves(ListedFile& file)
+{
+    file.rows = file.header.curveSection(file.curveRows);
+    const double fileNonNull = addCurveLines(file);
+    const float price = wellPrice(fileNonNull);
+    if (m_options.curveUnitListings) {
+        m_nonNullTotal.add(fileNonNull, m_metres);
+        m_totalCurveFootage.add(std::max(file.rows - 1, 0) * file.columns.depthFootage, m_metres);
+        m_listing.add("Total C-" + m_unitWord + " :   " + padRight(fixed(fileNonNull, "0.0"), 8));
+        m_listing.add();
+    }
+    // The statistics come from the analysis, so they need it.
+    if (m_options.minMaxStats && m_options.curveUnitListings)
+        addStatistics(file);
+    if (m_options.priceInListing) {
+        m_listing.add();
+        m_listing.add("Price Estimate this well: " + dollarText(price, "0.00"));
+        m_listing.add();
+    }
+    countChannels(file);
+}
+
+double ListingRun::addCurveLines(const ListedFile& file)
+{
+    m_listing.add();
+    m_listing.add("Curves      Non-Null Curve " + m_unitWord +
+                  (m_options.intervalListings ? "    Non-null Intervals" : "    "));
+    m_listing.add();
+    double fileNonNull = 0;
+    for (int i = 0; i < file.rows; ++i) {
+        std::string text = padLeft(file.curveRows(0, i), 6) + "." + padLeft(file.curveRows(1, i), 6) + "  ";
+        if (m_options.curveUnitListings) {
+            text += padRight(fixed(file.columns.footage(i), "0.0"), 8) + " c-" + m_unitWord;
+            if (m_options.intervalListings)
+                text += " : (" + file.columns.runs(i) + ")";
+            if (i > 0)
+                fileNonNull += file.columns.footage(i);
+        }
+        m_listing.add(text);
+    }
+    return fileNonNull;
+}
+
+// The well's price (the rate over its non-NULL footage, at least the minimum), added to the sum.
+float ListingRun::wellPrice(double fileNonNull)
+{
+    float price = 0;
+    if (m_options.priceInListing) {
+        price = static_cast<float>(m_rate * fileNonNull * m_unitFactor);
+        if (m_options.minimum > 0 && price < static_cast<float>(m_options.minimum))
+            price = static_cast<float>(m_options.minimum);
+        m_wellPriceSum += price;
+    }
+    return price;
+}
+
+void ListingRun::addStatistics(const ListedFile& file)
+{
+    m_listing.add("Statistics:    Minimum     (@Depth)    Maximum     (@Depth)    Average  Standard Deviation");
+    m_listing.add(std::string(30, ' ') + m_unitWord + std::string(24, ' ') + m_unitWord);
+    const FileColumns& columns = file.columns;
+    for (int i = 0; i < file.rows; ++i) {
+        const std::string channel = padLeft(file.curveRows(0, i), 6) + "." + padLeft(file.curveRows(1, i), 6) + "  ";
+        m_listing.add(
+            channel + statText(columns.stat(statRow::minimum, i)) + "  " +
+            statText(columns.stat(statRow::minimumDepth, i)) + "  " + statText(columns.stat(statRow::maximum, i)) +
+            "  " + statText(columns.stat(statRow::maximumDepth, i)) + "  " +
+            statText(columns.stat(statRow::average, i)) + "  " + statText(columns.stat(statRow::deviation, i)));
+    }
+    addStatisticsRows(file, file.header.item("WELL", "W"));
+}
+
+// The file's rows of the statistics grid: the well on the first, the file's name on the second.
+void ListingRun::addStatisticsRows(const ListedFile& file, const std::string& well)
+{
+    const FileColumns& columns = file.columns;
+    std::string& grid = m_summary.statsText;
+    for (int i = 0; i < file.rows; ++i) {
+        grid += i == 0 ? well : i == 1 ? core::fileNameOfPath(file.path) : std::string();
+        grid += '\t';
+        grid += file.curveRows(0, i) + "." + file.curveRows(1, i);
+        for (const int r : {statRow::minimum, statRow::maximum, statRow::average, statRow::deviation}) {
+            grid += '\t';
+            grid += fixed(columns.stat(r, i), "0.0000");
+        }
+        grid += '\t';
+        grid += columns.footageText(i);
+        grid += '\t';
+        grid += fixed(columns.stat(statRow::minimumDepth, i), "0.0000");
+        grid += '\t';
+        grid += fixed(columns.stat(statRow::maximumDepth, i), "0.0000");
+        grid += '\r';
+    }
+    grid += '\r';
+    m_summary.statsRows += file.rows + 1;
+}
+
+// Each curve of the file into the unique channel listing, by mnemonic. The first file's curves
+// are each a channel of their own.
+void ListingRun::countChannels(const ListedFile& file)
+{
+    for (int i = 0; i < file.rows; ++i) {
+        const std::string mnem = platform::toUpper(file.curveRows(0, i));
+        const double footage = m_options.curveUnitListings ? file.columns.footage(i) : 0.0;
+        Channel* found = nullptr;
+        if (m_channelsStarted)
+            for (Channel& c : m_channels)
+                if (platform::equalsNoCase(c.mnemonic, mnem)) {
+                    found = &c;
+                    break;
+                }
+        if (!found) {
+            m_channels.push_back({mnem, platform::toUpper(file.curveRows(1, i)), 0, {}});
+            found = &m_channels.back();
+        }
+        ++found->files;
+        found->footage.add(footage, m_metres);
+    }
+    m_channelsStarted = true;
+}
+
+void ListingRun::summarise()
+{
+    m_nonNull = m_nonNullTotal.in(m_metres);
+    m_summary.nonNullTotal = m_nonNull;
+    m_summary.unitWord = m_unitWord;
+}
+
+std::string ListingRun::reportText()
+{
+    Lines report;
+    report.add(reportTitle + (m_context.date.empty() ? todayDate() : m_context.date));
+    report.add();
+    report.add(std::string(80, '-'));
+    report.add("SUMMARY LISTINGS");
+    report.add();
+    if (!m_options.generalComment.empty()) {
+        report.add();
+        report.add(m_options.generalComment);
+        report.add();
+    }
+    if (m_options.footageStats)
+        addSummary(report);
+    if (m_options.priceInListing)
+        addCostEstimate(report);
+    report.text() += m_listing.text();
+    return std::move(report.text());
+}
+
+// The footage totals and the unique channel listing.
+void ListingRun::addSummary(Lines& report) const
+{
+    const std::string unitUpper = platform::toUpper(m_unitWord);
+    report.add("STATISTICS");
+    report.add();
+    report.add("Total Curve-" + unitUpper + " = " + fixed(m_totalCurveFootage.in(m_metres), "0.0"));
+    report.add();
+    report.add("Total Non-Null Curve-" + unitUpper + " = " + fixed(m_nonNull, "0.0"));
+    report.add();
+    report.add("UNIQUE CHANNEL LISTING");
+    report.add();
+    report.add(padLeft("#", 6) + " - " + padLeft("Curve", 6) + "." + padLeft("Units", 6) + "   " +
+               padLeft("Non-Null " + m_unitWord, 20));
+    report.add();
+    for (const Channel& c : m_channels)
+        report.add(padLeft(std::to_string(c.files), 6) + " - " + padLeft(c.mnemonic, 6) + "." + padLeft(c.unit, 6) +
+                   "   " + padLeft(fixed(c.footage.in(m_metres), "0.0000"), 20));
+}
+
+void ListingRun::addCostEstimate(Lines& report) const
+{
+    const auto other = static_cast<float>(m_options.otherCharges);
+    const auto discount = static_cast<float>(m_options.discount);
+    report.add();
+    report.add("COST ESTIMATE");
+    report.add();
+    report.add(padRight(fixed(m_nonNull, "0.0"), 11) + " cu-" + m_unitWord + " @ " +
+               dollarText(m_rate * m_unitFactor, "0.00000") + "/cu-" + m_unitWord);
+    report.add();
+    if (other > 0) {
+        report.add("  *Other Charges                  =" + padRight(dollarText(other, "0.00"), 13));
+        report.add();
+    }
+    if (discount > 0) {
+        report.add("   Discount                       -" + padRight(percentText(discount), 13));
+        report.add();
+    }
+    float total = m_wellPriceSum + other;
+    total = total - discount * total / 100;
+    report.add("   TOTAL                          =" + padRight(dollarText(total, "0.00"), 13));
+    report.add();
+    if (!m_options.pricingComment.empty() || other > 0) {
+        report.add(other > 0 ? "PRICING COMMENTS*" : "PRICING COMMENTS");
+        report.add();
+        report.add(m_options.pricingComment);
+        report.add();
+    }
+}
+
 } // namespace
 
 Result writeListingReport(const std::vector<std::string>& files, const ListingOptions& options,
@@ -159,271 +542,16 @@ Result writeListingReport(const std::vector<std::string>& files, const ListingOp
     if (context.pointer)
         busy.emplace(*context.pointer);
 
-    // The rate is per foot: a rate per metre is turned into one per foot.
-    float rate = static_cast<float>(options.rate);
-    if (options.ratePerMetre)
-        rate = static_cast<float>(rate * 0.3048);
-    std::vector<std::string> mnemonics;
-    {
-        platform::Fields fields(options.listDef, "|");
-        for (int i = 1; i <= fields.count(); ++i) {
-            std::string m = platform::toUpper(platform::trimBlanks(fields.field(i)));
-            if (!m.empty())
-                mnemonics.push_back(std::move(m));
-        }
-    }
-    const std::string topName = platform::toUpper(platform::trimBlanks(options.topName));
-    summary.topName = topName;
-
-    AnalysisContext analysisContext;
-    analysisContext.dialogs = context.dialogs;
-    analysisContext.tempFolder = context.tempFolder;
-    if (context.pacer)
-        analysisContext.cancelled = context.pacer->pollHook();
-
-    Lines listing; // the per-file blocks
-    std::vector<Channel> channels;
-    bool channelsStarted = false;
-    std::string unitWord;
-    double unitFactor = 1;
-    bool metres = false;
-    Footage nonNullTotal;
-    Footage totalCurveFootage;
-    float wellPriceSum = 0;
-    const std::string rule(80, '_');
+    ListingRun run(options, context, summary);
     const auto n = static_cast<int>(files.size());
-
-    for (int k = 1; k <= n; ++k) {
-        const std::string& path = files[static_cast<std::size_t>(k - 1)];
-        LasHeader header;
-        const Result headerRead = readLasHeader(path, header);
-        const std::string well = header.item("WELL", "W");
-        if (context.pacer) {
-            context.pacer->publish("Listing " + core::fileNameOfPath(path), static_cast<double>(k) / n);
-            if (context.pacer->poll())
-                return Result::cancellation();
-        }
-
-        Analysis analysis;
-        Result readResult = headerRead;
-        if (headerRead.ok() && options.curveUnitListings) {
-            readResult = analyseLas(path, topName, analysisContext, analysis);
-            if (readResult.cancelled() || (context.pacer && context.pacer->cancelled()))
-                return Result::cancellation();
-        }
-        listing.add(rule);
-        listing.add("LISTING for : " + path);
-        listing.add();
-        if (!readResult.ok()) {
-            // The file is named with the reason it could not be listed; the others go on.
-            listing.add("This file could not be read: " + readResult.message);
-            listing.add();
-            ++summary.filesNotRead;
-            continue;
-        }
-        ++summary.filesListed;
-        std::string unit;
-        if (options.curveUnitListings) {
-            unitWord = platform::toLower(analysis.depthUnit);
-        } else {
-            (void)header.item("STRT", "W", unit);
-            unitWord = platform::toLower(platform::trimBlanks(unit));
-        }
-        metres = platform::startsWithNoCase(unitWord, "m");
-        unitFactor = metres ? 1.0 / 0.3048 : 1.0;
-
-        if (options.curveUnitListings && !topName.empty()) {
-            if (analysis.topFound) {
-                summary.topUsed = true;
-                listing.add("Using TOP interval: " + analysis.topName + " from " + fixed(analysis.fromDepth, "0.00") +
-                            " to " + fixed(analysis.toDepth, "0.00") + unitWord);
-            } else {
-                listing.add("TOP, " + analysis.topName + " not found. Using entire LAS interval");
-            }
-            listing.add();
-        }
-
-        if (!mnemonics.empty()) {
-            listing.add("Mnemonics");
-            listing.add();
-            for (const std::string& m : mnemonics) {
-                unit.clear();
-                const std::string value = header.value(m, unit);
-                listing.add(m + ": " + value + " " + unit);
-            }
-            listing.add();
-        }
-
-        FileColumns columns;
-        if (options.curveUnitListings) {
-            columns.analysis = &analysis;
-            columns.depthFootage = std::fabs(analysis.toDepth - analysis.fromDepth);
-            columns.depthRuns = padLeft(fixed(analysis.fromDepth, "0.0"), 8) + "- " +
-                                std::string(platform::trimBlanks(padLeft(fixed(analysis.toDepth, "0.0"), 8)));
-        }
-
-        if (!options.footageStats)
-            continue;
-
-        core::TextTable curveRows;
-        const int rows = header.curveSection(curveRows);
-        listing.add();
-        listing.add("Curves      Non-Null Curve " + unitWord +
-                    (options.intervalListings ? "    Non-null Intervals" : "    "));
-        listing.add();
-        double fileNonNull = 0;
-        for (int i = 0; i < rows; ++i) {
-            std::string text = padLeft(curveRows(0, i), 6) + "." + padLeft(curveRows(1, i), 6) + "  ";
-            if (options.curveUnitListings) {
-                text += padRight(fixed(columns.footage(i), "0.0"), 8) + " c-" + unitWord;
-                if (options.intervalListings)
-                    text += " : (" + columns.runs(i) + ")";
-                if (i > 0)
-                    fileNonNull += columns.footage(i);
-            }
-            listing.add(text);
-        }
-
-        float wellPrice = 0;
-        if (options.priceInListing) {
-            wellPrice = static_cast<float>(rate * fileNonNull * unitFactor);
-            if (options.minimum > 0 && wellPrice < static_cast<float>(options.minimum))
-                wellPrice = static_cast<float>(options.minimum);
-            wellPriceSum += wellPrice;
-        }
-
-        if (options.curveUnitListings) {
-            nonNullTotal.add(fileNonNull, metres);
-            totalCurveFootage.add(std::max(rows - 1, 0) * columns.depthFootage, metres);
-            listing.add("Total C-" + unitWord + " :   " + padRight(fixed(fileNonNull, "0.0"), 8));
-            listing.add();
-        }
-
-        // The statistics come from the analysis, so they need it.
-        if (options.minMaxStats && options.curveUnitListings) {
-            listing.add("Statistics:    Minimum     (@Depth)    Maximum     (@Depth)    Average  Standard Deviation");
-            listing.add(std::string(30, ' ') + unitWord + std::string(24, ' ') + unitWord);
-            for (int i = 0; i < rows; ++i) {
-                const std::string channel = padLeft(curveRows(0, i), 6) + "." + padLeft(curveRows(1, i), 6) + "  ";
-                listing.add(channel + statText(columns.stat(statRow::minimum, i)) + "  " +
-                            statText(columns.stat(statRow::minimumDepth, i)) + "  " +
-                            statText(columns.stat(statRow::maximum, i)) + "  " +
-                            statText(columns.stat(statRow::maximumDepth, i)) + "  " +
-                            statText(columns.stat(statRow::average, i)) + "  " +
-                            statText(columns.stat(statRow::deviation, i)));
-
-                std::string& grid = summary.statsText;
-                grid += i == 0 ? well : i == 1 ? core::fileNameOfPath(path) : std::string();
-                grid += '\t';
-                grid += curveRows(0, i) + "." + curveRows(1, i);
-                for (const int r : {statRow::minimum, statRow::maximum, statRow::average, statRow::deviation}) {
-                    grid += '\t';
-                    grid += fixed(columns.stat(r, i), "0.0000");
-                }
-                grid += '\t';
-                grid += columns.footageText(i);
-                grid += '\t';
-                grid += fixed(columns.stat(statRow::minimumDepth, i), "0.0000");
-                grid += '\t';
-                grid += fixed(columns.stat(statRow::maximumDepth, i), "0.0000");
-                grid += '\r';
-            }
-            summary.statsText += '\r';
-            summary.statsRows += rows + 1;
-        }
-
-        if (options.priceInListing) {
-            listing.add();
-            listing.add("Price Estimate this well: " + dollarText(wellPrice, "0.00"));
-            listing.add();
-        }
-
-        for (int i = 0; i < rows; ++i) {
-            const std::string mnem = platform::toUpper(curveRows(0, i));
-            const double footage = options.curveUnitListings ? columns.footage(i) : 0.0;
-            Channel* found = nullptr;
-            if (channelsStarted)
-                for (Channel& c : channels)
-                    if (platform::equalsNoCase(c.mnemonic, mnem)) {
-                        found = &c;
-                        break;
-                    }
-            if (!found) {
-                channels.push_back({mnem, platform::toUpper(curveRows(1, i)), 0, {}});
-                found = &channels.back();
-            }
-            ++found->files;
-            found->footage.add(footage, metres);
-        }
-        channelsStarted = true;
-    }
-
-    // The totals in the unit of the last file listed, which the report's headings name.
-    const double nonNull = nonNullTotal.in(metres);
-    summary.nonNullTotal = nonNull;
-    summary.unitWord = unitWord;
+    for (int k = 1; k <= n; ++k)
+        if (Result listed = run.listFile(files[static_cast<std::size_t>(k - 1)], k, n); listed.cancelled())
+            return listed;
+    run.summarise();
     if (reportPath.empty())
         return Result::done();
 
-    Lines report;
-    report.add(reportTitle + (context.date.empty() ? todayDate() : context.date));
-    report.add();
-    report.add(std::string(80, '-'));
-    report.add("SUMMARY LISTINGS");
-    report.add();
-    if (!options.generalComment.empty()) {
-        report.add();
-        report.add(options.generalComment);
-        report.add();
-    }
-    const std::string unitUpper = platform::toUpper(unitWord);
-    if (options.footageStats) {
-        report.add("STATISTICS");
-        report.add();
-        report.add("Total Curve-" + unitUpper + " = " + fixed(totalCurveFootage.in(metres), "0.0"));
-        report.add();
-        report.add("Total Non-Null Curve-" + unitUpper + " = " + fixed(nonNull, "0.0"));
-        report.add();
-        report.add("UNIQUE CHANNEL LISTING");
-        report.add();
-        report.add(padLeft("#", 6) + " - " + padLeft("Curve", 6) + "." + padLeft("Units", 6) + "   " +
-                   padLeft("Non-Null " + unitWord, 20));
-        report.add();
-        for (const Channel& c : channels)
-            report.add(padLeft(std::to_string(c.files), 6) + " - " + padLeft(c.mnemonic, 6) + "." + padLeft(c.unit, 6) +
-                       "   " + padLeft(fixed(c.footage.in(metres), "0.0000"), 20));
-    }
-    if (options.priceInListing) {
-        const auto other = static_cast<float>(options.otherCharges);
-        const auto discount = static_cast<float>(options.discount);
-        report.add();
-        report.add("COST ESTIMATE");
-        report.add();
-        report.add(padRight(fixed(nonNull, "0.0"), 11) + " cu-" + unitWord + " @ " +
-                   dollarText(rate * unitFactor, "0.00000") + "/cu-" + unitWord);
-        report.add();
-        if (other > 0) {
-            report.add("  *Other Charges                  =" + padRight(dollarText(other, "0.00"), 13));
-            report.add();
-        }
-        if (discount > 0) {
-            report.add("   Discount                       -" + padRight(percentText(discount), 13));
-            report.add();
-        }
-        float total = wellPriceSum + other;
-        total = total - discount * total / 100;
-        report.add("   TOTAL                          =" + padRight(dollarText(total, "0.00"), 13));
-        report.add();
-        if (!options.pricingComment.empty() || other > 0) {
-            report.add(other > 0 ? "PRICING COMMENTS*" : "PRICING COMMENTS");
-            report.add();
-            report.add(options.pricingComment);
-            report.add();
-        }
-    }
-    report.text() += listing.text();
-
-    if (!core::writeFileReplacing(reportPath, report.text()))
+    if (!core::writeFileReplacing(reportPath, run.reportText()))
         return Result::failure("The listing report cannot be written.", reportPath);
     Result done = Result::done();
     done.file = reportPath;

@@ -137,7 +137,7 @@ void LogPlotWidget::paintView(QPainter& p, const QRect& area, bool withCursor) c
     const QPen minorGrid(QColor(225, 225, 225), px);
     const QPen textPen(Qt::black);
 
-    const LogData& data = m_view.data();
+    const LogData& log = m_view.data();
     p.setPen(textPen);
     const QRect titleText = l.title.adjusted(pad, 0, -pad, 0);
     if (!m_view.hasData()) {
@@ -145,10 +145,10 @@ void LogPlotWidget::paintView(QPainter& p, const QRect& area, bool withCursor) c
         p.restore();
         return;
     }
-    QString title = QFileInfo(gui::fromPath(data.path)).fileName();
-    if (!data.wellName.empty())
-        title += QStringLiteral("  \u2013  ") + text(data.wellName);
-    const QString unit = text(data.depthUnit);
+    QString title = QFileInfo(gui::fromPath(log.path)).fileName();
+    if (!log.wellName.empty())
+        title += QStringLiteral("  \u2013  ") + text(log.wellName);
+    const QString unit = text(log.depthUnit);
     const QString window = QString::fromStdString(scaleText(m_view.top())) + QStringLiteral(" \u2013 ") +
                            QString::fromStdString(scaleText(m_view.bottom())) +
                            (unit.isEmpty() ? QString() : QStringLiteral(" ") + unit);
@@ -166,7 +166,7 @@ void LogPlotWidget::paintView(QPainter& p, const QRect& area, bool withCursor) c
     p.drawRect(l.depthHeader);
     p.drawRect(l.depthPlot);
     p.setPen(textPen);
-    p.drawText(lineRect(l.depthHeader, pad, lh, 0), Qt::AlignCenter, text(data.depthMnem));
+    p.drawText(lineRect(l.depthHeader, pad, lh, 0), Qt::AlignCenter, text(log.depthMnem));
     if (!unit.isEmpty())
         p.drawText(lineRect(l.depthHeader, pad, lh, 1), Qt::AlignCenter, QStringLiteral("(") + unit + ')');
     if (withCursor && readout.valid)

@@ -115,17 +115,17 @@ QString LogWindow::statusText() const
 {
     if (!m_view.hasData())
         return {};
-    const LogData& data = m_view.data();
+    const LogData& log = m_view.data();
     const Readout r = m_view.readout();
     if (!r.valid)
         return tr("%1 depth steps, %2 curves. Move the mouse over the tracks to read the values.")
-            .arg(data.rows())
-            .arg(data.curves.size());
-    QString s = gui::fromBytes(data.depthMnem) + QLatin1Char(' ') + QString::fromStdString(r.depthText);
-    if (!data.depthUnit.empty())
-        s += QLatin1Char(' ') + gui::fromBytes(data.depthUnit);
-    for (std::size_t c = 0; c < data.curves.size(); ++c)
-        s += QStringLiteral("    ") + gui::fromBytes(data.curves[c].mnem) + QLatin1Char(' ') +
+            .arg(log.rows())
+            .arg(log.curves.size());
+    QString s = gui::fromBytes(log.depthMnem) + QLatin1Char(' ') + QString::fromStdString(r.depthText);
+    if (!log.depthUnit.empty())
+        s += QLatin1Char(' ') + gui::fromBytes(log.depthUnit);
+    for (std::size_t c = 0; c < log.curves.size(); ++c)
+        s += QStringLiteral("    ") + gui::fromBytes(log.curves[c].mnem) + QLatin1Char(' ') +
              QString::fromStdString(r.values[c]);
     return s;
 }
@@ -166,14 +166,14 @@ bool LogWindow::openFile(const QString& path)
 {
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
-    LogData data;
+    LogData loaded;
     core::Result result;
     {
         QProgressDialog progress(tr("Reading %1\u2026").arg(info.fileName()), tr("Cancel"), 0, 1000, this);
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(500);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        result = loadLogFile(gui::toPath(absolute), data, [&progress](double fraction) {
+        result = loadLogFile(gui::toPath(absolute), loaded, [&progress](double fraction) {
             progress.setValue(static_cast<int>(fraction * 1000));
             return !progress.wasCanceled();
         });
@@ -196,7 +196,7 @@ bool LogWindow::openFile(const QString& path)
         m_tell(tr("Cannot Show the File"), text);
         return false;
     }
-    m_view.setData(std::move(data));
+    m_view.setData(std::move(loaded));
     refresh();
     m_plot->setFocus();
     return true;

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, FuzzTarget,
                          ::testing::Values("LineReader", "HeaderLines", "FileAnalysis", "SectionReaders",
                                            "SampleReader", "AsciiImport", "FilterFile", "Inclinometry",
                                            "PlatformExport", "Checker"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& target) { return std::string(target.param); });
 
 } // namespace
 } // namespace corvalet::fuzz

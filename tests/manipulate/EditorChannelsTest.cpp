@@ -326,10 +326,10 @@ TEST_F(EditorChannels, KeysTheRowsAccept)
         {srdRow::Value, 1, ' ', ' '}, {srdRow::Desc, 1, '|', 0},
         {srdRow::Desc, 1, 300, 300},  {srdRow::Value, 1, platform::keys::Backspace, platform::keys::Backspace},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "row " << c.row << " key " << c.key);
-        ASSERT_TRUE(g.beginEdit(c.row, c.col));
-        EXPECT_EQ(g.filterEditKey(c.key), c.expected);
+    for (const Case& one : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << one.row << " key " << one.key);
+        ASSERT_TRUE(g.beginEdit(one.row, one.col));
+        EXPECT_EQ(g.filterEditKey(one.key), one.expected);
         g.cancelEdit();
     }
     // The input grids are not typed into at all.
@@ -368,15 +368,16 @@ TEST_F(EditorChannels, DoubleClickOnAFileRowAsksForTheSlotsFileWhereItHasNoCurve
         {srdRow::curve(2), 3, false}, // a curve of slot 2 is chosen there
         {srdRow::from(1), 1, false},  // the From row of a free slot is typed into
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "row " << c.row << " col " << c.col);
+    for (const auto& one : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << one.row << " col " << one.col);
         dialogs.clearCalls();
-        if (c.asks)
+        if (one.asks)
             dialogs.cancelFile();
-        g.select(c.row, c.col, c.row, c.col);
+        g.select(one.row, one.col, one.row, one.col);
         g.userDblClick();
-        EXPECT_EQ(editor->fileRowOffersDialog(c.row, c.col), c.asks);
-        EXPECT_EQ(dialogs.titles(), c.asks ? std::vector<std::string>{kSpecifyFileTitle} : std::vector<std::string>{});
+        EXPECT_EQ(editor->fileRowOffersDialog(one.row, one.col), one.asks);
+        EXPECT_EQ(dialogs.titles(),
+                  one.asks ? std::vector<std::string>{kSpecifyFileTitle} : std::vector<std::string>{});
         EXPECT_EQ(dialogs.pendingAnswers(), 0u);
         if (g.isEditing())
             g.cancelEdit();

@@ -203,9 +203,9 @@ struct LasVariantEditor : manipulate::test::EditorFixture, ::testing::WithParamI
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Files, LasVariant, ::testing::ValuesIn(variants()),
-                         [](const auto& info) { return caseName(info.param.file); });
+                         [](const auto& variant) { return caseName(variant.param.file); });
 INSTANTIATE_TEST_SUITE_P(Files, LasVariantEditor, ::testing::ValuesIn(variants()),
-                         [](const auto& info) { return caseName(info.param.file); });
+                         [](const auto& variant) { return caseName(variant.param.file); });
 
 TEST_P(LasVariant, TheAnalysisFindsThePlainFilesLayoutAndRange)
 {
@@ -470,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"wrapped-depth-not-alone.las",
                               "its first line holds 7 values, where a wrapped depth step begins with its depth", 40,
                               "does not stand alone", true, true}),
-    [](const auto& info) { return caseName(info.param.file); });
+    [](const auto& variant) { return caseName(variant.param.file); });
 
 // What cannot be read as intended is refused, by every reader, for its true reason.
 TEST_P(LasVariantRefused, EveryReaderRefusesItForItsReason)
