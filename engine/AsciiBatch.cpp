@@ -90,10 +90,10 @@ private:
     }
     bool acceptedRow(std::string_view line, double& depth);
     void checkTemplate();
-    Result composeHeader(std::string& header, ProgressPoll& poll);
-    Result templateHeader(std::string& header, ProgressPoll& poll);
+    Result composeHeader(std::string& header, core::JobPacer& poll);
+    Result templateHeader(std::string& header, core::JobPacer& poll);
     Result findRange(DepthRange& range);
-    bool writeData(platform::File& file, const std::string& header, ProgressPoll& poll, const DepthRange& range);
+    bool writeData(platform::File& file, const std::string& header, core::JobPacer& poll, const DepthRange& range);
 
     ConversionServices& m_services;
     core::AppState& m_state;
@@ -159,7 +159,7 @@ Result Converter::run()
     m_title = asciiTitleLine(m_layout.names.data(), m_layout.names.size(), m_width);
 
     checkTemplate();
-    ProgressPoll poll(m_services);
+    core::JobPacer poll = conversionPacer(m_services);
     std::string header;
     if (Result r = composeHeader(header, poll); !r)
         return r;
@@ -230,7 +230,7 @@ void Converter::checkTemplate()
     }
 }
 
-Result Converter::composeHeader(std::string& header, ProgressPoll& poll)
+Result Converter::composeHeader(std::string& header, core::JobPacer& poll)
 {
     if (!m_template.empty()) {
         if (core::sameFile(m_template, m_output))
@@ -274,7 +274,7 @@ Result Converter::composeHeader(std::string& header, ProgressPoll& poll)
 
 // The template's header, line by line, with the export's curves in place of its own and the
 // export's ~A title line in place of its own; the copy ends there.
-Result Converter::templateHeader(std::string& header, ProgressPoll& poll)
+Result Converter::templateHeader(std::string& header, core::JobPacer& poll)
 {
     LineReader reader;
     if (!reader.open(m_template))
@@ -287,7 +287,7 @@ Result Converter::templateHeader(std::string& header, ProgressPoll& poll)
     Line line;
     while (reader.next(line)) {
         ++lines;
-        if (poll.step(0))
+        if (poll.poll(0))
             return cancelled();
         if (inCurves) {
             if (!core::isSectionTitle(line.text))
@@ -358,7 +358,8 @@ Result Converter::findRange(DepthRange& range)
     return Result::done();
 }
 
-bool Converter::writeData(platform::File& file, const std::string& header, ProgressPoll& poll, const DepthRange& range)
+bool Converter::writeData(platform::File& file, const std::string& header, core::JobPacer& poll,
+                          const DepthRange& range)
 {
     DepthRange seen;
     LineReader reader;
@@ -375,7 +376,7 @@ bool Converter::writeData(platform::File& file, const std::string& header, Progr
     double depth = 0;
     long long accepted = 0;
     while (reader.next(line)) {
-        if (poll.step(double(line.next - 1) / size)) {
+        if (poll.poll(double(line.next - 1) / size)) {
             m_cancelled = true;
             return false;
         }

@@ -33,7 +33,6 @@ namespace MsgStyle = platform::MsgStyle;
 
 namespace {
 
-constexpr auto kYieldEvery = std::chrono::milliseconds(50);
 // More depth steps than any log holds; beyond it the range or the step was mistyped.
 constexpr double kMaxRows = 2.0e8;
 
@@ -194,15 +193,9 @@ Result Run::fail(int number, Result failure)
 
 bool Run::cancelled(bool now)
 {
-    if (state.userCancelled)
-        return true;
-    const Clock::time_point t = Clock::now();
-    if (!now && t - lastYield < kYieldEvery)
-        return false;
-    lastYield = t;
-    if (!quiet())
-        services.pump.doEvents();
-    return state.userCancelled;
+    if (now)
+        pacer.yieldAtNextPoll();
+    return pacer.poll();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "manipulate/Editor.h"
 
 #include "core/SectionGrid.h"
+#include "core/SettingsKeys.h"
 #include "manipulate/HeaderGrids.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Text.h"
@@ -15,8 +16,6 @@ namespace corvalet::manipulate {
 
 namespace {
 
-constexpr const char* kSettingsApplication = "Corvalet";
-constexpr const char* kSettingsSection = "Startup";
 constexpr int kDeferredLoadMs = 100;
 constexpr int kDefaultColumnTwips = 600;
 // Room beside a column's widest text, as "Fit" gives it.
@@ -188,7 +187,7 @@ void Editor::onLoad()
     ConversionTab conversion = conversionTab();
     setupChannelGrid(conversion);
 
-    m_tvdFile = m_services.settings.getSetting(kSettingsApplication, kSettingsSection, "tvdFile", "");
+    m_tvdFile = core::readSetting(m_services.settings, core::key::tvdFile);
     if (!quiet())
         m_services.eventPump.doEvents();
 }
@@ -266,8 +265,7 @@ void Editor::fitChannelColumns()
     // sizes every column, the labels too, to its texts alone.
     const int widest = std::max(width, this->width() / 2);
     for (platform::Grid& grid : m_srd) {
-        const bool wasRedraw = grid.redraw();
-        grid.setRedraw(false);
+        const platform::RedrawPause pause(grid);
         if (width == platform::Grid::kFitWidth) {
             grid.autoSizeCols(0, grid.cols() - 1, kColumnSpareTwips);
         } else {
@@ -276,7 +274,6 @@ void Editor::fitChannelColumns()
                 grid.setColWidth(c, std::clamp(grid.colWidth(c), width, widest));
             }
         }
-        grid.setRedraw(wasRedraw);
     }
 }
 
@@ -287,8 +284,7 @@ void Editor::setGridColWid(int width)
         width = kDefaultColumnTwips;
     m_state.gridColWidth = width;
     fitChannelColumns();
-    m_services.settings.saveSetting(kSettingsApplication, kSettingsSection, "gridFontWidth",
-                                    std::to_string(m_state.gridColWidth));
+    core::saveSetting(m_services.settings, core::key::gridFontWidth, std::to_string(m_state.gridColWidth));
 }
 
 } // namespace corvalet::manipulate

@@ -1,6 +1,7 @@
 #include "manipulate/SettingsGrid.h"
 
 #include "core/AppState.h"
+#include "core/SettingsKeys.h"
 #include "core/TextUtils.h"
 #include "manipulate/InputSlots.h"
 #include "platform/Numbers.h"
@@ -17,8 +18,6 @@ using platform::Grid;
 
 namespace {
 
-constexpr const char* kSettingsApplication = "Corvalet";
-constexpr const char* kSettingsSection = "Startup";
 constexpr int kInputSlots = 4;
 
 // Labels of column 0 by row; rows 17 and 23 have none.
@@ -70,7 +69,7 @@ bool slotUsed(const core::AppState& state, int slot)
 CheckState storedRenameDups(const platform::Settings& settings)
 {
     const double value =
-        platform::leadingNumber(settings.getSetting(kSettingsApplication, kSettingsSection, kRenameDupsKey, "1"));
+        platform::leadingNumber(core::readSetting(settings, core::key::renameDups, core::defaults::renameDups));
     if (value == 2)
         return CheckState::Unchecked;
     return CheckState::Checked;
@@ -255,8 +254,7 @@ double parseSampleRate(std::string_view text, std::string_view depthUnit)
 
 void fillPrd(Grid& prd, const core::AppState& state, const platform::Settings& settings)
 {
-    const bool wasRedraw = prd.redraw();
-    prd.setRedraw(false);
+    const platform::RedrawPause pause(prd);
     prd.clearAll();
     prd.setRows(kPrdRows);
     prd.setCols(kPrdCols);
@@ -288,7 +286,6 @@ void fillPrd(Grid& prd, const core::AppState& state, const platform::Settings& s
     prd.setRowHidden(prdRow::FilterFile, true);
     shadeAppearance(prd);
     prd.autoSizeCols(0, kPrdCols - 1, 100);
-    prd.setRedraw(wasRedraw);
 }
 
 void checkFormatSpec(Grid& prd, const core::AppState& state)
@@ -354,7 +351,7 @@ void prdAfterEdit(Grid& prd, core::AppState& state, platform::Settings& settings
         checkFormatSpec(prd, state);
     } else if (row == prdRow::RenameDuplicates && col == kPrdSettingCol) {
         const bool checked = prd.checkState(row, col) == CheckState::Checked;
-        settings.saveSetting(kSettingsApplication, kSettingsSection, kRenameDupsKey, checked ? "1" : "2");
+        core::saveSetting(settings, core::key::renameDups, checked ? "1" : "2");
     }
 }
 

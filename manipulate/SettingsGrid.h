@@ -71,10 +71,6 @@ inline constexpr platform::Color kWhite = platform::rgb(255, 255, 255);
 inline constexpr platform::Color kFormatErrorColor = platform::rgb(255, 0, 0);
 inline constexpr platform::Color kFormatWarningColor = platform::rgb(255, 255, 128);
 
-// The settings key of "Rename Duplicates?" (application "Corvalet", section "Startup"): the check
-// state itself, "1" checked or "2" unchecked.
-inline constexpr const char* kRenameDupsKey = "renamedups";
-
 // One entry of the Sample Rate choices: the text the list shows and the rate in inches.
 struct SampleRateChoice {
     std::string_view text;

@@ -58,16 +58,6 @@ bool isFile(const fs::path& path)
 
 } // namespace
 
-std::string readSetting(const platform::Settings& settings, std::string_view key, std::string_view defaultValue)
-{
-    return settings.getSetting(settingsApplication, settingsSection, std::string(key), std::string(defaultValue));
-}
-
-void saveSetting(platform::Settings& settings, std::string_view key, const std::string& value)
-{
-    settings.saveSetting(settingsApplication, settingsSection, std::string(key), value);
-}
-
 std::string readFileExt(const platform::Settings& settings)
 {
     std::string ext = readSetting(settings, key::fileExt, defaults::fileExt);
