@@ -689,8 +689,7 @@ void LibraryEditor::openLas(const std::string& path)
     if (path.empty() || !openLASLibAdd(path))
         return;
     tabb.setCurrentTab(libPage::addFrom);
-    if (!m_state.quietMode)
-        m_context.pump().doEvents();
+    m_context.pump().doEvents();
     ard.setTag("LAS Channels from :" + path);
     but[2].setEnabled(true);
 }

@@ -188,8 +188,7 @@ void Editor::onLoad()
     setupChannelGrid(conversion);
 
     m_tvdFile = core::readSetting(m_services.settings, core::key::tvdFile);
-    if (!quiet())
-        m_services.eventPump.doEvents();
+    m_services.eventPump.doEvents();
 }
 
 void Editor::onUnload()
@@ -236,8 +235,7 @@ void Editor::onTab()
 {
     switch (m_tabb.currentTab()) {
     case editorTab::Visualization:
-        if (!quiet())
-            m_services.eventPump.doEvents();
+        m_services.eventPump.doEvents();
         drawVisual();
         break;
     case editorTab::MakeLas:

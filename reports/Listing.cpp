@@ -139,7 +139,7 @@ void Listing::onUnload()
     if (m_state.jobRunning)
         m_state.userCancelled = true;
     m_state.listOpen = false;
-    if (!m_state.quietMode && m_pump)
+    if (m_pump)
         m_pump->doEvents();
 }
 

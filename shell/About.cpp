@@ -52,14 +52,12 @@ AboutBox::AboutBox(core::WindowContext& context, std::filesystem::path dataFolde
 void AboutBox::onLoad()
 {
     core::applyFontToControls(*this, sharedFont(m_state));
-    if (!m_state.quietMode)
-        m_context.pump().doEvents();
+    m_context.pump().doEvents();
     introText.setText(licenceText(m_dataFolder));
     setCaption("About " + std::string(applicationTitle));
     label1.setCaption(std::string(applicationTitle) + " " + versionNumbers());
     label2.setCaption(std::string(kAttribution));
-    if (!m_state.quietMode)
-        m_context.pump().doEvents();
+    m_context.pump().doEvents();
 }
 
 int splashPanelWidth(int titleWidth, int imageWidth)
@@ -134,8 +132,7 @@ void SplashPanel::onLoad()
 
 void SplashPanel::onActivate()
 {
-    if (!m_state.quietMode)
-        m_context.pump().doEvents();
+    m_context.pump().doEvents();
     layoutContent();
 }
 
