@@ -181,9 +181,9 @@ bool isNeutronCurve(std::string_view mnem)
 }
 
 // The description the curve library gives a mnemonic (its text before any "|"); "" when none.
-std::string libraryDescription(const AppState& state, std::string_view mnem)
+std::string libraryDescription(const LibraryTables& library, std::string_view mnem)
 {
-    const TextTable& lib = state.curveLibrary;
+    const TextTable& lib = library.curveLibrary;
     if (mnem.empty() || lib.fieldUpper() < 2)
         return {};
     for (int row = 1; row <= lib.rowUpper(); ++row) {

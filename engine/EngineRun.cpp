@@ -71,10 +71,10 @@ StepItem wellStepItem(const std::string& path)
 
 // Why the inputs give no step the new file can take: each input whose ~W STEP is missing, no
 // number or 0, with its line.
-std::string inputStepProblems(const core::AppState& state)
+std::string inputStepProblems(const core::InputData& inputs)
 {
     std::string text;
-    for (const core::FileInfoRec& input : state.fileInfo) {
+    for (const core::FileInfoRec& input : inputs.fileInfo) {
         if (input.filePath.empty())
             continue;
         const std::string name = core::fileNameOfPath(input.filePath);

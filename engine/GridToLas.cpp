@@ -310,7 +310,7 @@ bool GridWriter::writeData(platform::File& file, const std::string& header)
 
 } // namespace
 
-std::string buildGenericLasHeader(const core::AppState& state, std::string_view depthUnit)
+std::string buildGenericLasHeader(const core::UnitSettings& units, std::string_view depthUnit)
 {
     const std::string unit(depthUnit);
     std::string lines[] = {
@@ -334,7 +334,7 @@ std::string buildGenericLasHeader(const core::AppState& state, std::string_view 
         text += line;
         text += kCrLf;
     }
-    if (platform::equalsNoCase(state.country, "CANADA")) {
+    if (platform::equalsNoCase(units.country, "CANADA")) {
         text += " PROV .                                               :Province\r\n"
                 " UWI  .                                               :Unique Well ID\r\n"
                 " LIC  .                                               :License Number\r\n";

@@ -32,11 +32,6 @@ constexpr std::array<std::string_view, 8> kToolsDisabledOnUnload{"ID_Process",  
                                                                  "ID_OpenFilter",   "ID_AddChannel", "ID_DeleteChannel",
                                                                  "ID_SaveAsFilter", "ID_EditLAS"};
 
-platform::Color slotColor(const core::AppState& state, int slot)
-{
-    return platform::Color(std::uint32_t(state.fileColors[std::size_t(slot)]));
-}
-
 } // namespace
 
 Editor::Editor(core::AppState& state, EditorServices services)

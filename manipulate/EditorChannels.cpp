@@ -46,11 +46,6 @@ std::string tidyDepth(double value)
     return core::trimZeros(platform::formatMask(value, "0.000000000"));
 }
 
-platform::Color slotColor(const core::AppState& state, int slot)
-{
-    return platform::Color(std::uint32_t(state.fileColors[std::size_t(slot)]));
-}
-
 bool columnEmpty(const Grid& grid, int col)
 {
     for (int r = 0; r < grid.rows(); ++r)

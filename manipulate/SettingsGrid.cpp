@@ -59,9 +59,9 @@ CheckState checkedIf(bool on)
     return on ? CheckState::Checked : CheckState::Unchecked;
 }
 
-bool slotUsed(const core::AppState& state, int slot)
+bool slotUsed(const core::InputData& inputs, int slot)
 {
-    return !state.fileInfo[std::size_t(slot)].filePath.empty();
+    return !inputs.fileInfo[std::size_t(slot)].filePath.empty();
 }
 
 // "1" and "2" are the two check states; anything else (a non-number reads as 0) keeps the row
@@ -156,21 +156,21 @@ std::string settingColumnList(const core::AppState& state, int row)
 }
 
 // The format setting a header-format row feeds.
-int* formatSetting(core::AppState& state, int row)
+int* formatSetting(core::FormatSettings& format, int row)
 {
     switch (row) {
     case prdRow::FormatDot:
-        return &state.dotPos;
+        return &format.dotPos;
     case prdRow::FormatValue:
-        return &state.valuePos;
+        return &format.valuePos;
     case prdRow::FormatColon:
-        return &state.colonPos;
+        return &format.colonPos;
     case prdRow::FormatColonPlus:
-        return &state.colonPlusPos;
+        return &format.colonPlusPos;
     case prdRow::DataWidth:
-        return &state.dataWidth;
+        return &format.dataWidth;
     case prdRow::DataDecimals:
-        return &state.dataDecimals;
+        return &format.dataDecimals;
     default:
         return nullptr;
     }
@@ -288,12 +288,12 @@ void fillPrd(Grid& prd, const core::AppState& state, const platform::Settings& s
     prd.autoSizeCols(0, kPrdCols - 1, 100);
 }
 
-void checkFormatSpec(Grid& prd, const core::AppState& state)
+void checkFormatSpec(Grid& prd, const core::FormatSettings& format)
 {
     prd.setRangeBackColor(prdRow::FormatDot, kPrdSettingCol, prdRow::DataDecimals, kPrdSettingCol, kWhite);
-    const int dot = state.dotPos;
-    const int value = state.valuePos;
-    const int colon = state.colonPos;
+    const int dot = format.dotPos;
+    const int value = format.valuePos;
+    const int colon = format.colonPos;
     struct Rule {
         bool applies;
         int row;

@@ -28,9 +28,9 @@ double cellNumber(const Grid& grid, int row, int col)
     return leadingNumber(grid.text(row, col));
 }
 
-bool isCanada(const core::AppState& state)
+bool isCanada(const core::UnitSettings& units)
 {
-    return equalsNoCase(trimBlanks(state.country), "Canada");
+    return equalsNoCase(trimBlanks(units.country), "Canada");
 }
 
 } // namespace

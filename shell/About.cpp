@@ -75,15 +75,15 @@ SplashContent splashContent(int panelWidth, int panelHeight, int titleWidth, int
     return c;
 }
 
-void probeSharedFonts(core::AppState& state, const SplashPanel::FontProbe& probe)
+void probeSharedFonts(core::DisplaySettings& display, const SplashPanel::FontProbe& probe)
 {
     if (!probe)
         return;
-    state.fixedFontName = probe("Courier New");
+    display.fixedFontName = probe("Courier New");
     // The saved font (read at start-up) stays unless the system cannot supply it.
     const std::string fallback = probe("Arial");
-    if (state.uiFontName.empty() || !platform::equalsNoCase(probe(state.uiFontName), state.uiFontName))
-        state.uiFontName = fallback;
+    if (display.uiFontName.empty() || !platform::equalsNoCase(probe(display.uiFontName), display.uiFontName))
+        display.uiFontName = fallback;
 }
 
 SplashPanel::SplashPanel(core::WindowContext& context, FontProbe probe)

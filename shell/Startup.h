@@ -48,9 +48,9 @@ inline constexpr const char* paraMissingText =
 // "pricepercurvefoot": 0.042 when missing or 0.
 [[nodiscard]] double readPricePerCurveFoot(const platform::Settings& settings);
 // "gridFontWidth": the current gridColWidth when missing.
-[[nodiscard]] int readGridFontWidth(const platform::Settings& settings, const core::AppState& state);
+[[nodiscard]] int readGridFontWidth(const platform::Settings& settings, const core::DisplaySettings& display);
 // "mwLFile": the current listing file; when that gives "", the current LAS file with "txt".
-[[nodiscard]] std::string readListingFile(const platform::Settings& settings, const core::AppState& state);
+[[nodiscard]] std::string readListingFile(const platform::Settings& settings, const core::FileNames& files);
 
 // The default paths of the outside programs: beside the running program.
 [[nodiscard]] std::string defaultCheckerPath(const std::filesystem::path& programFile);
@@ -68,7 +68,7 @@ inline constexpr const char* paraMissingText =
 // fails). "" when neither variant exists anywhere.
 [[nodiscard]] std::string chooseLibraryFile(const platform::ProgramFolders& folders, std::string_view kind);
 // Sets unitsIniPath, paraIniPath and curvesIniPath; a kind with no file keeps its path.
-void chooseLibraryFiles(core::AppState& state, const platform::ProgramFolders& folders);
+void chooseLibraryFiles(core::LibraryTables& library, const platform::ProgramFolders& folders);
 
 // Reads the whole section into the shared settings and chooses the library files; the toolbar
 // toggles go to app.toolStates(). Every step stands on its own: one that fails is skipped.
@@ -76,28 +76,28 @@ void startup(App& app);
 
 // Splits a "gridSize" text (name|size|bold|width) into uiFontName, uiFontSize, uiFontBold and
 // gridColWidth, with their fallbacks.
-void parseGridSize(core::AppState& state, std::string_view text);
+void parseGridSize(core::DisplaySettings& display, std::string_view text);
 // Splits a "formatdef" text into the six header-layout settings, with their fallbacks.
-void parseFormatDef(core::AppState& state, std::string_view text);
+void parseFormatDef(core::FormatSettings& format, std::string_view text);
 // Splits an "mdenDef" text into matrixValues 0, 1, 2, 3, 10, 11 and 12, with their fallbacks.
-void parseMatrixDefaults(core::AppState& state, std::string_view text);
+void parseMatrixDefaults(core::UnitSettings& units, std::string_view text);
 // depthUnit, densityUnit and sonicUnit from country ("Canada", any case, is metric).
-void setUnitSystem(core::AppState& state);
+void setUnitSystem(core::UnitSettings& units);
 
 // Fills paraTable from the file at paraIniPath. A missing file is reported (in every mode) and
 // gives false; a read error keeps the rows read so far.
-bool loadParaIni(core::AppState& state, platform::Dialogs& dialogs);
+bool loadParaIni(core::LibraryTables& library, platform::Dialogs& dialogs);
 
 // The shared font as the window helpers take it.
-[[nodiscard]] core::FontSettings sharedFont(const core::AppState& state);
+[[nodiscard]] core::FontSettings sharedFont(const core::DisplaySettings& display);
 // Offers the font dialog with the shared font; an accepted choice becomes the shared font and
 // is saved as "gridSize". False, with nothing changed, when the dialog was cancelled.
 bool chooseGridFont(App& app);
 // Every grid of the window takes the shared font.
-void applyGridFonts(platform::Window& window, const core::AppState& state);
+void applyGridFonts(platform::Window& window, const core::DisplaySettings& display);
 // The common set-up of a window when it loads: key preview, the shared font on its controls,
 // its place beside the splash window `flash`.
-void initFormCommon(platform::Window& window, const platform::Window& flash, const core::AppState& state,
+void initFormCommon(platform::Window& window, const platform::Window& flash, const core::DisplaySettings& display,
                     const platform::WindowHost& host);
 // Unloads every loaded window except the main window ("mdi"), the file browser ("main"), the
 // splash panel ("flash", which has no tag of its own), windows without a name and windows whose
