@@ -273,7 +273,7 @@ bool GridWriter::writeData(platform::File& file, const std::string& header)
     std::string nullField;
     appendField(nullField, number, width);
 
-    core::JobPacer poll = conversionPacer(m_services);
+    core::JobPacer pacer = conversionPacer(m_services);
     std::string out = header;
     out.reserve(kWriteChunk + 4096);
     const int rows = m_grd.rows();
@@ -300,7 +300,7 @@ bool GridWriter::writeData(platform::File& file, const std::string& header)
                 return false;
             out.clear();
         }
-        if (poll.poll(double(r - kFirstSampleRow + 1) / double(rows - kFirstSampleRow))) {
+        if (pacer.poll(double(r - kFirstSampleRow + 1) / double(rows - kFirstSampleRow))) {
             m_cancelled = true;
             return false;
         }
