@@ -6,9 +6,9 @@
 #include "FloorPasses.h"
 #include "SyntheticLas.h"
 #include "core/AppState.h"
+#include "core/JobPacer.h"
 #include "platform/Dialogs.h"
 #include "reports/AnalysisLoader.h"
-#include "reports/JobPacer.h"
 #include "reports/ListingReport.h"
 
 #include <charconv>
@@ -144,7 +144,7 @@ void manyFiles(const std::string& folder)
     corvalet::core::AppState state;
     state.quietMode = true;
     corvalet::platform::QuietDialogs quiet;
-    corvalet::reports::JobPacer pacer(state, {});
+    corvalet::core::JobPacer pacer(state, {});
     corvalet::reports::ListingContext context;
     context.dialogs = &quiet;
     context.pacer = &pacer;

@@ -1,10 +1,10 @@
 #include "core/FileUtils.h"
 
 #include "core/AppState.h"
+#include "core/JobPacer.h"
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -205,8 +205,8 @@ Result replaceInFile(AppState& state, const std::string& input, const std::strin
     state.procOutFile = output;
     state.progressText = "Doing Search and Replace. Please Wait...";
     state.progressFraction = 0;
-    if (!state.quietMode && hooks.doEvents)
-        hooks.doEvents();
+    JobPacer pacer(state, hooks.doEvents);
+    pacer.yieldNow();
 
     const auto stopped = [&state](Result failure) {
         if (state.userCancelled)
@@ -225,16 +225,11 @@ Result replaceInFile(AppState& state, const std::string& input, const std::strin
     std::error_code sizeError;
     const auto total = std::filesystem::file_size(input, sizeError);
     std::uint64_t done = 0;
-    auto lastYield = std::chrono::steady_clock::now();
     const auto pace = [&](std::size_t got) {
         done += got;
         if (!sizeError && total > 0)
             state.progressFraction = float(double(done) / double(total));
-        const auto now = std::chrono::steady_clock::now();
-        if (!state.quietMode && hooks.doEvents && now - lastYield >= std::chrono::milliseconds(50)) {
-            lastYield = now;
-            hooks.doEvents();
-        }
+        pacer.pace();
     };
     bool cancelled = false;
     const auto produce = [&](File& out) {

@@ -12,7 +12,7 @@
 
 namespace corvalet::core {
 
-struct AppState;
+struct ConstantTables;
 
 // The longest header line that is ever written.
 inline constexpr int maxHeaderLineLength = 254;
@@ -60,6 +60,6 @@ void resolveBracketRefs(TextTable& items, const TextTable& references, std::vect
 
 // The function number (funTable row - 1) of a curve-function key, ASCII case ignored; -1 when no
 // row holds the key.
-[[nodiscard]] int curveFunctionIndex(const AppState& state, std::string_view key);
+[[nodiscard]] int curveFunctionIndex(const ConstantTables& constants, std::string_view key);
 
 } // namespace corvalet::core

@@ -4,6 +4,7 @@
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
 #include "core/HeaderWriter.h"
+#include "core/JobPacer.h"
 #include "core/Result.h"
 #include "core/SectionReaders.h"
 #include "core/TextUtils.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -181,9 +181,9 @@ bool isNeutronCurve(std::string_view mnem)
 }
 
 // The description the curve library gives a mnemonic (its text before any "|"); "" when none.
-std::string libraryDescription(const AppState& state, std::string_view mnem)
+std::string libraryDescription(const LibraryTables& library, std::string_view mnem)
 {
-    const TextTable& lib = state.curveLibrary;
+    const TextTable& lib = library.curveLibrary;
     if (mnem.empty() || lib.fieldUpper() < 2)
         return {};
     for (int row = 1; row <= lib.rowUpper(); ++row) {
@@ -261,7 +261,7 @@ struct StopLine {
 class Repair {
 public:
     Repair(AppState& state, platform::Dialogs& dialogs, platform::EventPump* pump)
-        : m_state(state), m_dialogs(dialogs), m_pump(pump),
+        : m_state(state), m_dialogs(dialogs), m_pump(pump), m_pacer(state, pump),
           m_mask("0." + std::string(static_cast<std::size_t>(std::max(state.dataDecimals, 0)), '0')),
           m_width(state.dataWidth)
     {
@@ -284,13 +284,13 @@ private:
                      std::string& header);
     bool writeData(platform::LineReader& in, File& out, const std::string& header);
     bool patchStop(File& out);
-    void letEventsRun();
     // Records why a header item could not be written.
     void itemTooLong(const std::string& mnem, const Source& source);
 
     AppState& m_state;
     platform::Dialogs& m_dialogs;
     platform::EventPump* m_pump;
+    JobPacer m_pacer;
     platform::NumberMask m_mask;
     int m_width;
     std::string m_nullText;
@@ -307,7 +307,6 @@ private:
     bool m_wroteData = false;
     double m_lastDepth = 0;
     bool m_cancelled = false;
-    std::chrono::steady_clock::time_point m_lastYield;
 };
 
 void Repair::itemTooLong(const std::string& mnem, const Source& source)
@@ -427,17 +426,6 @@ bool Repair::buildHeader(platform::LineReader& in, int paramCount, const std::op
     return true;
 }
 
-void Repair::letEventsRun()
-{
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point now = Clock::now();
-    if (m_lastYield != Clock::time_point::min() && now - m_lastYield < std::chrono::milliseconds(50))
-        return;
-    m_lastYield = now;
-    if (!m_state.quietMode && m_pump)
-        m_pump->doEvents();
-}
-
 bool Repair::writeData(platform::LineReader& in, File& out, const std::string& header)
 {
     static constexpr std::size_t flushSize = 1 << 20;
@@ -454,8 +442,8 @@ bool Repair::writeData(platform::LineReader& in, File& out, const std::string& h
     std::string number;
     buffer.reserve(flushSize + 4096);
     std::int64_t index = 0;
-    // The first line written lets events run at once, later ones about every 50 ms.
-    m_lastYield = std::chrono::steady_clock::time_point::min();
+    // The first line written lets events run at once, later ones at the job's pace.
+    m_pacer.yieldAtNextPoll();
     platform::Line line;
     while (in.next(line)) {
         // Every input line takes one depth step, whether it is written or not.
@@ -495,8 +483,7 @@ bool Repair::writeData(platform::LineReader& in, File& out, const std::string& h
                 return false;
             buffer.clear();
         }
-        letEventsRun();
-        if (m_state.userCancelled) {
+        if (m_pacer.poll()) {
             m_cancelled = true;
             return false;
         }

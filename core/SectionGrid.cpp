@@ -76,9 +76,9 @@ void includeRequiredSections(Grid& ord)
 
 } // namespace
 
-void setupSectionGrid(const AppState& state, Grid& ord)
+void setupSectionGrid(const WindowFlags& windows, Grid& ord)
 {
-    if (!state.mmmOpen)
+    if (!windows.mmmOpen)
         return;
     ord.setRedraw(false);
     ord.clearAll();

@@ -15,6 +15,7 @@
 namespace corvalet::core {
 
 struct AppState;
+struct WindowFlags;
 
 // Rows of the grid.
 enum class SectionGridRow : int { Order = 0, Name = 1, Include = 2 };
@@ -23,7 +24,7 @@ inline constexpr int kSectionGridRows = 3;
 inline constexpr int kSectionGridCols = 7;
 
 // Lays out the empty grid. Does nothing while the editor window is not open.
-void setupSectionGrid(const AppState& state, platform::Grid& ord);
+void setupSectionGrid(const WindowFlags& windows, platform::Grid& ord);
 
 // Sets the grid up and fills one column per standard section of the file, in file order: a
 // section the file lacks comes first and unchecked, but for ~V, ~W and ~C, which every new LAS

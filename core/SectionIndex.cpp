@@ -204,11 +204,11 @@ bool indexLasSections(AppState& state, const std::string& path, IndexExtent exte
     return false;
 }
 
-std::string sectionNameFromLetter(const AppState& state, std::string_view letter)
+std::string sectionNameFromLetter(const HeaderTables& header, std::string_view letter)
 {
     if (letter.empty())
         return {};
-    const TextTable& table = state.sectionTable;
+    const TextTable& table = header.sectionTable;
     for (int row = 1; row <= table.rowUpper(); ++row) {
         const std::string& name = table(column(SectionColumn::Name), row);
         if (!name.empty() && platform::upperAscii(name[0]) == platform::upperAscii(letter[0]))

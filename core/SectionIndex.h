@@ -12,6 +12,7 @@
 namespace corvalet::core {
 
 struct AppState;
+struct HeaderTables;
 
 // Columns of AppState::sectionTable (rows 1..n, one per title line in file order).
 enum class SectionColumn : int {
@@ -48,7 +49,7 @@ bool indexLasSections(AppState& state, const std::string& path, IndexExtent exte
 
 // The name of the first indexed section whose name begins with the first character of `letter`
 // (ASCII case ignored); "" when none or `letter` is empty.
-[[nodiscard]] std::string sectionNameFromLetter(const AppState& state, std::string_view letter);
+[[nodiscard]] std::string sectionNameFromLetter(const HeaderTables& header, std::string_view letter);
 
 // Lists the six standard sections V, W, C, P, O, A of the file in `list` (0..1, 0..6): column 0
 // the position after the title ("0" when absent, and a section after ~A counts as absent),

@@ -231,10 +231,10 @@ int filterKeyAscii(int key, int mode)
     }
 }
 
-bool curvesOfSameKind(const AppState& state, std::string_view mnemonic, std::vector<std::string>& list)
+bool curvesOfSameKind(const LibraryTables& library, std::string_view mnemonic, std::vector<std::string>& list)
 {
     list.assign(1, std::string());
-    const TextTable& lib = state.curveLibrary;
+    const TextTable& lib = library.curveLibrary;
     if (lib.fieldUpper() < 1)
         return true;
     std::string kind;

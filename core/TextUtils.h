@@ -9,7 +9,7 @@
 
 namespace corvalet::core {
 
-struct AppState;
+struct LibraryTables;
 
 // Numbers.
 // 10 to the power x for -50 <= x <= 50; 0 outside that range.
@@ -58,6 +58,6 @@ void swapLng(int& a, int& b);
 
 // Fills `list` with one empty entry and then the mnemonics of every curve-library row of the
 // same group as `mnemonic` (that mnemonic included), in library order. Always true.
-bool curvesOfSameKind(const AppState& state, std::string_view mnemonic, std::vector<std::string>& list);
+bool curvesOfSameKind(const LibraryTables& library, std::string_view mnemonic, std::vector<std::string>& list);
 
 } // namespace corvalet::core

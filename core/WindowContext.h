@@ -35,7 +35,8 @@ public:
     [[nodiscard]] platform::Settings& settings() const { return *m_settings; }
     [[nodiscard]] platform::WindowHost& host() const { return m_host ? *m_host : m_noHost; }
     [[nodiscard]] bool hasHost() const { return m_host != nullptr; }
-    [[nodiscard]] platform::EventPump& pump() const { return m_pump ? *m_pump : m_noPump; }
+    // A quiet run has no event loop to turn: its pump does nothing, whatever was set.
+    [[nodiscard]] platform::EventPump& pump() const { return m_pump && !m_state->quietMode ? *m_pump : m_noPump; }
     [[nodiscard]] platform::PointerDisplay& pointer() const { return m_pointer ? *m_pointer : m_noPointer; }
     // Null when the run has none (a headless run has no printer).
     [[nodiscard]] platform::Clipboard* clipboard() const { return m_clipboard; }

@@ -90,10 +90,10 @@ private:
     }
     bool acceptedRow(std::string_view line, double& depth);
     void checkTemplate();
-    Result composeHeader(std::string& header, ProgressPoll& poll);
-    Result templateHeader(std::string& header, ProgressPoll& poll);
+    Result composeHeader(std::string& header, core::JobPacer& pacer);
+    Result templateHeader(std::string& header, core::JobPacer& pacer);
     Result findRange(DepthRange& range);
-    bool writeData(platform::File& file, const std::string& header, ProgressPoll& poll, const DepthRange& range);
+    bool writeData(platform::File& file, const std::string& header, core::JobPacer& pacer, const DepthRange& range);
 
     ConversionServices& m_services;
     core::AppState& m_state;
@@ -159,9 +159,9 @@ Result Converter::run()
     m_title = asciiTitleLine(m_layout.names.data(), m_layout.names.size(), m_width);
 
     checkTemplate();
-    ProgressPoll poll(m_services);
+    core::JobPacer pacer = conversionPacer(m_services);
     std::string header;
-    if (Result r = composeHeader(header, poll); !r)
+    if (Result r = composeHeader(header, pacer); !r)
         return r;
 
     DepthRange range;
@@ -191,7 +191,7 @@ Result Converter::run()
     alignHeaderNull(header, core::internalNull, "-999.25000");
 
     const core::Result written =
-        core::writeFileReplacing(m_output, [&](platform::File& f) { return writeData(f, header, poll, range); });
+        core::writeFileReplacing(m_output, [&](platform::File& f) { return writeData(f, header, pacer, range); });
     if (m_cancelled)
         return cancelled();
     if (m_readFailed)
@@ -230,13 +230,13 @@ void Converter::checkTemplate()
     }
 }
 
-Result Converter::composeHeader(std::string& header, ProgressPoll& poll)
+Result Converter::composeHeader(std::string& header, core::JobPacer& pacer)
 {
     if (!m_template.empty()) {
         if (core::sameFile(m_template, m_output))
             return notify("Duplicate File Name!", "Input and output files cannot be the same file! Change the new "
                                                   "file name or write it to a different directory!");
-        return templateHeader(header, poll);
+        return templateHeader(header, pacer);
     }
     const bool canada = platform::equalsNoCase(m_state.country, "Canada");
     const std::string& unit = m_layout.units.front();
@@ -274,7 +274,7 @@ Result Converter::composeHeader(std::string& header, ProgressPoll& poll)
 
 // The template's header, line by line, with the export's curves in place of its own and the
 // export's ~A title line in place of its own; the copy ends there.
-Result Converter::templateHeader(std::string& header, ProgressPoll& poll)
+Result Converter::templateHeader(std::string& header, core::JobPacer& pacer)
 {
     LineReader reader;
     if (!reader.open(m_template))
@@ -287,7 +287,7 @@ Result Converter::templateHeader(std::string& header, ProgressPoll& poll)
     Line line;
     while (reader.next(line)) {
         ++lines;
-        if (poll.step(0))
+        if (pacer.poll(0))
             return cancelled();
         if (inCurves) {
             if (!core::isSectionTitle(line.text))
@@ -358,7 +358,8 @@ Result Converter::findRange(DepthRange& range)
     return Result::done();
 }
 
-bool Converter::writeData(platform::File& file, const std::string& header, ProgressPoll& poll, const DepthRange& range)
+bool Converter::writeData(platform::File& file, const std::string& header, core::JobPacer& pacer,
+                          const DepthRange& range)
 {
     DepthRange seen;
     LineReader reader;
@@ -375,7 +376,7 @@ bool Converter::writeData(platform::File& file, const std::string& header, Progr
     double depth = 0;
     long long accepted = 0;
     while (reader.next(line)) {
-        if (poll.step(double(line.next - 1) / size)) {
+        if (pacer.poll(double(line.next - 1) / size)) {
             m_cancelled = true;
             return false;
         }

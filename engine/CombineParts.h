@@ -2,6 +2,7 @@
 // The state of one combine run shared by its phases (EngineRun.cpp, EngineSettings.cpp,
 // EngineGather.cpp, EngineAssemble.cpp, EngineWriteHeader.cpp, EngineWriteData.cpp). Only the
 // run's own files include it; everything else goes through CombineRun.h.
+#include "core/JobPacer.h"
 #include "core/Result.h"
 #include "core/SampleMatrix.h"
 #include "engine/CombineRun.h"
@@ -9,7 +10,6 @@
 #include "manipulate/ChannelGrid.h"
 
 #include <array>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -65,8 +65,6 @@ struct Settings {
     int decimals = 0;
 };
 
-using Clock = std::chrono::steady_clock;
-
 struct Run {
     Run(const CombineServices& services, manipulate::Editor& editor);
 
@@ -87,14 +85,13 @@ struct Run {
     // What the user is told when the run has written the new file: what the inputs held that the
     // file does not show as they might expect.
     std::vector<std::string> notes;
-    Clock::time_point lastYield = Clock::now();
+    core::JobPacer pacer{state, &services.pump};
 
     [[nodiscard]] bool quiet() const;
     // A failure of the run with the number its error box shows.
     core::Result fail(int number, std::string message, std::string file = {});
     core::Result fail(int number, core::Result failure);
-    // True when the user cancelled; lets the event loop run when 50 ms of work have passed since
-    // it last ran (`now`: at once), unless quiet.
+    // True when the user cancelled; lets the event loop run at the job's pace (`now`: at once).
     bool cancelled(bool now = false);
     // The rows in the order they are written.
     [[nodiscard]] int firstRow() const { return settings.deepToShallow ? rows : 1; }

@@ -10,24 +10,15 @@
 
 namespace corvalet::engine {
 
-ProgressPoll::ProgressPoll(ConversionServices& services)
-    : m_state(services.state), m_pump(services.pump), m_last(std::chrono::steady_clock::now() - kInterval),
-      m_calls(kCallsPerClockRead - 1)
+core::JobPacer conversionPacer(ConversionServices& services)
 {
-    // The first step lets the event loop run at once, so the window shows the job as it begins.
-    m_state.userCancelled = false;
-}
-
-bool ProgressPoll::slowStep(double fractionDone)
-{
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_last < kInterval)
-        return false;
-    m_last = now;
-    m_state.progressFraction = static_cast<float>(fractionDone);
-    if (!m_state.quietMode)
-        m_pump.doEvents();
-    return m_state.userCancelled;
+    // A clock read costs little, but there is no need for one per line.
+    constexpr int kCallsPerClockRead = 64;
+    services.state.userCancelled = false;
+    core::JobPacer pacer(services.state, &services.pump);
+    pacer.lookEvery(kCallsPerClockRead);
+    pacer.yieldAtNextPoll();
+    return pacer;
 }
 
 void appendField(std::string& out, std::string_view text, int width)

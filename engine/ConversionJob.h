@@ -1,9 +1,9 @@
 #pragma once
 // What the two writers of converted tables share: the services a conversion job runs with, the
-// progress and cancel poll of its long loops, and the fixed-width fields of a LAS ~A section.
+// pace of its long loops, and the fixed-width fields of a LAS ~A section.
 #include "core/AppState.h"
+#include "core/JobPacer.h"
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -25,35 +25,10 @@ struct ConversionServices {
     platform::PointerDisplay& pointer;
 };
 
-// The poll of a long loop: call step() once per line; about every 50 ms it publishes the
-// fraction done and lets the event loop run, so the window stays alive and a cancel can arrive.
-// The first step already lets the event loop run. A cancel left over from an earlier job is
-// cleared when the poll starts.
-class ProgressPoll {
-public:
-    static constexpr std::chrono::milliseconds kInterval{50};
-    explicit ProgressPoll(ConversionServices& services);
-    // True when the user has asked to cancel.
-    bool step(double fractionDone)
-    {
-        if (m_state.userCancelled)
-            return true;
-        if (++m_calls < kCallsPerClockRead)
-            return false;
-        m_calls = 0;
-        return slowStep(fractionDone);
-    }
-
-private:
-    // A clock read costs little, but there is no need for one per line.
-    static constexpr int kCallsPerClockRead = 64;
-    bool slowStep(double fractionDone);
-
-    core::AppState& m_state;
-    platform::EventPump& m_pump;
-    std::chrono::steady_clock::time_point m_last;
-    int m_calls = 0;
-};
+// The pacer of a conversion's long loops (poll it once per line): a conversion shows itself at
+// once, as its first poll already lets the event loop run, and a cancel left over from an
+// earlier job is cleared as it starts.
+[[nodiscard]] core::JobPacer conversionPacer(ConversionServices& services);
 
 // Appends the text right-justified in `width` characters (blanks before it). A text as long as
 // the width or longer gets one blank before it instead, so that a field never runs into the one

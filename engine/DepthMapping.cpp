@@ -103,9 +103,9 @@ double convertDepth(const core::Table<float>& t, double depth, DepthDirection di
     return std::isfinite(mapped) ? mapped : depth;
 }
 
-double convertDepth(const core::AppState& state, double depth, DepthDirection direction)
+double convertDepth(const core::InputData& inputs, double depth, DepthDirection direction)
 {
-    return convertDepth(state.tvdTable, depth, direction);
+    return convertDepth(inputs.tvdTable, depth, direction);
 }
 
 void convertDepths(const core::Table<float>& t, std::span<double> depths, DepthDirection direction)

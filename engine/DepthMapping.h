@@ -8,7 +8,7 @@
 #include <string>
 
 namespace corvalet::core {
-struct AppState;
+struct InputData;
 }
 
 namespace corvalet::engine {
@@ -20,7 +20,7 @@ enum class DepthDirection : int { TvdToMd = 0, MdToTvd = 1 };
 // rows used, and a mapping that cannot be computed (two equal keys) give the depth unchanged.
 [[nodiscard]] double convertDepth(const core::Table<float>& tvdTable, double depth,
                                   DepthDirection direction = DepthDirection::MdToTvd);
-[[nodiscard]] double convertDepth(const core::AppState& state, double depth,
+[[nodiscard]] double convertDepth(const core::InputData& inputs, double depth,
                                   DepthDirection direction = DepthDirection::MdToTvd);
 
 // Maps every depth of the array in place, with the same result for each depth as convertDepth.

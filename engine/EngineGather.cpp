@@ -23,9 +23,9 @@ namespace {
 
 constexpr double kOpen = 0; // a curve record's limit that leaves its end open
 
-bool usedSlot(const core::AppState& state, int slot)
+bool usedSlot(const core::InputData& inputs, int slot)
 {
-    return !state.fileInfo[std::size_t(slot)].filePath.empty();
+    return !inputs.fileInfo[std::size_t(slot)].filePath.empty();
 }
 
 // A feed's interval end: "" and "0" leave it open.

@@ -33,7 +33,6 @@ namespace MsgStyle = platform::MsgStyle;
 
 namespace {
 
-constexpr auto kYieldEvery = std::chrono::milliseconds(50);
 // More depth steps than any log holds; beyond it the range or the step was mistyped.
 constexpr double kMaxRows = 2.0e8;
 
@@ -72,10 +71,10 @@ StepItem wellStepItem(const std::string& path)
 
 // Why the inputs give no step the new file can take: each input whose ~W STEP is missing, no
 // number or 0, with its line.
-std::string inputStepProblems(const core::AppState& state)
+std::string inputStepProblems(const core::InputData& inputs)
 {
     std::string text;
-    for (const core::FileInfoRec& input : state.fileInfo) {
+    for (const core::FileInfoRec& input : inputs.fileInfo) {
         if (input.filePath.empty())
             continue;
         const std::string name = core::fileNameOfPath(input.filePath);
@@ -194,15 +193,9 @@ Result Run::fail(int number, Result failure)
 
 bool Run::cancelled(bool now)
 {
-    if (state.userCancelled)
-        return true;
-    const Clock::time_point t = Clock::now();
-    if (!now && t - lastYield < kYieldEvery)
-        return false;
-    lastYield = t;
-    if (!quiet())
-        services.pump.doEvents();
-    return state.userCancelled;
+    if (now)
+        pacer.yieldAtNextPoll();
+    return pacer.poll();
 }
 
 namespace {

@@ -273,7 +273,7 @@ bool GridWriter::writeData(platform::File& file, const std::string& header)
     std::string nullField;
     appendField(nullField, number, width);
 
-    ProgressPoll poll(m_services);
+    core::JobPacer pacer = conversionPacer(m_services);
     std::string out = header;
     out.reserve(kWriteChunk + 4096);
     const int rows = m_grd.rows();
@@ -300,7 +300,7 @@ bool GridWriter::writeData(platform::File& file, const std::string& header)
                 return false;
             out.clear();
         }
-        if (poll.step(double(r - kFirstSampleRow + 1) / double(rows - kFirstSampleRow))) {
+        if (pacer.poll(double(r - kFirstSampleRow + 1) / double(rows - kFirstSampleRow))) {
             m_cancelled = true;
             return false;
         }
@@ -310,7 +310,7 @@ bool GridWriter::writeData(platform::File& file, const std::string& header)
 
 } // namespace
 
-std::string buildGenericLasHeader(const core::AppState& state, std::string_view depthUnit)
+std::string buildGenericLasHeader(const core::UnitSettings& units, std::string_view depthUnit)
 {
     const std::string unit(depthUnit);
     std::string lines[] = {
@@ -334,7 +334,7 @@ std::string buildGenericLasHeader(const core::AppState& state, std::string_view 
         text += line;
         text += kCrLf;
     }
-    if (platform::equalsNoCase(state.country, "CANADA")) {
+    if (platform::equalsNoCase(units.country, "CANADA")) {
         text += " PROV .                                               :Province\r\n"
                 " UWI  .                                               :Unique Well ID\r\n"
                 " LIC  .                                               :License Number\r\n";

@@ -18,7 +18,7 @@ namespace corvalet::engine {
 // last: ~Version with VERS and WRAP, ~Well with placeholder STRT, STOP and STEP in the depth unit,
 // NULL, the company, well, field and location items, the Canadian (country "Canada", any case) or
 // the other location items, DATE and SRVC.
-[[nodiscard]] std::string buildGenericLasHeader(const core::AppState& state, std::string_view depthUnit);
+[[nodiscard]] std::string buildGenericLasHeader(const core::UnitSettings& units, std::string_view depthUnit);
 
 // What the conversion tab passes: the new file, the template LAS file of its header box ("" or a
 // missing file: the generic header) and the NULL value of the output settings (prd row 9; ""

@@ -27,9 +27,9 @@ std::string buildNumberMask(int dataWidth, int dataDecimals)
     return mask;
 }
 
-std::string buildNumberMask(const core::AppState& state)
+std::string buildNumberMask(const core::FormatSettings& format)
 {
-    return buildNumberMask(state.dataWidth, state.dataDecimals);
+    return buildNumberMask(format.dataWidth, format.dataDecimals);
 }
 
 void fillArray2D(core::Table<double>& array, double value)

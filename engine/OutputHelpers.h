@@ -9,7 +9,7 @@
 #include <string_view>
 
 namespace corvalet::core {
-struct AppState;
+struct FormatSettings;
 }
 
 namespace corvalet::engine {
@@ -23,7 +23,7 @@ namespace corvalet::engine {
 // Empty when the settings leave no room: a width below 1 or a point position outside the mask.
 [[nodiscard]] std::string buildNumberMask(int dataWidth, int dataDecimals);
 // The same from the run's format settings.
-[[nodiscard]] std::string buildNumberMask(const core::AppState& state);
+[[nodiscard]] std::string buildNumberMask(const core::FormatSettings& format);
 
 // Sets every element (i, j), i 0..fieldUpper, j 0..rowUpper, to the value. The value is a double
 // so that a preset NULL compares equal to the NULL the writer looks for.

@@ -156,8 +156,7 @@ private:
     Result oneFileStep()
     {
         m_state.jobRunning = true;
-        if (!quiet())
-            m_services.combine.pump.doEvents();
+        m_services.combine.pump.doEvents();
         Result result;
         try {
             result = exportBranch() ? convertExports() : combine();

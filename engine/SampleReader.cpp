@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
+#include "core/JobPacer.h"
 #include "core/LasText.h"
 #include "platform/BusyPointer.h"
 #include "platform/EventPump.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,8 +28,6 @@ using core::Result;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kYieldEvery = std::chrono::milliseconds(50);
 constexpr int kStepsPerClock = 256;
 constexpr std::size_t kBlockSize = std::size_t(1) << 20;
 constexpr long long kOutside = std::numeric_limits<long long>::min();
@@ -194,6 +192,8 @@ public:
         : m_services(services), m_state(services.state), m_input(input), m_request(request), m_matrix(matrix),
           m_path(input.filePath), m_name(core::fileNameOfPath(input.filePath))
     {
+        // A depth step takes well under a microsecond: the clock is looked at every few hundred.
+        m_pacer.lookEvery(kStepsPerClock);
     }
 
     Result run();
@@ -340,8 +340,7 @@ private:
     long long m_inRows = 0;
     double m_inStep = 0;
 
-    Clock::time_point m_lastYield = Clock::now();
-    int m_sincePoll = 0;
+    core::JobPacer m_pacer{m_state, &m_services.pump};
 };
 
 Result Reader::run()
@@ -660,23 +659,12 @@ void Reader::reduce()
 
 bool Reader::poll()
 {
-    if (m_state.userCancelled)
-        return true;
-    // A depth step takes well under a microsecond: the clock is looked at every few hundred.
-    if (++m_sincePoll < kStepsPerClock)
-        return false;
-    m_sincePoll = 0;
-    const auto now = Clock::now();
-    if (now - m_lastYield < kYieldEvery)
-        return false;
-    m_lastYield = now;
-    const std::int64_t size = m_lines.size();
-    if (size > 0)
-        m_state.progressFraction =
-            static_cast<float>(static_cast<double>(m_lines.position() - 1) / static_cast<double>(size));
-    if (!m_state.quietMode)
-        m_services.pump.doEvents();
-    return m_state.userCancelled;
+    return m_pacer.pollWith([this] {
+        const std::int64_t size = m_lines.size();
+        if (size > 0)
+            m_state.progressFraction =
+                static_cast<float>(static_cast<double>(m_lines.position() - 1) / static_cast<double>(size));
+    });
 }
 
 } // namespace

@@ -28,7 +28,6 @@ namespace corvalet::functions {
 inline constexpr std::string_view countRateRowHeader = "Dia:   Low_\xD8 High_CR  High_\xD8  Low_CR";
 
 inline constexpr const char* countRateToolFileName = "crnphi.ini";
-inline constexpr const char* crPoroKey = "CRPORO";
 
 // Which list loadCrnphiIni fills.
 namespace crnphiMode {

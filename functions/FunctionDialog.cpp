@@ -2,6 +2,7 @@
 // the prompts and the defaults), the matrix lists, the Math formula, OK and Cancel.
 #include "functions/FunctionDialog.h"
 
+#include "core/SettingsKeys.h"
 #include "core/TextUtils.h"
 #include "core/WindowHelpers.h"
 #include "platform/Numbers.h"
@@ -15,9 +16,6 @@ using platform::formatMask;
 using platform::leadingNumber;
 using platform::trimBlanks;
 using namespace FunctionNumber;
-
-constexpr const char* kApplication = "Corvalet";
-constexpr const char* kSection = "Startup";
 
 // The dialog's size in twips: room for the Neutron page's two lists side by side.
 constexpr int kWidth = 10200;
@@ -222,7 +220,7 @@ void FunctionDialog::funLst_Click()
     const int k = m_funLst.listIndex();
     if (k < 0 || k >= functionCount)
         return;
-    m_services.settings.saveSetting(kApplication, kSection, "funLstIndex", platform::numberText(k));
+    core::saveSetting(m_services.settings, core::key::funLstIndex, platform::numberText(k));
 
     // The library's other mnemonics of the same kind as the function's default one; clearing the
     // list also empties the box.

@@ -1,6 +1,7 @@
 // The Neutron page of the curve-function dialog: the two calibration points of NEUTCR2PORO,
 // picked from the count-rate tool file by tool and casing size, typed, taken from the input
 // curve's range now ("Get CR Min/Max Now!") or left "From_Log" for the run to take.
+#include "core/SettingsKeys.h"
 #include "functions/CountRateCalibration.h"
 #include "functions/FunctionDialog.h"
 
@@ -92,7 +93,7 @@ void FunctionDialog::ncr_Change(int index)
 
 void FunctionDialog::saveCrPoro()
 {
-    m_services.settings.saveSetting("Corvalet", "Startup", crPoroKey, crPoroText(m_state.crPoroValues));
+    core::saveSetting(m_services.settings, core::key::crPoro, crPoroText(m_state.crPoroValues));
 }
 
 void FunctionDialog::but1_Click()

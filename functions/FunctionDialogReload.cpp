@@ -1,6 +1,7 @@
 // Opening the curve-function dialog for one channel (fillFunStuff): the lists, the calibration
 // kept from the last opening, the input curves, the function chosen in the grid and the request
 // that the channel already holds.
+#include "core/SettingsKeys.h"
 #include "functions/CountRateCalibration.h"
 #include "functions/FunctionDialog.h"
 
@@ -38,7 +39,7 @@ void FunctionDialog::fillFunStuff()
     for (int row = 1; row <= functionCount; ++row)
         m_funLst.addItem(m_state.funTable.contains(0, row) ? m_state.funTable(0, row) : std::string());
 
-    readCrPoro(m_services.settings.getSetting("Corvalet", "Startup", crPoroKey), m_state.crPoroValues);
+    readCrPoro(core::readSetting(m_services.settings, core::key::crPoro), m_state.crPoroValues);
     // Each box that changes stores the calibration again (ncr_Change).
     for (std::size_t i = 0; i < 4; ++i)
         m_ncr[i].setText(formatMask(m_state.crPoroValues[i], "0.00"));

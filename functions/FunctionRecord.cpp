@@ -245,7 +245,8 @@ std::string channelFunctionRecord(const platform::Grid& channels, int column)
     return record;
 }
 
-void storeFunctionRecord(platform::Grid& channels, int column, const std::string& record, const core::AppState& state)
+void storeFunctionRecord(platform::Grid& channels, int column, const std::string& record,
+                         const core::ConstantTables& constants)
 {
     const FunctionRecord parsed = parseFunctionRecord(record);
     if (record.empty() || !parsed.function) {
@@ -254,7 +255,7 @@ void storeFunctionRecord(platform::Grid& channels, int column, const std::string
         return;
     }
     const int row = *parsed.function + 1;
-    const std::string caption = state.funTable.contains(0, row) ? state.funTable(0, row) : std::string();
+    const std::string caption = constants.funTable.contains(0, row) ? constants.funTable(0, row) : std::string();
     channels.setCellData(channelFunctionRow, column, record);
     channels.setText(channelFunctionRow, column, caption);
     channels.setText(channelMnemRow, column, parsed.mnemonic);

@@ -13,7 +13,7 @@
 #include <string_view>
 
 namespace corvalet::core {
-struct AppState;
+struct ConstantTables;
 struct UnitPair;
 } // namespace corvalet::core
 
@@ -127,6 +127,7 @@ inline constexpr std::string_view noFunctionText = "<none>";
 // names no function, leaves the channel without a function ("<none>", no cell data); otherwise
 // the cell data takes the record, the cell shows the function's caption from funTable and the
 // channel's name row shows the new mnemonic.
-void storeFunctionRecord(platform::Grid& channels, int column, const std::string& record, const core::AppState& state);
+void storeFunctionRecord(platform::Grid& channels, int column, const std::string& record,
+                         const core::ConstantTables& constants);
 
 } // namespace corvalet::functions

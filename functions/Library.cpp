@@ -433,30 +433,30 @@ bool assignUnitFactors(core::AppState& state, std::string& missing)
     return assignUnitFactors(state.curveInfo[0], missing, state.unitLibrary);
 }
 
-core::Result loadCurveLibrary(core::AppState& state)
+core::Result loadCurveLibrary(core::LibraryTables& library)
 {
-    core::Result loaded = loadCurveLibrary(state.curvesIniPath, state.curveGroups, state.curveLibrary);
-    state.curvesIniUnread = !loaded && core::fileExists(state.curvesIniPath);
+    core::Result loaded = loadCurveLibrary(library.curvesIniPath, library.curveGroups, library.curveLibrary);
+    library.curvesIniUnread = !loaded && core::fileExists(library.curvesIniPath);
     return loaded;
 }
 
-core::Result loadUnitLibrary(core::AppState& state)
+core::Result loadUnitLibrary(core::LibraryTables& library)
 {
-    core::Result loaded = loadUnitLibrary(state.unitsIniPath, state.unitGroups, state.unitLibrary);
-    state.unitsIniUnread = !loaded && core::fileExists(state.unitsIniPath);
+    core::Result loaded = loadUnitLibrary(library.unitsIniPath, library.unitGroups, library.unitLibrary);
+    library.unitsIniUnread = !loaded && core::fileExists(library.unitsIniPath);
     return loaded;
 }
 
-core::Result saveCurveLibrary(const core::AppState& state)
+core::Result saveCurveLibrary(const core::LibraryTables& library)
 {
-    return saveLibraryFile(state.curvesIniPath, state.curvesIniUnread,
-                           curveLibraryText(state.curveGroups, state.curveLibrary));
+    return saveLibraryFile(library.curvesIniPath, library.curvesIniUnread,
+                           curveLibraryText(library.curveGroups, library.curveLibrary));
 }
 
-core::Result saveUnitLibrary(const core::AppState& state)
+core::Result saveUnitLibrary(const core::LibraryTables& library)
 {
-    return saveLibraryFile(state.unitsIniPath, state.unitsIniUnread,
-                           unitLibraryText(state.unitGroups, state.unitLibrary));
+    return saveLibraryFile(library.unitsIniPath, library.unitsIniUnread,
+                           unitLibraryText(library.unitGroups, library.unitLibrary));
 }
 
 double convertUnitValue(double value, std::string_view fromUnit, std::string_view toUnit, const TextTable& unitLibrary)

@@ -119,10 +119,10 @@ bool assignUnitFactors(core::AppState& state, std::string& missing);
 // The readers and writers on the shared tables, at the library paths chosen at start-up
 // (curvesIniPath, unitsIniPath). A file that was there but could not be read is marked
 // (curvesIniUnread, unitsIniUnread) and never saved over.
-core::Result loadCurveLibrary(core::AppState& state);
-core::Result loadUnitLibrary(core::AppState& state);
-core::Result saveCurveLibrary(const core::AppState& state);
-core::Result saveUnitLibrary(const core::AppState& state);
+core::Result loadCurveLibrary(core::LibraryTables& library);
+core::Result loadUnitLibrary(core::LibraryTables& library);
+core::Result saveCurveLibrary(const core::LibraryTables& library);
+core::Result saveUnitLibrary(const core::LibraryTables& library);
 
 // A value in one unit expressed in another of the same group, through the group's internal unit:
 // internal = (value - offset(from)) / factor(from); result = internal x factor(to) + offset(to).

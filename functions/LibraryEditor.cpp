@@ -429,11 +429,9 @@ int LibraryEditor::showCurvesOfGroup(const std::string& group)
 {
     if (isBlank(group))
         return 0;
-    const bool redraw = crd.redraw();
-    crd.setRedraw(false);
+    const platform::RedrawPause pause(crd);
     const int shown = showRowsOfGroup(crd, group);
     crd.autoSizeCols(0, 1);
-    crd.setRedraw(redraw);
     return shown;
 }
 
@@ -441,11 +439,9 @@ int LibraryEditor::showUnitsOfGroup(const std::string& group)
 {
     if (isBlank(group))
         return 0;
-    const bool redraw = urd.redraw();
-    urd.setRedraw(false);
+    const platform::RedrawPause pause(urd);
     const int shown = showRowsOfGroup(urd, group);
     urd.autoSizeCols(0, urd.cols() - 1, kExtraTwips);
-    urd.setRedraw(redraw);
     return shown;
 }
 
@@ -693,8 +689,7 @@ void LibraryEditor::openLas(const std::string& path)
     if (path.empty() || !openLASLibAdd(path))
         return;
     tabb.setCurrentTab(libPage::addFrom);
-    if (!m_state.quietMode)
-        m_context.pump().doEvents();
+    m_context.pump().doEvents();
     ard.setTag("LAS Channels from :" + path);
     but[2].setEnabled(true);
 }

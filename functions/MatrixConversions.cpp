@@ -110,8 +110,8 @@ struct NeutronCharts {
     ChartColumns sandLime; // neutronChart1: sand (column 0) and lime (column 1)
     ChartColumns doloLime; // neutronChart2: dolomite (column 0) and lime (column 1)
 
-    explicit NeutronCharts(const core::AppState& state)
-        : sandLime(chartColumns(state.neutronChart1)), doloLime(chartColumns(state.neutronChart2))
+    explicit NeutronCharts(const core::ConstantTables& constants)
+        : sandLime(chartColumns(constants.neutronChart1)), doloLime(chartColumns(constants.neutronChart2))
     {
     }
 };
@@ -277,16 +277,16 @@ std::int16_t matrixConversionCode(int matrixIn, int matrixOut)
     return MatrixCode::None;
 }
 
-std::optional<float> densityMatrixConvert(float value, std::int16_t code, const core::AppState& state)
+std::optional<float> densityMatrixConvert(float value, std::int16_t code, const core::UnitSettings& units)
 {
     if (value == nullValue)
         return nullValue;
     if (code < 1 || code > 6)
         return value;
     const RockPair pair = codePairs[code];
-    const float rin = state.matrixValues[static_cast<std::size_t>(4 + pair.in)];
-    const float rout = state.matrixValues[static_cast<std::size_t>(7 + pair.out)];
-    const float rf = state.matrixValues[0];
+    const float rin = units.matrixValues[static_cast<std::size_t>(4 + pair.in)];
+    const float rout = units.matrixValues[static_cast<std::size_t>(7 + pair.out)];
+    const float rf = units.matrixValues[0];
     if (rout == rf)
         return std::nullopt;
     const float bulk =
@@ -334,14 +334,14 @@ std::optional<double> convertChart(double value, std::int16_t code, const Neutro
 
 } // namespace
 
-std::optional<double> porosityChartConvert(double value, std::int16_t code, const core::AppState& state)
+std::optional<double> porosityChartConvert(double value, std::int16_t code, const core::ConstantTables& constants)
 {
-    return convertChart(value, code, NeutronCharts(state), nullptr);
+    return convertChart(value, code, NeutronCharts(constants), nullptr);
 }
 
-void porosityChartConvert(std::span<double> values, std::int16_t code, const core::AppState& state)
+void porosityChartConvert(std::span<double> values, std::int16_t code, const core::ConstantTables& constants)
 {
-    const NeutronCharts charts(state);
+    const NeutronCharts charts(constants);
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     if (code == MatrixCode::LimeToSand || code == MatrixCode::LimeToDolo) {
         // What convertChart does for these two codes, in one loop over the values.
@@ -415,11 +415,11 @@ std::optional<double> neutronMatrixConvert(float value, std::int16_t code)
     return finite(neutronBetween(rockChart(pair.in), rockChart(pair.out), value));
 }
 
-void densityMatrixConvert(std::span<double> values, std::int16_t code, const core::AppState& state)
+void densityMatrixConvert(std::span<double> values, std::int16_t code, const core::UnitSettings& units)
 {
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     for (double& v : values) {
-        const auto result = densityMatrixConvert(static_cast<float>(v), code, state);
+        const auto result = densityMatrixConvert(static_cast<float>(v), code, units);
         v = result ? static_cast<double>(*result) : none;
     }
 }

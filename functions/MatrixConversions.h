@@ -12,8 +12,9 @@
 #include <span>
 
 namespace corvalet::core {
-struct AppState;
-}
+struct ConstantTables;
+struct UnitSettings;
+} // namespace corvalet::core
 
 namespace corvalet::functions {
 
@@ -44,22 +45,24 @@ inline constexpr int Dolo = 2;
 // 4 to 6 the "in" and 7 to 9 the "out" densities of sand, lime and dolomite). -999.25 stays
 // -999.25; code 0 and codes outside 1..6 return the value unchanged. Single precision throughout,
 // as the densities are kept. Empty when the "out" and fluid densities are equal.
-[[nodiscard]] std::optional<float> densityMatrixConvert(float value, std::int16_t code, const core::AppState& state);
+[[nodiscard]] std::optional<float> densityMatrixConvert(float value, std::int16_t code,
+                                                        const core::UnitSettings& units);
 // The same over many values in place, each taken to single precision first as the single form
 // takes it; NaN where the single form has no value.
-void densityMatrixConvert(std::span<double> values, std::int16_t code, const core::AppState& state);
+void densityMatrixConvert(std::span<double> values, std::int16_t code, const core::UnitSettings& units);
 
 // NPHICP1c: the neutron chart conversion through `neutronChart1` (sand/lime) and `neutronChart2`
 // (dolomite/lime). -999.25 stays -999.25; code 0 returns the value; otherwise the value is clamped
 // to -0.02..1.0 first and a code outside 1..6 gives 0. Sand to lime solves the chart equation by
 // iteration; lime to sand and lime to dolomite interpolate in the charts (0 when the value lies
 // in no interval of the chart); dolomite to lime is a formula; the other two go through lime.
-[[nodiscard]] std::optional<double> porosityChartConvert(double value, std::int16_t code, const core::AppState& state);
+[[nodiscard]] std::optional<double> porosityChartConvert(double value, std::int16_t code,
+                                                         const core::ConstantTables& constants);
 
 // The same over many values at once, in place: each value becomes exactly what the single form
 // gives it, and NaN where that has no value. The sand-to-lime iteration runs on several values
 // side by side, so that the rounds of different values overlap instead of waiting on each other.
-void porosityChartConvert(std::span<double> values, std::int16_t code, const core::AppState& state);
+void porosityChartConvert(std::span<double> values, std::int16_t code, const core::ConstantTables& constants);
 
 // NPORCP1E: the porosity of the "in" matrix gives the chart variable on that matrix's piecewise
 // quadratic (the larger root), and the "out" matrix's quadratic gives the porosity at that

@@ -88,7 +88,7 @@ core::Result loadGenericTable(ConversionTab& tab, const std::string& path, std::
     Fields fields(last, delimiter);
     const int columns = fields.count();
 
-    detail::Yielder yielder(tab.state, tab.eventPump);
+    core::JobPacer pacer = detail::importPacer(tab.state, tab.eventPump);
     const bool trim = has(delimiter, " ");
     detail::RowBuffer rows;
     reader.seek(1);
@@ -100,12 +100,12 @@ core::Result loadGenericTable(ConversionTab& tab, const std::string& path, std::
             if (fields.count() == columns)
                 rows.add(text);
         }
-        yielder.step();
+        pacer.pace();
     }
     reader.close();
 
-    detail::RedrawOff redrawOff(tab.grd);
-    detail::fillGridRows(tab.grd, rows, delimiter, columns, &yielder);
+    const platform::RedrawPause redrawOff(tab.grd);
+    detail::fillGridRows(tab.grd, rows, delimiter, columns, &pacer);
     setupChannelGrid(tab);
     return core::Result::done();
 }
@@ -163,7 +163,7 @@ core::Result loadSurveyReport(ConversionTab& tab, const std::string& path)
     }
     columns = std::max(columns, 0);
 
-    detail::Yielder yielder(tab.state, tab.eventPump);
+    core::JobPacer pacer = detail::importPacer(tab.state, tab.eventPump);
     detail::RowBuffer rows;
     while (dataFollows && columns > 0 && reader.next(line)) {
         const std::string_view text = trimBlanks(line.text);
@@ -172,12 +172,12 @@ core::Result loadSurveyReport(ConversionTab& tab, const std::string& path)
             if (fields.count() == columns && platform::isNumeric(fields.field(1)))
                 rows.add(text);
         }
-        yielder.step();
+        pacer.pace();
     }
     reader.close();
 
-    detail::RedrawOff redrawOff(tab.grd);
-    detail::fillGridRows(tab.grd, rows, " ", columns, &yielder);
+    const platform::RedrawPause redrawOff(tab.grd);
+    detail::fillGridRows(tab.grd, rows, " ", columns, &pacer);
     setupChannelGrid(tab);
     std::string name;
     std::string unit;

@@ -47,7 +47,7 @@ core::Result readPlatformExport(ConversionTab& tab, const std::string& path)
 
     // A cancel left over from an earlier job must not stop this one at its first line.
     tab.state.userCancelled = false;
-    detail::Yielder yielder(tab.state, tab.eventPump);
+    core::JobPacer pacer = detail::importPacer(tab.state, tab.eventPump);
     detail::RowBuffer rows;
     int skipped = 0;
     bool cancelled = false;
@@ -63,7 +63,7 @@ core::Result readPlatformExport(ConversionTab& tab, const std::string& path)
                 else
                     rows.add(text);
             }
-            yielder.step();
+            pacer.pace();
             if (tab.state.userCancelled) {
                 tab.state.userCancelled = false;
                 cancelled = true;
@@ -75,7 +75,7 @@ core::Result readPlatformExport(ConversionTab& tab, const std::string& path)
 
     // The rows read so far reach the grid even after a cancel, but then without the header
     // rows, and without yielding again (a second cancel request would outlive the import).
-    detail::fillGridRows(grd, rows, " ", columns, cancelled ? nullptr : &yielder, detail::MissingSamples::AsNull);
+    detail::fillGridRows(grd, rows, " ", columns, cancelled ? nullptr : &pacer, detail::MissingSamples::AsNull);
     if (cancelled)
         return core::Result::cancellation();
     setupChannelGrid(tab);
@@ -97,7 +97,7 @@ core::Result readPlatformExport(ConversionTab& tab, const std::string& path)
 
 core::Result loadPlatformAsciiToGrid(ConversionTab& tab, const std::string& path)
 {
-    detail::RedrawOff redrawOff(tab.grd);
+    const platform::RedrawPause redrawOff(tab.grd);
     platform::BusyPointer busy(tab.pointer);
     try {
         return readPlatformExport(tab, path);

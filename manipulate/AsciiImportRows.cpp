@@ -7,21 +7,15 @@
 
 namespace corvalet::manipulate::detail {
 
-Yielder::Yielder(const core::AppState& state, platform::EventPump& pump) : m_pump(&pump), m_quiet(state.quietMode)
+core::JobPacer importPacer(core::RunState& run, platform::EventPump& pump)
 {
-}
-
-bool Yielder::step()
-{
-    if (m_quiet || ++m_lines < kLinesPerYield)
-        return false;
-    m_lines = 0;
-    m_pump->doEvents();
-    return true;
+    core::JobPacer pacer(run, &pump, std::chrono::milliseconds(0));
+    pacer.lookEvery(kLinesPerYield);
+    return pacer;
 }
 
 void fillGridRows(platform::Grid& grd, const RowBuffer& rows, std::string_view separators, int columns,
-                  Yielder* yielder, MissingSamples missing)
+                  core::JobPacer* pacer, MissingSamples missing)
 {
     grd.clearAll();
     grd.setRows(1);
@@ -40,8 +34,8 @@ void fillGridRows(platform::Grid& grd, const RowBuffer& rows, std::string_view s
             grd.setText(row, j, std::string(null ? kGrdMissingSample : value));
         }
         ++row;
-        if (yielder)
-            yielder->step();
+        if (pacer)
+            pacer->pace();
     });
 }
 

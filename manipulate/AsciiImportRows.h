@@ -1,7 +1,8 @@
 #pragma once
 // What the conversion-grid importers share: the accepted lines of a table held in one buffer,
-// the grid filled from them in one pass, the yield to the event loop during long loops, redraw
-// suspension for the whole of an import, and the sample texts that stand for "no value".
+// the grid filled from them in one pass, the pace of the event loop during long loops, and the
+// sample texts that stand for "no value".
+#include "core/JobPacer.h"
 #include "platform/Fields.h"
 #include "platform/Grid.h"
 
@@ -9,9 +10,6 @@
 #include <string>
 #include <string_view>
 
-namespace corvalet::core {
-struct AppState;
-}
 namespace corvalet::platform {
 class EventPump;
 }
@@ -46,33 +44,11 @@ private:
     int m_count = 0;
 };
 
-// Lets the event loop run every so many lines, unless the run is quiet, so that the window
-// stays alive and a cancel request can arrive.
-class Yielder {
-public:
-    static constexpr int kLinesPerYield = 512;
-    Yielder(const core::AppState& state, platform::EventPump& pump);
-    // Call once per line; true when the event loop ran this time.
-    bool step();
-
-private:
-    platform::EventPump* m_pump;
-    bool m_quiet;
-    int m_lines = 0;
-};
-
-// Switches the grid's redrawing off for the lifetime of the guard and back to what it was after.
-class RedrawOff {
-public:
-    explicit RedrawOff(platform::Grid& grid) : m_grid(grid), m_was(grid.redraw()) { grid.setRedraw(false); }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-    ~RedrawOff() { m_grid.setRedraw(m_was); }
-
-private:
-    platform::Grid& m_grid;
-    bool m_was;
-};
+// Lines read or shown between two turns of the event loop.
+inline constexpr int kLinesPerYield = 512;
+// The pace of an import (pace() once per line): the event loop runs every kLinesPerYield lines,
+// unless the run is quiet, so that the window stays alive and a cancel request can arrive.
+[[nodiscard]] core::JobPacer importPacer(core::RunState& run, platform::EventPump& pump);
 
 // What fillGridRows writes for a sample that reads NaN or inf.
 enum class MissingSamples { AsRead, AsNull };
@@ -80,9 +56,9 @@ enum class MissingSamples { AsRead, AsNull };
 // Empties the grid and gives it the header rows plus one row per table line and a label column
 // plus `columns` channel columns; field j of table line i (both from 1) goes to row i + 3,
 // column j. The lines are split with `separators`. The grid is shaped once, so a table of many
-// MB costs one allocation of its cells. `yielder` may be null (no yielding).
+// MB costs one allocation of its cells. `pacer` may be null (no yielding).
 void fillGridRows(platform::Grid& grd, const RowBuffer& rows, std::string_view separators, int columns,
-                  Yielder* yielder, MissingSamples missing = MissingSamples::AsRead);
+                  core::JobPacer* pacer, MissingSamples missing = MissingSamples::AsRead);
 
 // "inf" or "NaN" in any case, with an optional sign: a sample the writers cannot use.
 [[nodiscard]] bool isMissingSample(std::string_view field);

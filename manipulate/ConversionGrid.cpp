@@ -187,7 +187,7 @@ bool pasteClipboardToGrid(ConversionTab& tab)
             setupChannelGrid(tab);
             return true;
         }
-        detail::RedrawOff redrawOff(grd);
+        const platform::RedrawPause redrawOff(grd);
         grd.clearAll();
         // Shrunk before it is widened, so that the new shape never copies a tall old one.
         grd.setRows(kGrdHeaderRows);

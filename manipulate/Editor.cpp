@@ -4,6 +4,7 @@
 #include "manipulate/Editor.h"
 
 #include "core/SectionGrid.h"
+#include "core/SettingsKeys.h"
 #include "manipulate/HeaderGrids.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Text.h"
@@ -15,8 +16,6 @@ namespace corvalet::manipulate {
 
 namespace {
 
-constexpr const char* kSettingsApplication = "Corvalet";
-constexpr const char* kSettingsSection = "Startup";
 constexpr int kDeferredLoadMs = 100;
 constexpr int kDefaultColumnTwips = 600;
 // Room beside a column's widest text, as "Fit" gives it.
@@ -32,11 +31,6 @@ constexpr std::array<std::string_view, 6> kToolsEnabledOnLoad{"ID_Process",    "
 constexpr std::array<std::string_view, 8> kToolsDisabledOnUnload{"ID_Process",      "ID_SAVE",       "ID_SpliceEM",
                                                                  "ID_OpenFilter",   "ID_AddChannel", "ID_DeleteChannel",
                                                                  "ID_SaveAsFilter", "ID_EditLAS"};
-
-platform::Color slotColor(const core::AppState& state, int slot)
-{
-    return platform::Color(std::uint32_t(state.fileColors[std::size_t(slot)]));
-}
 
 } // namespace
 
@@ -188,9 +182,8 @@ void Editor::onLoad()
     ConversionTab conversion = conversionTab();
     setupChannelGrid(conversion);
 
-    m_tvdFile = m_services.settings.getSetting(kSettingsApplication, kSettingsSection, "tvdFile", "");
-    if (!quiet())
-        m_services.eventPump.doEvents();
+    m_tvdFile = core::readSetting(m_services.settings, core::key::tvdFile);
+    m_services.eventPump.doEvents();
 }
 
 void Editor::onUnload()
@@ -237,8 +230,7 @@ void Editor::onTab()
 {
     switch (m_tabb.currentTab()) {
     case editorTab::Visualization:
-        if (!quiet())
-            m_services.eventPump.doEvents();
+        m_services.eventPump.doEvents();
         drawVisual();
         break;
     case editorTab::MakeLas:
@@ -266,8 +258,7 @@ void Editor::fitChannelColumns()
     // sizes every column, the labels too, to its texts alone.
     const int widest = std::max(width, this->width() / 2);
     for (platform::Grid& grid : m_srd) {
-        const bool wasRedraw = grid.redraw();
-        grid.setRedraw(false);
+        const platform::RedrawPause pause(grid);
         if (width == platform::Grid::kFitWidth) {
             grid.autoSizeCols(0, grid.cols() - 1, kColumnSpareTwips);
         } else {
@@ -276,7 +267,6 @@ void Editor::fitChannelColumns()
                 grid.setColWidth(c, std::clamp(grid.colWidth(c), width, widest));
             }
         }
-        grid.setRedraw(wasRedraw);
     }
 }
 
@@ -287,8 +277,7 @@ void Editor::setGridColWid(int width)
         width = kDefaultColumnTwips;
     m_state.gridColWidth = width;
     fitChannelColumns();
-    m_services.settings.saveSetting(kSettingsApplication, kSettingsSection, "gridFontWidth",
-                                    std::to_string(m_state.gridColWidth));
+    core::saveSetting(m_services.settings, core::key::gridFontWidth, std::to_string(m_state.gridColWidth));
 }
 
 } // namespace corvalet::manipulate

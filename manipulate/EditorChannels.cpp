@@ -2,6 +2,7 @@
 // adding and deleting channels, the choice lists and key filters of its rows and its pop-up menus.
 // What a choice in a list row does is in EditorChoices.cpp.
 #include "core/FileUtils.h"
+#include "core/SettingsKeys.h"
 #include "core/TextUtils.h"
 #include "core/WindowHelpers.h"
 #include "functions/FunctionRecord.h"
@@ -21,8 +22,6 @@ using platform::Grid;
 
 namespace {
 
-constexpr const char* kSettingsApplication = "Corvalet";
-constexpr const char* kSettingsSection = "Startup";
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 
@@ -45,11 +44,6 @@ bool isDepthRow(int row)
 std::string tidyDepth(double value)
 {
     return core::trimZeros(platform::formatMask(value, "0.000000000"));
-}
-
-platform::Color slotColor(const core::AppState& state, int slot)
-{
-    return platform::Color(std::uint32_t(state.fileColors[std::size_t(slot)]));
 }
 
 bool columnEmpty(const Grid& grid, int col)
@@ -133,8 +127,7 @@ void Editor::labelChannelRows()
 void Editor::fillNewGrid()
 {
     Grid& grid = m_srd[4];
-    const bool wasRedraw = grid.redraw();
-    grid.setRedraw(false);
+    const platform::RedrawPause pause(grid);
     // The input grids share one column count, the label column and every input curve.
     const int cols = m_srd[0].cols();
     grid.setCols(1);
@@ -181,7 +174,6 @@ void Editor::fillNewGrid()
     }
     for (int c = 0; c < cols; ++c)
         grid.setColAlignment(c, platform::Align::LeftCenter);
-    grid.setRedraw(wasRedraw);
 }
 
 void Editor::fillColDefaults(int col)
@@ -501,7 +493,7 @@ void Editor::srdOLEDragDrop(int index, int row, const std::vector<std::string>& 
     if (paths.empty() || index < 0 || index > kInputSlotCount)
         return;
     m_state.currentLASFile = paths.front();
-    m_services.settings.saveSetting(kSettingsApplication, kSettingsSection, "lasfile", paths.front());
+    core::saveSetting(m_services.settings, core::key::lasFile, paths.front());
     // Rows above the slots' rows name no slot: nothing loads.
     const int slot = index == 4 ? srdRow::slotOf(row) : index;
     if (slot < 0 || slot >= kInputSlotCount)

@@ -5,6 +5,7 @@
 #include "core/HeaderWriter.h"
 #include "core/SectionGrid.h"
 #include "core/SectionReaders.h"
+#include "core/SettingsKeys.h"
 #include "core/TextUtils.h"
 #include "functions/CurveFunctions.h"
 #include "functions/FunctionRecord.h"
@@ -27,12 +28,11 @@ namespace corvalet::manipulate {
 using platform::CheckState;
 using platform::equalsNoCase;
 using platform::Grid;
+using platform::RedrawPause;
 using platform::trimBlanks;
 
 namespace {
 
-constexpr const char* kSettingsApplication = "Corvalet";
-constexpr const char* kSettingsSection = "Startup";
 constexpr int kUseCurveBox = 2;
 constexpr int kUseParameterBox = 3;
 constexpr const char* kSettingsTabCaption = "New File &Properties";
@@ -40,18 +40,6 @@ constexpr const char* kParametersTabCaption = "~&Parameters";
 
 // The header-layout values the program falls back to when a layout cannot work.
 constexpr int kDefaultDot = 6, kDefaultValue = 15, kDefaultColon = 60;
-
-class RedrawPause {
-public:
-    explicit RedrawPause(Grid& grid) : m_grid(grid), m_was(grid.redraw()) { m_grid.setRedraw(false); }
-    RedrawPause(const RedrawPause&) = delete;
-    RedrawPause& operator=(const RedrawPause&) = delete;
-    ~RedrawPause() { m_grid.setRedraw(m_was); }
-
-private:
-    Grid& m_grid;
-    bool m_was;
-};
 
 std::string beforeBar(std::string_view text)
 {
@@ -495,8 +483,7 @@ void Editor::removeFilter()
 
 bool Editor::doOpenFilter()
 {
-    m_state.filterFile =
-        m_services.settings.getSetting(kSettingsApplication, kSettingsSection, "filFile", m_state.filterFile);
+    m_state.filterFile = core::readSetting(m_services.settings, core::key::filterFile, m_state.filterFile);
     std::string extension = "las";
     std::string folder = core::folderOfPath(m_state.filterFile);
     const std::string path =
@@ -505,7 +492,7 @@ bool Editor::doOpenFilter()
     if (path.empty())
         return false;
     m_state.filterFile = path;
-    m_services.settings.saveSetting(kSettingsApplication, kSettingsSection, "filFile", path);
+    core::saveSetting(m_services.settings, core::key::filterFile, path);
     return true;
 }
 

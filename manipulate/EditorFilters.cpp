@@ -2,6 +2,7 @@
 // before each file is processed, column 1 names the filter file, columns 2 and 3 choose whether
 // its ~Curve and ~Parameter sections are applied. Both the filter file cell and the hidden filter
 // row of prd choose the file through a cell button.
+#include "core/SettingsKeys.h"
 #include "manipulate/Editor.h"
 #include "manipulate/SettingsGrid.h"
 
@@ -10,8 +11,7 @@ namespace corvalet::manipulate {
 void Editor::setupFrd()
 {
     platform::Grid& frd = m_frd;
-    const bool wasRedraw = frd.redraw();
-    frd.setRedraw(false);
+    const platform::RedrawPause pause(frd);
     frd.clearAll();
     frd.setRows(2);
     frd.setCols(4);
@@ -22,7 +22,7 @@ void Editor::setupFrd()
     frd.setText(0, frdCol::UseCurve, "Use\r\n~Curve");
     frd.setText(0, frdCol::UseParameter, "Use\r\n~Parameter");
     frd.setRangeBold(0, 0, 0, 3, true);
-    m_state.filterFile = m_services.settings.getSetting("Corvalet", "Startup", "filFile", m_state.filterFile);
+    m_state.filterFile = core::readSetting(m_services.settings, core::key::filterFile, m_state.filterFile);
     frd.setText(1, frdCol::FilterFile, m_state.filterFile);
     for (int c : {frdCol::ApplyWhenProcessing, frdCol::UseCurve, frdCol::UseParameter})
         frd.setCheckState(1, c, platform::CheckState::Unchecked);
@@ -30,7 +30,6 @@ void Editor::setupFrd()
         frd.setColAlignment(c, platform::Align::LeftCenter);
     frd.autoSizeRows(0, 0);
     frd.autoSizeCols(0, frd.cols() - 1, 100);
-    frd.setRedraw(wasRedraw);
 }
 
 void Editor::connectFilterEvents()

@@ -8,6 +8,7 @@
 #include "core/HeaderLines.h"
 #include "core/SectionGrid.h"
 #include "core/SectionReaders.h"
+#include "core/SettingsKeys.h"
 #include "core/TextUtils.h"
 #include "functions/Library.h"
 #include "manipulate/Editor.h"
@@ -24,25 +25,11 @@ namespace corvalet::manipulate {
 
 using platform::CheckState;
 using platform::Grid;
+using platform::RedrawPause;
 
 namespace {
 
-constexpr const char* kSettingsApplication = "Corvalet";
-constexpr const char* kSettingsSection = "Startup";
 constexpr std::size_t kHeadBytes = 4096;
-
-// Switches a grid's redrawing off for a fill and back on however the fill ends.
-class RedrawPause {
-public:
-    explicit RedrawPause(Grid& grid) : m_grid(grid), m_was(grid.redraw()) { m_grid.setRedraw(false); }
-    RedrawPause(const RedrawPause&) = delete;
-    RedrawPause& operator=(const RedrawPause&) = delete;
-    ~RedrawPause() { m_grid.setRedraw(m_was); }
-
-private:
-    Grid& m_grid;
-    bool m_was;
-};
 
 std::string fourDecimals(double value)
 {
@@ -454,7 +441,7 @@ void Editor::freeSlot(int slot)
         if (slotUsed(k))
             current = m_state.fileInfo[std::size_t(k)].filePath;
     m_state.currentLASFile = current;
-    m_services.settings.saveSetting(kSettingsApplication, kSettingsSection, "lasfile", current);
+    core::saveSetting(m_services.settings, core::key::lasFile, current);
     bool rebuilt = false;
     for (int k = 0; k < kInputSlotCount; ++k)
         if (slotUsed(k))

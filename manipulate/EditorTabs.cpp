@@ -3,6 +3,7 @@
 // conversion grid grd with its buttons, channel-count box and header template (ConversionGrid.h).
 #include "core/FileUtils.h"
 #include "core/SectionGrid.h"
+#include "core/SettingsKeys.h"
 #include "core/TextUtils.h"
 #include "manipulate/Editor.h"
 #include "platform/FileDialogs.h"
@@ -14,8 +15,6 @@ namespace corvalet::manipulate {
 
 namespace {
 
-constexpr const char* kSettingsApplication = "Corvalet";
-constexpr const char* kSettingsSection = "Startup";
 constexpr int kDigitsOnly = 8; // filterKeyAscii mode: a channel count is a whole number
 constexpr int kAutoDelimiter = 3;
 constexpr int kCtrlC = 67;
@@ -115,7 +114,7 @@ void Editor::tvdBut_Click(int index)
         }
         if (result.ok()) {
             m_tvdFile = path;
-            m_services.settings.saveSetting(kSettingsApplication, kSettingsSection, "tvdFile", m_tvdFile);
+            core::saveSetting(m_services.settings, core::key::tvdFile, m_tvdFile);
         }
         break;
     }

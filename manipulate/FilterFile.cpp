@@ -77,13 +77,13 @@ const RawItem* findItem(const std::vector<RawItem>& items, char section, std::st
     return nullptr;
 }
 
-std::string functionKeys(const core::AppState& state)
+std::string functionKeys(const core::ConstantTables& constants)
 {
     std::string keys;
-    for (int row = 1; row <= state.funTable.rowUpper(); ++row) {
+    for (int row = 1; row <= constants.funTable.rowUpper(); ++row) {
         if (!keys.empty())
             keys += ", ";
-        keys += state.funTable(2, row);
+        keys += constants.funTable(2, row);
     }
     return keys;
 }
@@ -102,7 +102,8 @@ std::optional<int> rockNumber(std::string_view word)
 }
 
 // "FUN=RHOB,BULKDEN2PORO,2650,1000": the input curve, the function key and up to four parameters.
-core::Result parseFunction(const core::AppState& state, const Faults& faults, const RawItem& raw, FilterFunction& out)
+core::Result parseFunction(const core::ConstantTables& constants, const Faults& faults, const RawItem& raw,
+                           FilterFunction& out)
 {
     using namespace functions::FunctionNumber;
     const std::string& settings = raw.item.settings;
@@ -121,10 +122,11 @@ core::Result parseFunction(const core::AppState& state, const Faults& faults, co
         return faults.at(raw, "FUN= names no input curve");
     const std::string key(trimBlanks(fields.field(2)));
     if (key.empty())
-        return faults.at(raw, "The function request names no function; the functions are " + functionKeys(state));
-    out.function = core::curveFunctionIndex(state, key);
+        return faults.at(raw, "The function request names no function; the functions are " + functionKeys(constants));
+    out.function = core::curveFunctionIndex(constants, key);
     if (out.function < 0 || out.function >= functions::functionCount)
-        return faults.at(raw, quotedText(key) + " is not a curve function; the functions are " + functionKeys(state));
+        return faults.at(raw,
+                         quotedText(key) + " is not a curve function; the functions are " + functionKeys(constants));
 
     std::array<std::string, 4> f;
     for (int i = 0; i < 4; ++i)
@@ -334,7 +336,7 @@ core::TextTable filterItemTable(const std::vector<FilterItem>& items)
     return table;
 }
 
-core::Result readFilterFile(const core::AppState& state, const std::string& path, FilterFile& filter)
+core::Result readFilterFile(const core::ConstantTables& constants, const std::string& path, FilterFile& filter)
 {
     filter = FilterFile{};
     const Faults faults(path);
@@ -436,7 +438,7 @@ core::Result readFilterFile(const core::AppState& state, const std::string& path
         channel.item = raw.item;
         if (platform::containsNoCase(raw.item.settings, "FUN=")) {
             FilterFunction function;
-            if (auto bad = parseFunction(state, faults, raw, function); !bad)
+            if (auto bad = parseFunction(constants, faults, raw, function); !bad)
                 return bad;
             channel.function = std::move(function);
         } else {

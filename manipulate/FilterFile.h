@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace corvalet::core {
-struct AppState;
+struct ConstantTables;
 }
 
 namespace corvalet::manipulate {
@@ -81,6 +81,6 @@ struct FilterFile {
 // setting that is no usable value, a ~Curve item named twice, a function request that cannot
 // work (an unknown function key, a matrix that is not SAND, LIME or DOLO, equal matrix and fluid
 // values), or a bracketed value whose table cannot be found.
-core::Result readFilterFile(const core::AppState& state, const std::string& path, FilterFile& filter);
+core::Result readFilterFile(const core::ConstantTables& constants, const std::string& path, FilterFile& filter);
 
 } // namespace corvalet::manipulate

@@ -13,23 +13,12 @@
 namespace corvalet::manipulate {
 
 using platform::Grid;
+using platform::RedrawPause;
 
 namespace {
 
 constexpr std::array<const char*, kHeaderGridCols> kHeadings{"MNEM", ".", "UNIT", "VALUE", ":", "DESC"};
 constexpr int kTableFields = 3; // mnemonic, unit, value, description
-
-// Switches the grid's redrawing off for the fill and on again however the fill ends.
-class RedrawPause {
-public:
-    explicit RedrawPause(Grid& grid) : m_grid(grid) { m_grid.setRedraw(false); }
-    RedrawPause(const RedrawPause&) = delete;
-    RedrawPause& operator=(const RedrawPause&) = delete;
-    ~RedrawPause() { m_grid.setRedraw(true); }
-
-private:
-    Grid& m_grid;
-};
 
 // One item line's cells; an empty table row (a missing section) stays an empty grid row.
 void writeItem(Grid& grid, int row, const core::TextTable& table, int item)

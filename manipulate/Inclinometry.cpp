@@ -17,6 +17,7 @@
 namespace corvalet::manipulate {
 
 using platform::Grid;
+using platform::RedrawPause;
 namespace MsgResult = platform::MsgResult;
 namespace MsgStyle = platform::MsgStyle;
 
@@ -64,19 +65,6 @@ void fitColumns(Grid& trd)
     trd.autoSizeCols(trdCol::MD, trdCol::Azimuth, kSpareTwips);
     trd.setColWidth(trdCol::Label, 2 * trd.colWidth(trdCol::MD));
 }
-
-// Suspends the grid's redrawing while the whole table is rewritten.
-class RedrawPause {
-public:
-    explicit RedrawPause(Grid& grid) : m_grid(grid), m_was(grid.redraw()) { grid.setRedraw(false); }
-    RedrawPause(const RedrawPause&) = delete;
-    RedrawPause& operator=(const RedrawPause&) = delete;
-    ~RedrawPause() { m_grid.setRedraw(m_was); }
-
-private:
-    Grid& m_grid;
-    bool m_was;
-};
 
 // The separators of survey files: blank, comma and tab (runs of blanks count as one).
 constexpr std::string_view kSurveySeparators = " ,\t";

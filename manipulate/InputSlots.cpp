@@ -14,9 +14,9 @@ namespace corvalet::manipulate {
 
 namespace {
 
-bool slotUsed(const core::AppState& state, int slot)
+bool slotUsed(const core::InputData& inputs, int slot)
 {
-    return slot >= 0 && slot < kInputSlotCount && !state.fileInfo[std::size_t(slot)].filePath.empty();
+    return slot >= 0 && slot < kInputSlotCount && !inputs.fileInfo[std::size_t(slot)].filePath.empty();
 }
 
 // A quotient that floating point leaves a hair off a whole number still counts as whole.
@@ -27,38 +27,43 @@ bool isWhole(double q)
 
 } // namespace
 
+platform::Color slotColor(const core::ConstantTables& constants, int slot)
+{
+    return platform::Color(std::uint32_t(constants.fileColors[std::size_t(slot)]));
+}
+
 int curveCount(const std::vector<core::CurveInfoRec>& curves)
 {
     return curves.empty() ? 0 : int(curves.size()) - 1;
 }
 
-int slotCurveCount(const core::AppState& state, int slot)
+int slotCurveCount(const core::InputData& inputs, int slot)
 {
-    return slotUsed(state, slot) ? curveCount(state.curveInfo[std::size_t(slot)]) : 0;
+    return slotUsed(inputs, slot) ? curveCount(inputs.curveInfo[std::size_t(slot)]) : 0;
 }
 
-int slotColumnOffset(const core::AppState& state, int slot)
+int slotColumnOffset(const core::InputData& inputs, int slot)
 {
     int offset = 0;
     for (int k = 0; k < slot && k < kInputSlotCount; ++k)
-        offset += slotCurveCount(state, k);
+        offset += slotCurveCount(inputs, k);
     return offset;
 }
 
-int totalCurveCount(const core::AppState& state)
+int totalCurveCount(const core::InputData& inputs)
 {
-    return slotColumnOffset(state, kInputSlotCount);
+    return slotColumnOffset(inputs, kInputSlotCount);
 }
 
-int headerSourceSlot(const core::AppState& state, std::string_view namedPath)
+int headerSourceSlot(const core::InputData& inputs, std::string_view namedPath)
 {
     const std::string_view wanted = platform::trimBlanks(namedPath);
     if (!wanted.empty())
         for (int k = 0; k < kInputSlotCount; ++k)
-            if (slotUsed(state, k) && core::sameFile(state.fileInfo[std::size_t(k)].filePath, std::string(wanted)))
+            if (slotUsed(inputs, k) && core::sameFile(inputs.fileInfo[std::size_t(k)].filePath, std::string(wanted)))
                 return k;
     for (int k = 0; k < kInputSlotCount; ++k)
-        if (slotUsed(state, k))
+        if (slotUsed(inputs, k))
             return k;
     return -1;
 }
@@ -106,13 +111,13 @@ bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, 
     return any;
 }
 
-std::string loadedDepthUnit(const core::AppState& state)
+std::string loadedDepthUnit(const core::InputData& inputs)
 {
     std::string shared;
     for (int k = 0; k < kInputSlotCount; ++k) {
-        if (!slotUsed(state, k))
+        if (!slotUsed(inputs, k))
             continue;
-        const std::string unit = outputDepthUnit(state.fileInfo[std::size_t(k)].rangeUnit);
+        const std::string unit = outputDepthUnit(inputs.fileInfo[std::size_t(k)].rangeUnit);
         const std::string letter = platform::equalsNoCase(unit.substr(0, 1), "M") ? "M" : "F";
         if (!shared.empty() && shared != letter)
             return {};

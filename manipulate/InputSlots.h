@@ -5,6 +5,7 @@
 // (Editor::Open4Files); what can be said without a window is here.
 #include "core/Records.h"
 #include "core/Table.h"
+#include "platform/Control.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,9 @@
 
 namespace corvalet::core {
 struct AppState;
-}
+struct ConstantTables;
+struct InputData;
+} // namespace corvalet::core
 
 namespace corvalet::manipulate {
 
@@ -30,20 +33,23 @@ inline constexpr int Index = 5; // hidden: the curve's number within its file
 } // namespace slotRow
 inline constexpr int kSlotGridRows = 6;
 
+// The colour that marks an input slot wherever its file or curves are shown.
+[[nodiscard]] platform::Color slotColor(const core::ConstantTables& constants, int slot);
+
 // The curves of a curve array that the grids show: element 0 is the index curve and is left
 // out, so an array of n + 1 records has n curves (an empty array has none).
 [[nodiscard]] int curveCount(const std::vector<core::CurveInfoRec>& curves);
 // The curves of a slot as the shared column layout counts them: a free slot counts 0, whatever
 // its curve array still holds.
-[[nodiscard]] int slotCurveCount(const core::AppState& state, int slot);
+[[nodiscard]] int slotCurveCount(const core::InputData& inputs, int slot);
 // The column before the first curve of `slot` in every input grid: the curves of the used
 // slots before it. Slot k's curve j stands in column slotColumnOffset(k) + j.
-[[nodiscard]] int slotColumnOffset(const core::AppState& state, int slot);
+[[nodiscard]] int slotColumnOffset(const core::InputData& inputs, int slot);
 // The curves of all four slots; every input grid has this many columns plus the label column.
-[[nodiscard]] int totalCurveCount(const core::AppState& state);
+[[nodiscard]] int totalCurveCount(const core::InputData& inputs);
 // The input whose header the new file copies: the used slot whose file is `namedPath` (prd's
 // "Header File"), else the first used slot. -1 when no input is loaded.
-[[nodiscard]] int headerSourceSlot(const core::AppState& state, std::string_view namedPath);
+[[nodiscard]] int headerSourceSlot(const core::InputData& inputs, std::string_view namedPath);
 
 // The depth unit of the new file from an input's STOP unit: "FT", "F" and "M" (any case) stay as
 // written; any other unit is "M" when it begins with an M, else "F" (an empty unit too).
@@ -61,7 +67,7 @@ bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, 
 // The depth unit the loaded inputs share: "M" when every loaded file's depths are in metres, "F"
 // when every one's are in feet (as outputDepthUnit reads their STOP units); "" when no file is
 // loaded or their units differ.
-[[nodiscard]] std::string loadedDepthUnit(const core::AppState& state);
+[[nodiscard]] std::string loadedDepthUnit(const core::InputData& inputs);
 // The VERS text of the new file: a version that reads as 2 or 1.2 is written "2.0" or "1.2";
 // any other text stays as it is.
 [[nodiscard]] std::string outputVersText(std::string_view versText);

@@ -1,6 +1,7 @@
 #include "manipulate/SettingsGrid.h"
 
 #include "core/AppState.h"
+#include "core/SettingsKeys.h"
 #include "core/TextUtils.h"
 #include "manipulate/InputSlots.h"
 #include "platform/Numbers.h"
@@ -17,8 +18,6 @@ using platform::Grid;
 
 namespace {
 
-constexpr const char* kSettingsApplication = "Corvalet";
-constexpr const char* kSettingsSection = "Startup";
 constexpr int kInputSlots = 4;
 
 // Labels of column 0 by row; rows 17 and 23 have none.
@@ -60,9 +59,9 @@ CheckState checkedIf(bool on)
     return on ? CheckState::Checked : CheckState::Unchecked;
 }
 
-bool slotUsed(const core::AppState& state, int slot)
+bool slotUsed(const core::InputData& inputs, int slot)
 {
-    return !state.fileInfo[std::size_t(slot)].filePath.empty();
+    return !inputs.fileInfo[std::size_t(slot)].filePath.empty();
 }
 
 // "1" and "2" are the two check states; anything else (a non-number reads as 0) keeps the row
@@ -70,7 +69,7 @@ bool slotUsed(const core::AppState& state, int slot)
 CheckState storedRenameDups(const platform::Settings& settings)
 {
     const double value =
-        platform::leadingNumber(settings.getSetting(kSettingsApplication, kSettingsSection, kRenameDupsKey, "1"));
+        platform::leadingNumber(core::readSetting(settings, core::key::renameDups, core::defaults::renameDups));
     if (value == 2)
         return CheckState::Unchecked;
     return CheckState::Checked;
@@ -157,21 +156,21 @@ std::string settingColumnList(const core::AppState& state, int row)
 }
 
 // The format setting a header-format row feeds.
-int* formatSetting(core::AppState& state, int row)
+int* formatSetting(core::FormatSettings& format, int row)
 {
     switch (row) {
     case prdRow::FormatDot:
-        return &state.dotPos;
+        return &format.dotPos;
     case prdRow::FormatValue:
-        return &state.valuePos;
+        return &format.valuePos;
     case prdRow::FormatColon:
-        return &state.colonPos;
+        return &format.colonPos;
     case prdRow::FormatColonPlus:
-        return &state.colonPlusPos;
+        return &format.colonPlusPos;
     case prdRow::DataWidth:
-        return &state.dataWidth;
+        return &format.dataWidth;
     case prdRow::DataDecimals:
-        return &state.dataDecimals;
+        return &format.dataDecimals;
     default:
         return nullptr;
     }
@@ -255,8 +254,7 @@ double parseSampleRate(std::string_view text, std::string_view depthUnit)
 
 void fillPrd(Grid& prd, const core::AppState& state, const platform::Settings& settings)
 {
-    const bool wasRedraw = prd.redraw();
-    prd.setRedraw(false);
+    const platform::RedrawPause pause(prd);
     prd.clearAll();
     prd.setRows(kPrdRows);
     prd.setCols(kPrdCols);
@@ -288,15 +286,14 @@ void fillPrd(Grid& prd, const core::AppState& state, const platform::Settings& s
     prd.setRowHidden(prdRow::FilterFile, true);
     shadeAppearance(prd);
     prd.autoSizeCols(0, kPrdCols - 1, 100);
-    prd.setRedraw(wasRedraw);
 }
 
-void checkFormatSpec(Grid& prd, const core::AppState& state)
+void checkFormatSpec(Grid& prd, const core::FormatSettings& format)
 {
     prd.setRangeBackColor(prdRow::FormatDot, kPrdSettingCol, prdRow::DataDecimals, kPrdSettingCol, kWhite);
-    const int dot = state.dotPos;
-    const int value = state.valuePos;
-    const int colon = state.colonPos;
+    const int dot = format.dotPos;
+    const int value = format.valuePos;
+    const int colon = format.colonPos;
     struct Rule {
         bool applies;
         int row;
@@ -354,7 +351,7 @@ void prdAfterEdit(Grid& prd, core::AppState& state, platform::Settings& settings
         checkFormatSpec(prd, state);
     } else if (row == prdRow::RenameDuplicates && col == kPrdSettingCol) {
         const bool checked = prd.checkState(row, col) == CheckState::Checked;
-        settings.saveSetting(kSettingsApplication, kSettingsSection, kRenameDupsKey, checked ? "1" : "2");
+        core::saveSetting(settings, core::key::renameDups, checked ? "1" : "2");
     }
 }
 

@@ -15,7 +15,8 @@
 
 namespace corvalet::core {
 struct AppState;
-}
+struct FormatSettings;
+} // namespace corvalet::core
 
 namespace corvalet::manipulate {
 
@@ -71,10 +72,6 @@ inline constexpr platform::Color kWhite = platform::rgb(255, 255, 255);
 inline constexpr platform::Color kFormatErrorColor = platform::rgb(255, 0, 0);
 inline constexpr platform::Color kFormatWarningColor = platform::rgb(255, 255, 128);
 
-// The settings key of "Rename Duplicates?" (application "Corvalet", section "Startup"): the check
-// state itself, "1" checked or "2" unchecked.
-inline constexpr const char* kRenameDupsKey = "renamedups";
-
 // One entry of the Sample Rate choices: the text the list shows and the rate in inches.
 struct SampleRateChoice {
     std::string_view text;
@@ -105,7 +102,7 @@ void fillPrd(platform::Grid& prd, const core::AppState& state, const platform::S
 // Marks the first impossible header-format position (dotPos, valuePos, colonPos) in column 1 of
 // rows 11 to 13: red when it cannot work, light yellow when it leaves too little room. Rows 11 to
 // 16 are white otherwise. Changes no value.
-void checkFormatSpec(platform::Grid& prd, const core::AppState& state);
+void checkFormatSpec(platform::Grid& prd, const core::FormatSettings& format);
 
 // The choice list the cell editor offers for (row, col): "" for free text, "..." for the cell
 // button of the filter row.

@@ -428,12 +428,10 @@ void Grid::setColAlignment(int col, Align align)
 template<class Fn> void Grid::forRange(int r1, int c1, int r2, int c2, Fn&& each)
 {
     // One collected notice for the whole range.
-    const bool wasRedraw = m_redraw;
-    setRedraw(false);
+    const RedrawPause pause(*this);
     for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
         for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c)
             each(r, c);
-    setRedraw(wasRedraw);
 }
 
 void Grid::setRangeBackColor(int r1, int c1, int r2, int c2, Color color)
@@ -565,8 +563,7 @@ void Grid::autoSizeCols(int c1, int c2, int extraTwips)
     if (c1 > c2)
         std::swap(c1, c2);
     c1 = std::max(c1, 0), c2 = std::min(c2, m_cols - 1);
-    const bool wasRedraw = m_redraw;
-    setRedraw(false);
+    const RedrawPause pause(*this);
     const auto measure = m_measure.current();
     for (int c = c1; c <= c2; ++c) {
         int widest = 0;
@@ -583,7 +580,6 @@ void Grid::autoSizeCols(int c1, int c2, int extraTwips)
         if (!measure)
             m_colEstimated[std::size_t(c)] = extraTwips;
     }
-    setRedraw(wasRedraw);
 }
 
 void Grid::autoSizeRows(int r1, int r2)
@@ -591,8 +587,7 @@ void Grid::autoSizeRows(int r1, int r2)
     if (r1 > r2)
         std::swap(r1, r2);
     r1 = std::max(r1, 0), r2 = std::min(r2, m_rows - 1);
-    const bool wasRedraw = m_redraw;
-    setRedraw(false);
+    const RedrawPause pause(*this);
     const int lineTwips = int(fontSize() * 20.0 * 1.25); // points to twips, with leading
     for (int r = r1; r <= r2; ++r) {
         int lines = 1;
@@ -600,7 +595,6 @@ void Grid::autoSizeRows(int r1, int r2)
             lines = std::max(lines, countLines(m_text[index(r, c)]));
         setRowHeight(r, lines == 1 ? -1 : lines * lineTwips + 4 * kTwipsPerPixel);
     }
-    setRedraw(wasRedraw);
 }
 
 // ---------------------------------------------------------------- selection

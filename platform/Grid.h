@@ -303,4 +303,19 @@ private:
     TextMeasureHook m_measure;
 };
 
+// Switches a grid's redrawing off for the lifetime of the guard and back to what it was before,
+// however the work in between ends: a fill inside another fill leaves redrawing off for the outer
+// one, which turns it on when it is done.
+class RedrawPause {
+public:
+    explicit RedrawPause(Grid& grid) : m_grid(grid), m_was(grid.redraw()) { m_grid.setRedraw(false); }
+    RedrawPause(const RedrawPause&) = delete;
+    RedrawPause& operator=(const RedrawPause&) = delete;
+    ~RedrawPause() { m_grid.setRedraw(m_was); }
+
+private:
+    Grid& m_grid;
+    bool m_was;
+};
+
 } // namespace corvalet::platform

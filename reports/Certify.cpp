@@ -1,6 +1,7 @@
 #include "reports/Certify.h"
 
 #include "core/FileUtils.h"
+#include "core/JobPacer.h"
 #include "core/WindowHelpers.h"
 #include "platform/Log.h"
 
@@ -141,10 +142,7 @@ Result Certify::doBatchChecks(const CertifyJob& job)
 {
     core::AppState& state = job.state;
     state.userCancelled = false;
-    const auto yield = [&] {
-        if (!state.quietMode && job.yield)
-            job.yield();
-    };
+    core::JobPacer pacer(state, job.yield);
     core::TextTable& results = state.certifyResults;
     const int last = results.fieldUpper() >= 1 ? std::min(results.rowUpper(), m_crd.rows() - 1) : 0;
 
@@ -158,7 +156,7 @@ Result Certify::doBatchChecks(const CertifyJob& job)
     state.progressText = batchStartText;
     if (last >= 1)
         state.procInFile = results(0, 1);
-    yield();
+    pacer.yieldNow();
 
     options[certifyOption::wrap] = m_cOpt.value() == 0 ? "" : " /W";
     options[certifyOption::repair] = m_fixChk.value() == 1 ? " /R" : "";
@@ -179,7 +177,7 @@ Result Certify::doBatchChecks(const CertifyJob& job)
         state.procOutFile = resultPath;
         state.progressText = batchFileText;
         state.progressFraction = static_cast<float>(i) / static_cast<float>(last);
-        yield();
+        pacer.yieldNow();
 
         std::string text;
         if (inputs.count(diskName(resultPath)) != 0)

@@ -81,9 +81,9 @@ std::string certifyFailedText(const std::string& file)
     return "Error while running, or unable to run Vettrix. No results for " + file + "  are available.";
 }
 
-std::string countryOption(const core::AppState& state)
+std::string countryOption(const core::UnitSettings& units)
 {
-    return platform::equalsNoCase(state.country, "Canada") ? " /C" : " /U";
+    return platform::equalsNoCase(units.country, "Canada") ? " /C" : " /U";
 }
 
 bool validCertifyOptions(const CertifyOptions& options)

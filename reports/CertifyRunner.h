@@ -39,7 +39,7 @@ inline constexpr const char* certifyFailedTitle = "Certify Not Possible";
 inline constexpr const char* afterCheckTitle = "File Failed Vettrix!";
 
 // " /C" when the country setting is "Canada" (ASCII case ignored), else " /U".
-[[nodiscard]] std::string countryOption(const core::AppState& state);
+[[nodiscard]] std::string countryOption(const core::UnitSettings& units);
 // Whether options 1 to 3 hold accepted values.
 [[nodiscard]] bool validCertifyOptions(const CertifyOptions& options);
 // Whether a result reports problems.

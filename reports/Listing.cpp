@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/HeaderWriter.h"
 #include "core/SectionReaders.h"
+#include "core/SettingsKeys.h"
 #include "core/Table.h"
 #include "core/TextUtils.h"
 #include "platform/FileDialogs.h"
@@ -19,8 +20,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kApplication = "Corvalet";
-constexpr const char* kSection = "Startup";
 constexpr int kPriceRoomTwips = 900;
 constexpr int kSeparatorTwips = 240;
 
@@ -29,9 +28,9 @@ double cellNumber(const Grid& grid, int row, int col)
     return leadingNumber(grid.text(row, col));
 }
 
-bool isCanada(const core::AppState& state)
+bool isCanada(const core::UnitSettings& units)
 {
-    return equalsNoCase(trimBlanks(state.country), "Canada");
+    return equalsNoCase(trimBlanks(units.country), "Canada");
 }
 
 } // namespace
@@ -113,26 +112,18 @@ Listing::Listing(core::AppState& state, Settings& settings, Dialogs& dialogs, Cl
     }));
 }
 
-std::string Listing::setting(const char* key, const char* fallback) const
-{
-    return m_settings.getSetting(kApplication, kSection, key, fallback);
-}
-
-void Listing::saveSetting(const char* key, const std::string& value)
-{
-    m_settings.saveSetting(kApplication, kSection, key, value);
-}
-
 void Listing::onLoad()
 {
     m_state.listOpen = true;
     if (m_hooks.initForm)
         m_hooks.initForm(*this);
     tabb.setCurrentTab(0);
-    m_pricePerCurveFoot = static_cast<float>(leadingNumber(setting(listKey::pricePerCurveFoot, "0.042")));
+    m_pricePerCurveFoot = static_cast<float>(
+        leadingNumber(core::readSetting(m_settings, core::key::pricePerCurveFoot, core::defaults::pricePerCurveFoot)));
     if (m_pricePerCurveFoot == 0)
         m_pricePerCurveFoot = 0.042f;
-    m_minPrice = static_cast<float>(leadingNumber(setting(listKey::minPrice, "150.00")));
+    m_minPrice =
+        static_cast<float>(leadingNumber(core::readSetting(m_settings, core::key::minPrice, core::defaults::minPrice)));
     if (m_hooks.setJobTools)
         m_hooks.setJobTools(true);
     setUpSrd(2);
@@ -148,7 +139,7 @@ void Listing::onUnload()
     if (m_state.jobRunning)
         m_state.userCancelled = true;
     m_state.listOpen = false;
-    if (!m_state.quietMode && m_pump)
+    if (m_pump)
         m_pump->doEvents();
 }
 
@@ -180,7 +171,7 @@ void Listing::buildOrd()
         ord.setCheckState(row, ordCol::setting, CheckState::Checked);
 
     // The header items: the saved choice, else the usual ones.
-    const std::string saved = toUpper(trimBlanks(setting(listKey::listDef, "")));
+    const std::string saved = toUpper(trimBlanks(core::readSetting(m_settings, core::key::listDef)));
     if (saved.empty()) {
         static constexpr const char* defaults[] = {"COMP", "WELL", "STRT", "STOP", "STEP"};
         for (int i = 0; i < 5; ++i)
@@ -306,10 +297,10 @@ void Listing::onOrdAfterEdit(int row, int col)
         return;
     if (row == priceRow::rate) {
         m_pricePerCurveFoot = static_cast<float>(cellNumber(ord, row, col));
-        saveSetting(listKey::pricePerCurveFoot, formatMask(m_pricePerCurveFoot, "0.0000"));
+        core::saveSetting(m_settings, core::key::pricePerCurveFoot, formatMask(m_pricePerCurveFoot, "0.0000"));
     } else if (row == priceRow::minimum) {
         m_minPrice = static_cast<float>(cellNumber(ord, row, col));
-        saveSetting(listKey::minPrice, formatMask(m_minPrice, "0.0000"));
+        core::saveSetting(m_settings, core::key::minPrice, formatMask(m_minPrice, "0.0000"));
     }
     CalcPrice();
 }
@@ -445,8 +436,7 @@ void Listing::setVrdLabels()
 
 void Listing::drawListChart()
 {
-    const bool wasRedraw = vrd.redraw();
-    vrd.setRedraw(false);
+    const platform::RedrawPause pause(vrd);
     if (sChk.value() == 1 && vrd.cols() >= 3) {
         bool swapped = true;
         while (swapped) {
@@ -482,7 +472,6 @@ void Listing::drawListChart()
         }
     }
     pic.setPicture(chartPicture(vrd));
-    vrd.setRedraw(wasRedraw);
 }
 
 void Listing::onVrdBeforeEdit(int row, int col, bool& cancel)
@@ -534,7 +523,7 @@ Result runListingJob(Listing& list, const std::vector<std::string>& files, const
 {
     core::AppState& state = job.state;
     state.userCancelled = false;
-    job.settings.saveSetting(kApplication, kSection, listKey::listDef, list.listDefFromGrid());
+    core::saveSetting(job.settings, core::key::listDef, list.listDefFromGrid());
     if (files.empty())
         return Result::done();
 
@@ -543,7 +532,7 @@ Result runListingJob(Listing& list, const std::vector<std::string>& files, const
         return Result::done();
     }
 
-    std::string listingFile = job.settings.getSetting(kApplication, kSection, listKey::listingFile, state.listingFile);
+    std::string listingFile = core::readSetting(job.settings, core::key::listingFile, state.listingFile);
     if (listingFile.empty())
         listingFile = core::changeExtension(state.currentLASFile, "txt");
     std::string extension = "txt";
@@ -553,7 +542,7 @@ Result runListingJob(Listing& list, const std::vector<std::string>& files, const
     if (chosen.empty())
         return Result::cancellation();
     state.listingFile = chosen;
-    job.settings.saveSetting(kApplication, kSection, listKey::listingFile, chosen);
+    core::saveSetting(job.settings, core::key::listingFile, chosen);
     state.procOutFile = chosen;
 
     ListingContext context;

@@ -5,6 +5,7 @@
 // curves) with the interval chart `pic` under it, one bar per file coloured by its RUN. The
 // window does not list by itself: the progress window runs runListingJob while it is open.
 #include "core/AppState.h"
+#include "core/JobPacer.h"
 #include "platform/BusyPointer.h"
 #include "platform/Clipboard.h"
 #include "platform/Control.h"
@@ -15,7 +16,6 @@
 #include "platform/Result.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
-#include "reports/JobPacer.h"
 #include "reports/ListingReport.h"
 
 #include <filesystem>
@@ -37,14 +37,6 @@ inline constexpr const char* runProblemTitle = "Problem Replacing Value";
 inline constexpr const char* runFailedText = "Unable to replace RUN Value. Edit manually. ";
 inline constexpr const char* runMissingText = "Unable to replace RUN Value, as no RUN parameter exists in the ~P "
                                               "section. Edit manually and add RUN to the ~Parameter section";
-
-// Settings keys (application "Corvalet", section "Startup").
-namespace listKey {
-inline constexpr const char* pricePerCurveFoot = "pricepercurvefoot";
-inline constexpr const char* minPrice = "minPrice";
-inline constexpr const char* listDef = "listdef";
-inline constexpr const char* listingFile = "mwLFile";
-} // namespace listKey
 
 // Grid ord: the options in columns 0 (label) and 1 (setting), the pricing in 4 and 5.
 namespace ordRow {
@@ -168,8 +160,6 @@ private:
     void onVrdBeforeEdit(int row, int col, bool& cancel);
     void onVrdAfterEdit(int row, int col);
     void onRunEdited(int col);
-    [[nodiscard]] std::string setting(const char* key, const char* fallback) const;
-    void saveSetting(const char* key, const std::string& value);
 
     core::AppState& m_state;
     platform::Settings& m_settings;
@@ -191,7 +181,7 @@ struct ListingJob {
     core::AppState& state;
     platform::Dialogs& dialogs;
     platform::Settings& settings;
-    JobPacer& pacer;
+    core::JobPacer& pacer;
     std::filesystem::path tempFolder;            // one-line copies of wrapped files
     std::string date;                            // the report's date; empty: today
     platform::EventPump* pump = nullptr;         // runs pending events before the save dialog

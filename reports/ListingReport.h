@@ -5,10 +5,10 @@
 // the channels found over all files and the cost estimate. The report is written completely to
 // a temporary file beside its target and renamed over it only then, so a cancelled or failed
 // listing leaves an earlier report as it was.
+#include "core/JobPacer.h"
 #include "platform/BusyPointer.h"
 #include "platform/Dialogs.h"
 #include "platform/Result.h"
-#include "reports/JobPacer.h"
 
 #include <ctime>
 #include <filesystem>
@@ -55,7 +55,7 @@ struct ListingSummary {
 
 struct ListingContext {
     platform::Dialogs* dialogs = nullptr;        // the analysis warnings
-    JobPacer* pacer = nullptr;                   // progress, yields and the cancel flag
+    core::JobPacer* pacer = nullptr;             // progress, yields and the cancel flag
     std::filesystem::path tempFolder;            // one-line copies of wrapped files
     std::string date;                            // "dd-mmm-yyyy"; empty: today
     platform::PointerDisplay* pointer = nullptr; // the hourglass

@@ -386,8 +386,7 @@ void Toolbox::onLoad()
     // Until a file shows, the caption over the empty grid says where one comes from.
     asd.setTag(toolsNoFileHint);
     m_state.searchFile = m_state.currentLASFile;
-    if (!m_state.quietMode)
-        m_context.pump().doEvents();
+    m_context.pump().doEvents();
     if (!m_state.currentLASFile.empty()) {
         m_state.viewFile = m_state.currentLASFile;
         if (core::fileExists(m_state.viewFile))

@@ -52,14 +52,12 @@ AboutBox::AboutBox(core::WindowContext& context, std::filesystem::path dataFolde
 void AboutBox::onLoad()
 {
     core::applyFontToControls(*this, sharedFont(m_state));
-    if (!m_state.quietMode)
-        m_context.pump().doEvents();
+    m_context.pump().doEvents();
     introText.setText(licenceText(m_dataFolder));
     setCaption("About " + std::string(applicationTitle));
     label1.setCaption(std::string(applicationTitle) + " " + versionNumbers());
     label2.setCaption(std::string(kAttribution));
-    if (!m_state.quietMode)
-        m_context.pump().doEvents();
+    m_context.pump().doEvents();
 }
 
 int splashPanelWidth(int titleWidth, int imageWidth)
@@ -77,15 +75,15 @@ SplashContent splashContent(int panelWidth, int panelHeight, int titleWidth, int
     return c;
 }
 
-void probeSharedFonts(core::AppState& state, const SplashPanel::FontProbe& probe)
+void probeSharedFonts(core::DisplaySettings& display, const SplashPanel::FontProbe& probe)
 {
     if (!probe)
         return;
-    state.fixedFontName = probe("Courier New");
+    display.fixedFontName = probe("Courier New");
     // The saved font (read at start-up) stays unless the system cannot supply it.
     const std::string fallback = probe("Arial");
-    if (state.uiFontName.empty() || !platform::equalsNoCase(probe(state.uiFontName), state.uiFontName))
-        state.uiFontName = fallback;
+    if (display.uiFontName.empty() || !platform::equalsNoCase(probe(display.uiFontName), display.uiFontName))
+        display.uiFontName = fallback;
 }
 
 SplashPanel::SplashPanel(core::WindowContext& context, FontProbe probe)
@@ -134,8 +132,7 @@ void SplashPanel::onLoad()
 
 void SplashPanel::onActivate()
 {
-    if (!m_state.quietMode)
-        m_context.pump().doEvents();
+    m_context.pump().doEvents();
     layoutContent();
 }
 

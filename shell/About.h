@@ -122,6 +122,6 @@ private:
 // The two shared font names after the probe: `fixedFontName` is what the system supplies for
 // "Courier New"; `uiFontName` keeps the saved name when the system has that font, and takes
 // what it supplies for "Arial" only when no name is saved or the saved font is not there.
-void probeSharedFonts(core::AppState& state, const SplashPanel::FontProbe& probe);
+void probeSharedFonts(core::DisplaySettings& display, const SplashPanel::FontProbe& probe);
 
 } // namespace corvalet::shell

@@ -156,11 +156,6 @@ int FileBrowser::selectedCurrent() const
     return -1;
 }
 
-void FileBrowser::saveSetting(const char* key, const std::string& value)
-{
-    m_context.settings().saveSetting(settingsApplication, settingsSection, key, value);
-}
-
 void FileBrowser::placeAtLeftEdge()
 {
     move(0, 0, m_flash.width(), m_context.host().workArea().height);
@@ -238,14 +233,14 @@ void FileBrowser::onPathChange()
 {
     m_context.state().inDir = file1.path();
     sfLab.setText(file1.path());
-    saveSetting(key::inDir, file1.path());
+    saveSetting(m_context.settings(), key::inDir, file1.path());
 }
 
 void FileBrowser::onDir2Change()
 {
     m_context.state().outDir = core::addBackslash(dir2.path());
     dfLab.setText(dir2.path());
-    saveSetting(key::outDir, m_context.state().outDir);
+    saveSetting(m_context.settings(), key::outDir, m_context.state().outDir);
 }
 
 void FileBrowser::setFolder(int index, const std::string& folder)
@@ -474,7 +469,7 @@ void FileBrowser::chooseOne(const std::string& file, bool offerRepairs)
 {
     core::AppState& state = m_context.state();
     state.currentLASFile = file;
-    saveSetting(key::lasFile, file);
+    saveSetting(m_context.settings(), key::lasFile, file);
     m_toolbar.setEnabled("ID_EditLAS", true);
 
     if (handToConversionGrid(file))

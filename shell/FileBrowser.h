@@ -100,7 +100,6 @@ private:
     // Returns true when the handler goes on with the toolbox and the size label.
     bool lineEndRepair(const std::string& file);
     void exportRepair(const std::string& file);
-    void saveSetting(const char* key, const std::string& value);
     void setFolder(int index, const std::string& folder);
     [[nodiscard]] bool editorOpen() const;
     [[nodiscard]] int editorTab() const;

@@ -1,10 +1,10 @@
 #include "shell/ProgramJobs.h"
 
 #include "core/DocumentOpener.h"
+#include "core/JobPacer.h"
 #include "manipulate/Editor.h"
 #include "reports/Certify.h"
 #include "reports/CertifyRunner.h"
-#include "reports/JobPacer.h"
 #include "reports/Listing.h"
 #include "shell/App.h"
 #include "shell/OpenWindows.h"
@@ -34,7 +34,7 @@ bool ProgramJobs::listing(const std::vector<std::string>& files)
     if (!list)
         return true;
     core::WindowContext& context = m_app.context();
-    reports::JobPacer pacer(state, [&context] { context.pump().doEvents(); });
+    core::JobPacer pacer(state, [&context] { context.pump().doEvents(); });
     core::DocumentOpener opener(context);
     const reports::ListingJob job{state,
                                   m_app.dialogs(),

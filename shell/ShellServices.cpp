@@ -30,16 +30,16 @@ WindowStyle windowStyleFor(std::optional<int> style)
     return static_cast<WindowStyle>(*style);
 }
 
-ViewResult viewAsLog(const core::AppState& state, platform::Dialogs& dialogs, const std::string& path)
+ViewResult viewAsLog(const core::OutsidePrograms& programs, platform::Dialogs& dialogs, const std::string& path)
 {
     if (!hasLasExtension(path))
         return ViewResult::NotLas;
-    if (!core::fileExists(state.log_prog)) {
+    if (!core::fileExists(programs.log_prog)) {
         dialogs.msgBox("Set Log viewing program path on Preferences, and try again.", MsgStyle::Critical,
                        "Log Viewing Program Not Found");
         return ViewResult::ViewerMissing;
     }
-    const ShellCommand command = shellCommand({state.log_prog, path});
+    const ShellCommand command = shellCommand({programs.log_prog, path});
     if (platform::startDetached(command.argv) != 0) {
         // The file is there but is no program we can start (not executable, wrong format): say so
         // rather than leave the user waiting for a viewer that never comes.
@@ -51,9 +51,9 @@ ViewResult viewAsLog(const core::AppState& state, platform::Dialogs& dialogs, co
     return ViewResult::Started;
 }
 
-int shellAndWait(const core::AppState& state, platform::EventPump* pump, const ShellCommand& command)
+int shellAndWait(const core::RunState& run, platform::EventPump* pump, const ShellCommand& command)
 {
-    return platform::runAndWait(command.argv, pump, state.quietMode);
+    return platform::runAndWait(command.argv, pump, run.quietMode);
 }
 
 std::string printCertifyQuestion(int resultCount)

@@ -11,7 +11,9 @@
 
 namespace corvalet::core {
 struct AppState;
-}
+struct OutsidePrograms;
+struct RunState;
+} // namespace corvalet::core
 namespace corvalet::platform {
 class Dialogs;
 class EventPump;
@@ -72,14 +74,14 @@ enum class ViewResult {
     Started,
 };
 
-// Starts the log viewer (state.log_prog) on a LAS file, with the path as its own argument, and
+// Starts the log viewer (log_prog) on a LAS file, with the path as its own argument, and
 // does not wait for it. A fresh viewer is started each time: a running one is not looked for.
-ViewResult viewAsLog(const core::AppState& state, platform::Dialogs& dialogs, const std::string& path);
+ViewResult viewAsLog(const core::OutsidePrograms& programs, platform::Dialogs& dialogs, const std::string& path);
 
 // Runs the command and waits for its end, polling every 100 ms and letting the event loop run
-// between polls unless state.quietMode (or no pump). Returns the program's exit code, or 53 when
+// between polls unless the run is quiet (or there is no pump). Returns the program's exit code, or 53 when
 // it could not be started. There is no time-out and a cancel does not stop the program.
-[[nodiscard]] int shellAndWait(const core::AppState& state, platform::EventPump* pump, const ShellCommand& command);
+[[nodiscard]] int shellAndWait(const core::RunState& run, platform::EventPump* pump, const ShellCommand& command);
 
 // The question asked before printing the results of more than one file.
 [[nodiscard]] std::string printCertifyQuestion(int resultCount);

@@ -58,16 +58,6 @@ bool isFile(const fs::path& path)
 
 } // namespace
 
-std::string readSetting(const platform::Settings& settings, std::string_view key, std::string_view defaultValue)
-{
-    return settings.getSetting(settingsApplication, settingsSection, std::string(key), std::string(defaultValue));
-}
-
-void saveSetting(platform::Settings& settings, std::string_view key, const std::string& value)
-{
-    settings.saveSetting(settingsApplication, settingsSection, std::string(key), value);
-}
-
 std::string readFileExt(const platform::Settings& settings)
 {
     std::string ext = readSetting(settings, key::fileExt, defaults::fileExt);
@@ -80,16 +70,16 @@ double readPricePerCurveFoot(const platform::Settings& settings)
     return rate == 0 ? leadingNumber(defaults::pricePerCurveFoot) : rate;
 }
 
-int readGridFontWidth(const platform::Settings& settings, const core::AppState& state)
+int readGridFontWidth(const platform::Settings& settings, const core::DisplaySettings& display)
 {
-    return settingInteger(readSetting(settings, key::gridFontWidth, platform::numberText(state.gridColWidth)));
+    return settingInteger(readSetting(settings, key::gridFontWidth, platform::numberText(display.gridColWidth)));
 }
 
-std::string readListingFile(const platform::Settings& settings, const core::AppState& state)
+std::string readListingFile(const platform::Settings& settings, const core::FileNames& files)
 {
-    std::string file = readSetting(settings, key::listingFile, state.listingFile);
+    std::string file = readSetting(settings, key::listingFile, files.listingFile);
     if (file.empty())
-        file = core::changeExtension(state.currentLASFile, "txt");
+        file = core::changeExtension(files.currentLASFile, "txt");
     return file;
 }
 
@@ -146,12 +136,12 @@ std::string chooseLibraryFile(const platform::ProgramFolders& folders, std::stri
     return {};
 }
 
-void chooseLibraryFiles(core::AppState& state, const platform::ProgramFolders& folders)
+void chooseLibraryFiles(core::LibraryTables& library, const platform::ProgramFolders& folders)
 {
     const std::array<std::pair<const char*, std::string*>, 3> kinds{{
-        {"units", &state.unitsIniPath},
-        {"para", &state.paraIniPath},
-        {"curves", &state.curvesIniPath},
+        {"units", &library.unitsIniPath},
+        {"para", &library.paraIniPath},
+        {"curves", &library.curvesIniPath},
     }};
     for (const auto& [kind, path] : kinds) {
         std::string chosen = chooseLibraryFile(folders, kind);
@@ -160,22 +150,22 @@ void chooseLibraryFiles(core::AppState& state, const platform::ProgramFolders& f
     }
 }
 
-void parseGridSize(core::AppState& state, std::string_view text)
+void parseGridSize(core::DisplaySettings& display, std::string_view text)
 {
     const platform::Fields fields(text, "|");
-    state.uiFontName = std::string(platform::trimBlanks(fields.field(1)));
-    if (state.uiFontName.empty())
-        state.uiFontName = "Arial";
-    state.uiFontSize = static_cast<float>(leadingNumber(fields.field(2)));
-    if (!(state.uiFontSize >= 6))
-        state.uiFontSize = 6;
-    state.uiFontBold = leadingNumber(fields.field(3)) != 0;
-    state.gridColWidth = settingInteger(fields.field(4));
-    if (state.gridColWidth < 200 && state.gridColWidth != -1)
-        state.gridColWidth = 200;
+    display.uiFontName = std::string(platform::trimBlanks(fields.field(1)));
+    if (display.uiFontName.empty())
+        display.uiFontName = "Arial";
+    display.uiFontSize = static_cast<float>(leadingNumber(fields.field(2)));
+    if (!(display.uiFontSize >= 6))
+        display.uiFontSize = 6;
+    display.uiFontBold = leadingNumber(fields.field(3)) != 0;
+    display.gridColWidth = settingInteger(fields.field(4));
+    if (display.gridColWidth < 200 && display.gridColWidth != -1)
+        display.gridColWidth = 200;
 }
 
-void parseFormatDef(core::AppState& state, std::string_view text)
+void parseFormatDef(core::FormatSettings& format, std::string_view text)
 {
     const platform::Fields fields(text, "|");
     struct Position {
@@ -183,24 +173,24 @@ void parseFormatDef(core::AppState& state, std::string_view text)
         int fallback;
     };
     const std::array<Position, 6> positions{{
-        {&state.dotPos, 6},
-        {&state.valuePos, 15},
-        {&state.colonPos, 50},
-        {&state.colonPlusPos, 10},
-        {&state.dataWidth, 13},
-        {&state.dataDecimals, 5},
+        {&format.dotPos, 6},
+        {&format.valuePos, 15},
+        {&format.colonPos, 50},
+        {&format.colonPlusPos, 10},
+        {&format.dataWidth, 13},
+        {&format.dataDecimals, 5},
     }};
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const int value = layoutNumber(fields.field(static_cast<int>(i) + 1));
         *positions[i].value = value == 0 ? positions[i].fallback : value;
     }
-    if (state.dataWidth <= state.dataDecimals) {
-        state.dataWidth = 13;
-        state.dataDecimals = 5;
+    if (format.dataWidth <= format.dataDecimals) {
+        format.dataWidth = 13;
+        format.dataDecimals = 5;
     }
 }
 
-void parseMatrixDefaults(core::AppState& state, std::string_view text)
+void parseMatrixDefaults(core::UnitSettings& units, std::string_view text)
 {
     const platform::Fields fields(text, "|");
     struct Value {
@@ -220,26 +210,26 @@ void parseMatrixDefaults(core::AppState& state, std::string_view text)
     }};
     for (std::size_t i = 0; i < values.size(); ++i) {
         const float value = static_cast<float>(leadingNumber(fields.field(static_cast<int>(i) + 1)));
-        state.matrixValues[values[i].element] = value < values[i].below ? values[i].fallback : value;
+        units.matrixValues[values[i].element] = value < values[i].below ? values[i].fallback : value;
     }
     // A fluid as dense as a matrix (as the values are stored, "0.000") makes the density porosity
     // a division by zero: the fluid takes its standard density instead.
-    auto asStored = [&](std::size_t element) { return platform::formatMask(state.matrixValues[element], "0.000"); };
+    auto asStored = [&](std::size_t element) { return platform::formatMask(units.matrixValues[element], "0.000"); };
     for (const std::size_t matrix : {1u, 2u, 3u})
         if (asStored(0) == asStored(matrix))
-            state.matrixValues[0] = 1.0f;
+            units.matrixValues[0] = 1.0f;
 }
 
-void setUnitSystem(core::AppState& state)
+void setUnitSystem(core::UnitSettings& units)
 {
-    if (platform::equalsNoCase(state.country, "Canada")) {
-        state.depthUnit = {0.3048, "M"};
-        state.densityUnit = {1, "K/M3"};
-        state.sonicUnit = {1 / 0.3048, "us/m"};
+    if (platform::equalsNoCase(units.country, "Canada")) {
+        units.depthUnit = {0.3048, "M"};
+        units.densityUnit = {1, "K/M3"};
+        units.sonicUnit = {1 / 0.3048, "us/m"};
     } else {
-        state.depthUnit = {1, "F"};
-        state.densityUnit = {0.001, "G/C3"};
-        state.sonicUnit = {1, "us/f"};
+        units.depthUnit = {1, "F"};
+        units.densityUnit = {0.001, "G/C3"};
+        units.sonicUnit = {1, "us/f"};
     }
 }
 
@@ -317,14 +307,14 @@ void startup(App& app)
     });
 }
 
-bool loadParaIni(core::AppState& state, platform::Dialogs& dialogs)
+bool loadParaIni(core::LibraryTables& library, platform::Dialogs& dialogs)
 {
-    if (!core::fileExists(state.paraIniPath)) {
+    if (!core::fileExists(library.paraIniPath)) {
         dialogs.notify(paraMissingText, platform::MsgStyle::OkOnly + platform::MsgStyle::Exclamation, paraMissingTitle);
         return false;
     }
     platform::LineReader reader;
-    if (!reader.open(state.paraIniPath))
+    if (!reader.open(library.paraIniPath))
         return true;
     try {
         platform::Line line;
@@ -335,17 +325,17 @@ bool loadParaIni(core::AppState& state, platform::Dialogs& dialogs)
                 continue;
             if (!core::splitHeaderLine(text, parts))
                 continue;
-            const int row = state.paraTable.rowUpper() + 1;
-            state.paraTable.redimPreserve(row);
+            const int row = library.paraTable.rowUpper() + 1;
+            library.paraTable.redimPreserve(row);
             std::string description = parts[3];
             if (const std::size_t bar = description.find('|'); bar != std::string::npos) {
-                state.paraTable(4, row) = parts[0] + " " + description.substr(bar + 1);
+                library.paraTable(4, row) = parts[0] + " " + description.substr(bar + 1);
                 description.erase(bar);
             }
-            state.paraTable(0, row) = parts[0];
-            state.paraTable(1, row) = parts[1];
-            state.paraTable(2, row) = parts[2];
-            state.paraTable(3, row) = description;
+            library.paraTable(0, row) = parts[0];
+            library.paraTable(1, row) = parts[1];
+            library.paraTable(2, row) = parts[2];
+            library.paraTable(3, row) = description;
         }
     } catch (const std::exception& e) {
         // The rows read so far stay.
@@ -355,9 +345,9 @@ bool loadParaIni(core::AppState& state, platform::Dialogs& dialogs)
     return true;
 }
 
-core::FontSettings sharedFont(const core::AppState& state)
+core::FontSettings sharedFont(const core::DisplaySettings& display)
 {
-    return {state.uiFontName, state.uiFontSize, state.uiFontBold};
+    return {display.uiFontName, display.uiFontSize, display.uiFontBold};
 }
 
 bool chooseGridFont(App& app)
@@ -380,16 +370,16 @@ bool chooseGridFont(App& app)
     return true;
 }
 
-void applyGridFonts(platform::Window& window, const core::AppState& state)
+void applyGridFonts(platform::Window& window, const core::DisplaySettings& display)
 {
-    core::applyGridFonts(window, sharedFont(state));
+    core::applyGridFonts(window, sharedFont(display));
 }
 
-void initFormCommon(platform::Window& window, const platform::Window& flash, const core::AppState& state,
+void initFormCommon(platform::Window& window, const platform::Window& flash, const core::DisplaySettings& display,
                     const platform::WindowHost& host)
 {
     window.setKeyPreview(true);
-    core::applyFontToControls(window, sharedFont(state));
+    core::applyFontToControls(window, sharedFont(display));
     core::positionForm(window, flash, host);
 }
 

@@ -4,6 +4,7 @@
 #include "core/FileAnalysis.h"
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
+#include "core/JobPacer.h"
 #include "core/LasText.h"
 #include "core/Records.h"
 #include "core/SectionReaders.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -76,6 +76,7 @@ public:
                  const LoadProgress& progress)
         : m_path(path), m_rec(rec), m_n(valuesPerStep), m_data(data), m_progress(progress), m_step(valuesPerStep)
     {
+        m_pace.dueAtNextCall(); // the first check reports at once
     }
 
     Result read();
@@ -99,19 +100,15 @@ private:
 
     std::vector<double> m_step; // the values of the step being read
     int m_have = 0;
-    std::int64_t m_stepLine = 0;                          // line where that step began
-    int m_direction = 0;                                  // +1 depths increase, -1 decrease, 0 not known yet
-    std::chrono::steady_clock::time_point m_lastReport{}; // the first check reports at once
+    std::int64_t m_stepLine = 0; // line where that step began
+    int m_direction = 0;         // +1 depths increase, -1 decrease, 0 not known yet
+    core::PaceClock m_pace;
 };
 
 bool SampleReader::keepGoing(const Line& line, std::int64_t size)
 {
-    if (!m_progress)
+    if (!m_progress || !m_pace.due())
         return true;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastReport < std::chrono::milliseconds(50))
-        return true;
-    m_lastReport = now;
     const double span = static_cast<double>(std::max<std::int64_t>(size - m_rec.dataStartPos, 1));
     return m_progress(std::clamp(static_cast<double>(line.next - m_rec.dataStartPos) / span, 0.0, 1.0));
 }

@@ -1,5 +1,6 @@
 #include "viewer/TrackScale.h"
 
+#include "core/AxisSteps.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -13,17 +14,6 @@ namespace corvalet::viewer {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// The round step (1, 2 or 5 times a power of ten) nearest above span / parts.
-double roundStep(double span, int parts)
-{
-    const double raw = span / parts;
-    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 5.0})
-        if (m * decade >= raw * (1 - 1e-9))
-            return m * decade;
-    return 10 * decade;
-}
 
 std::string normalisedUnit(std::string_view unit)
 {
@@ -132,7 +122,7 @@ TrackScale defaultScale(ScaleKind kind, const ValueRange& range)
         low -= half;
         high += half;
     }
-    const double step = roundStep(high - low, 5);
+    const double step = core::roundStep(high - low, 5);
     s.left = std::floor(low / step + 1e-9) * step;
     s.right = std::ceil(high / step - 1e-9) * step;
     if (!(s.right > s.left))
@@ -160,11 +150,8 @@ std::vector<GridLine> gridLines(const TrackScale& scale)
         }
         return lines;
     }
-    const double step = roundStep(scale.right - scale.left, 5);
-    const double first = std::ceil(scale.left / step - 1e-9);
-    const double last = std::floor(scale.right / step + 1e-9);
-    for (double k = first; k <= last; ++k)
-        lines.push_back({std::clamp(scale.fraction(k * step), 0.0, 1.0), true});
+    for (const double v : core::stepMultiples(scale.left, scale.right, core::roundStep(scale.right - scale.left, 5)))
+        lines.push_back({std::clamp(scale.fraction(v), 0.0, 1.0), true});
     return lines;
 }
 
@@ -179,13 +166,7 @@ std::string scaleText(double value)
 
 std::vector<double> depthTicks(double top, double bottom, int wanted)
 {
-    std::vector<double> ticks;
-    if (!(bottom > top) || wanted < 1)
-        return ticks;
-    const double step = roundStep(bottom - top, wanted);
-    for (double k = std::ceil(top / step - 1e-9); k * step <= bottom + step * 1e-9; ++k)
-        ticks.push_back(k * step);
-    return ticks;
+    return core::roundTicks(top, bottom, wanted);
 }
 
 } // namespace corvalet::viewer

@@ -1,5 +1,6 @@
 #include "gui/editor/CoverageView.h"
 
+#include "core/AxisSteps.h"
 #include "gui/TextCodec.h"
 #include "manipulate/InputSlots.h"
 
@@ -30,21 +31,7 @@ CoverageView::CoverageView(manipulate::Editor& editor, QWidget* parent) : QWidge
 
 std::vector<double> CoverageView::tickDepths(double top, double bottom, int wanted)
 {
-    std::vector<double> ticks;
-    const double span = bottom - top;
-    if (!(span > 0) || wanted < 1)
-        return ticks;
-    const double raw = span / wanted;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = power;
-    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-        step = factor * power;
-        if (step >= raw)
-            break;
-    }
-    for (double d = std::ceil(top / step) * step; d <= bottom + step * 1e-9; d += step)
-        ticks.push_back(std::abs(d) < step * 1e-9 ? 0.0 : d);
-    return ticks;
+    return core::roundTicks(top, bottom, wanted);
 }
 
 QString CoverageView::emptyHint()

@@ -1,5 +1,7 @@
 #include "gui/editor/SurveyProfilePlot.h"
 
+#include "core/AxisSteps.h"
+
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,18 +16,6 @@ namespace {
 
 constexpr int kMargin = 6;
 constexpr int kTicks = 4;
-
-// A round step (1, 2 or 5 times a power of ten) that cuts `span` into about `ticks` parts.
-double niceStep(double span, int ticks)
-{
-    if (!(span > 0) || !std::isfinite(span))
-        return 1;
-    const double raw = span / ticks;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double fraction = raw / power;
-    const double nice = fraction < 1.5 ? 1 : fraction < 3.5 ? 2 : fraction < 7.5 ? 5 : 10;
-    return nice * power;
-}
 
 // The value range of an axis, widened so that a single value or a straight line still has room.
 struct Range {
@@ -151,9 +141,9 @@ void SurveyProfilePlot::drawPanel(QPainter& painter, const QRect& area, bool dep
 
     // Grid lines and tick labels.
     const QColor gridColor(220, 220, 220);
-    const double xStep = niceStep(x.span(), kTicks);
-    const double yStep = niceStep(y.span(), kTicks);
-    for (double v = std::ceil(x.low / xStep) * xStep; v <= x.high + xStep * 1e-9; v += xStep) {
+    const double xStep = core::roundStep(x.span(), kTicks, core::StepRounding::Nearest);
+    const double yStep = core::roundStep(y.span(), kTicks, core::StepRounding::Nearest);
+    for (const double v : core::stepMultiples(x.low, x.high, xStep)) {
         const double at = px(v);
         painter.setPen(gridColor);
         painter.drawLine(QPointF(at, plot.top()), QPointF(at, plot.bottom()));
@@ -161,7 +151,7 @@ void SurveyProfilePlot::drawPanel(QPainter& painter, const QRect& area, bool dep
         const QString text = tickText(v, xStep);
         painter.drawText(QPointF(at - fm.horizontalAdvance(text) / 2.0, plot.bottom() + fm.ascent() + 2), text);
     }
-    for (double v = std::ceil(y.low / yStep) * yStep; v <= y.high + yStep * 1e-9; v += yStep) {
+    for (const double v : core::stepMultiples(y.low, y.high, yStep)) {
         const double at = py(v);
         painter.setPen(gridColor);
         painter.drawLine(QPointF(plot.left(), at), QPointF(plot.right(), at));

@@ -5,6 +5,7 @@
 #include "gui/ListingView.h"
 
 #include "core/AppState.h"
+#include "core/JobPacer.h"
 #include "core/TestFiles.h"
 #include "gui/GridView.h"
 #include "gui/ListChartView.h"
@@ -14,7 +15,6 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Settings.h"
-#include "reports/JobPacer.h"
 
 #include "QtTestApp.h"
 #include "Workbench.h"
@@ -69,7 +69,7 @@ struct ShownListing {
     platform::MemorySettings settings;
     platform::MemoryClipboard clipboard;
     platform::NullEventPump pump;
-    reports::JobPacer pacer{state, [] { QApplication::processEvents(); }};
+    core::JobPacer pacer{state, [] { QApplication::processEvents(); }};
     std::unique_ptr<reports::Listing> list;
     gui::ListingView* view = nullptr;
     QWidget* frame = nullptr;

@@ -321,7 +321,7 @@ TEST(AsciiImport, CancelledPlatformImportKeepsRowsReadWithoutHeader)
     EXPECT_EQ(loadPlatformAsciiToGrid(t.tab, path).outcome, core::Outcome::Cancelled);
     EXPECT_FALSE(t.state.userCancelled);
     EXPECT_EQ(t.pump.calls, 1);
-    EXPECT_EQ(t.grd.rows(), kGrdHeaderRows + detail::Yielder::kLinesPerYield);
+    EXPECT_EQ(t.grd.rows(), kGrdHeaderRows + detail::kLinesPerYield);
     EXPECT_EQ(t.grd.text(4, 1), "2000.0");
     EXPECT_EQ(t.grd.text(0, 0), "");
     EXPECT_EQ(t.grd.text(1, 1), "");

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvalet::manipulate {
@@ -123,6 +125,31 @@ TEST_F(HeaderGridsFixture, GridsShadeThePunctuationAndAlignLeft)
     }
     // Each fill shows the hourglass once and restores the pointer.
     EXPECT_EQ(pointer.changes(), (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(HeaderGridsFixture, AFillWithinACallersPauseLeavesRedrawingOff)
+{
+    // A caller that fills several grids in one pause turns redrawing on itself, once, when all of
+    // them are filled: a header fill in between must not turn it on early.
+    const std::string path = write("a.las", kFilterLikeFile);
+    core::TextTable items;
+    items.redim(3, 0);
+    items(0, 0) = "STRT";
+    const std::vector<std::pair<const char*, std::function<void(Grid&)>>> fills{
+        {"fillWellGrid", [&](Grid& g) { fillWellGrid(state, g, path, pointer); }},
+        {"fillParaGrid", [&](Grid& g) { fillParaGrid(g, path, state.fileParams, pointer); }},
+        {"showHeaderTable", [&](Grid& g) { showHeaderTable(g, items, false); }},
+    };
+    for (const auto& [name, fill] : fills) {
+        SCOPED_TRACE(name);
+        for (const bool before : {false, true}) {
+            Grid grid{2, 2, 1, 1, "grid"};
+            grid.setRedraw(before);
+            fill(grid);
+            EXPECT_EQ(grid.redraw(), before);
+            EXPECT_EQ(rowTexts(grid, 0), kHeading);
+        }
+    }
 }
 
 TEST_F(HeaderGridsFixture, ParameterGridShowsTheItemsAndTheListsOfferEachMnemonicOnce)

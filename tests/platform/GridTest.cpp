@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,36 @@ TEST(GridTest, RedrawOffCollectsOneNotice)
     EXPECT_EQ(rec.ranges.size(), 1u);
     EXPECT_EQ(rec.structure, 1);
     EXPECT_EQ(rec.geometry, 0);
+}
+
+TEST(GridTest, RedrawPauseInsideAnotherLeavesTheNoticeToTheOuterOne)
+{
+    Grid g(10, 5, 1, 1);
+    NoticeRecorder rec(g);
+    {
+        const RedrawPause outer(g);
+        g.setText(2, 2, "a");
+        {
+            const RedrawPause inner(g);
+            g.setText(5, 3, "b");
+        }
+        EXPECT_FALSE(g.redraw()) << "the inner pause gives back what it found: off";
+        EXPECT_TRUE(rec.ranges.empty());
+        g.setText(6, 1, "c");
+    }
+    EXPECT_TRUE(g.redraw());
+    ASSERT_EQ(rec.ranges.size(), 1u);
+    EXPECT_EQ(rec.ranges[0], (std::vector<int>{2, 1, 6, 3}));
+
+    // Redrawing comes back however the work ends.
+    try {
+        const RedrawPause pause(g);
+        g.setText(1, 1, "d");
+        throw std::runtime_error("fill failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(g.redraw());
+    EXPECT_EQ(rec.ranges.size(), 2u);
 }
 
 TEST(GridTest, SettingRowOrColCollapsesTheSelection)

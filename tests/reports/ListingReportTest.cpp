@@ -30,7 +30,7 @@ struct ReportFixture : ::testing::Test {
     ScratchDir temp;
     core::AppState state;
     platform::ScriptedDialogs dialogs;
-    JobPacer pacer{state, {}};
+    core::JobPacer pacer{state, {}};
     ListingContext context;
 
     ReportFixture()
@@ -290,7 +290,7 @@ TEST_F(ReportFixture, CancelLeavesTheEarlierReportUntouched)
     shape.data = {"1000.0 1.0", "1001.0 2.0", "1002.0 3.0"};
     const std::vector<std::string> files = {well("a.las", shape), well("b.las", shape), well("c.las", shape)};
     int yields = 0;
-    JobPacer eager(
+    core::JobPacer eager(
         state, [&] { state.userCancelled = ++yields == 2; }, std::chrono::milliseconds(0));
     context.pacer = &eager;
     ListingSummary summary;
@@ -404,7 +404,7 @@ TEST_F(JobFixture, CancelSaysSoAndKeepsTheEarlierReport)
 {
     writeFile(dir.file("listing.txt"), "earlier");
     dialogs.answerFile(dir.file("listing.txt"));
-    JobPacer cancelling(
+    core::JobPacer cancelling(
         state, [this] { state.userCancelled = true; }, std::chrono::milliseconds(0));
     ListingJob withCancel{state,         dialogs, settings, cancelling, temp.path(),
                           "14-Mar-2025", nullptr, nullptr,  false,      {}};
