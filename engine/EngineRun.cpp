@@ -37,18 +37,17 @@ constexpr auto kYieldEvery = std::chrono::milliseconds(50);
 // More depth steps than any log holds; beyond it the range or the step was mistyped.
 constexpr double kMaxRows = 2.0e8;
 
-// The ~W STEP item of a file: its 1-based line (0 when the file has none) and its value text.
+// The ~W STEP item of an input, from the header it holds: its 1-based line (0 when the file has
+// none) and its value text.
 struct StepItem {
     std::int64_t line = 0;
     std::string value;
 };
 
-StepItem wellStepItem(const std::string& path)
+StepItem wellStepItem(const core::FileInfoRec& input)
 {
     StepItem item;
-    platform::LineReader in;
-    if (!in.open(path))
-        return item;
+    platform::LineReader in = input.header.lines();
     platform::Line line;
     bool inWell = false;
     for (std::int64_t n = 1; in.next(line); ++n) {
@@ -79,7 +78,7 @@ std::string inputStepProblems(const core::AppState& state)
         if (input.filePath.empty())
             continue;
         const std::string name = core::fileNameOfPath(input.filePath);
-        const StepItem item = wellStepItem(input.filePath);
+        const StepItem item = wellStepItem(input);
         double value = 0;
         std::string problem;
         if (item.line == 0)

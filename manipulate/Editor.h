@@ -35,6 +35,10 @@
 #include <string_view>
 #include <vector>
 
+namespace corvalet::platform {
+class LineReader;
+}
+
 namespace corvalet::manipulate {
 
 inline constexpr const char* kEditorCaption = "Manipulate/Combine";
@@ -230,9 +234,10 @@ public:
     // Whether a double-click on this cell of srd(4) asks for the slot's file: the label of a
     // slot's File row, and every cell of the File row of a free slot.
     [[nodiscard]] bool fileRowOffersDialog(int row, int col) const;
-    // Analyses the file into the slot's records (file record, curves, unit factors); false, with
-    // the slot's records unchanged, when it has no ~A section or cannot be read.
-    bool openLasForCombine(const std::string& path, int slot);
+    // Analyses the file open in `in` into the slot's records (file record with the header it
+    // holds, curves, unit factors); false, with the slot's records unchanged, when it has no ~A
+    // section or cannot be read.
+    bool openLasForCombine(const std::string& path, int slot, platform::LineReader& in);
     void setCombineDefaults(int slot);
     void showInputFileInfo(int slot, int total, int colOffset);
     void drawVisual();
@@ -309,8 +314,9 @@ private:
     void fitChannelColumns();
 
     // EditorLoad.cpp
-    LoadRefusal checkFile(const std::string& path);
-    bool offerLineEndRepair(const std::string& path);
+    // The checks a file passes before it is loaded, read through `in`, which they open.
+    LoadRefusal checkFile(const std::string& path, platform::LineReader& in);
+    bool offerLineEndRepair(const std::string& path, platform::LineReader& in);
     void refuse(const std::string& path, LoadRefusal why);
     void rebuildFromInputs(int lastSlot);
     void syncFreedSlots();

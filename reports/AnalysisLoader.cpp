@@ -1,6 +1,7 @@
 #include "reports/AnalysisLoader.h"
 
 #include "core/FileAnalysis.h"
+#include "core/LasHeader.h"
 #include "core/LasText.h"
 #include "core/TextUtils.h"
 #include "platform/Fields.h"
@@ -8,7 +9,6 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "reports/BlockLines.h"
-#include "reports/LasHeader.h"
 #include "reports/Rewrap.h"
 
 #include <cmath>
@@ -144,8 +144,8 @@ bool readTopsSection(platform::LineReader& reader, core::TextTable& tops)
 
 bool readTopsSection(const std::string& path, core::TextTable& tops)
 {
-    LasHeader header;
-    if (!readLasHeader(path, header)) {
+    core::LasHeader header;
+    if (!core::readLasHeader(path, header)) {
         tops.redim(1, 0);
         return false;
     }
@@ -163,7 +163,7 @@ Result analyseLas(const std::string& path, std::string_view topName, const Analy
     out.topName = std::string(platform::trimBlanks(topName));
 
     BlockLines in;
-    LasHeader header;
+    core::LasHeader header;
     if (!in.open(path))
         return Result::failure("The file cannot be opened for reading.", path);
     if (Result text = core::checkTextEncoding(path); !text)

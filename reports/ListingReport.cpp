@@ -1,13 +1,13 @@
 #include "reports/ListingReport.h"
 
 #include "core/FileUtils.h"
+#include "core/LasHeader.h"
 #include "core/Table.h"
 #include "core/TextUtils.h"
 #include "platform/Fields.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "reports/AnalysisLoader.h"
-#include "reports/LasHeader.h"
 
 #include <chrono>
 #include <cmath>
@@ -195,8 +195,8 @@ Result writeListingReport(const std::vector<std::string>& files, const ListingOp
 
     for (int k = 1; k <= n; ++k) {
         const std::string& path = files[static_cast<std::size_t>(k - 1)];
-        LasHeader header;
-        const Result headerRead = readLasHeader(path, header);
+        core::LasHeader header;
+        const Result headerRead = core::readLasHeader(path, header);
         const std::string well = header.item("WELL", "W");
         if (context.pacer) {
             context.pacer->publish("Listing " + core::fileNameOfPath(path), static_cast<double>(k) / n);

@@ -1,4 +1,4 @@
-#include "reports/LasHeader.h"
+#include "core/LasHeader.h"
 
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
@@ -10,7 +10,7 @@
 #include <filesystem>
 
 using namespace corvalet;
-using namespace corvalet::reports;
+using namespace corvalet::core;
 using namespace corvalet::reports::test;
 
 // A header held in memory answers every query as the file itself does.
