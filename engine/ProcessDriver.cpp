@@ -83,8 +83,7 @@ private:
             m_state.procInFile = m_state.currentLASFile;
             m_state.procOutFile = m_state.outputFile;
             // The editor loads the file into its first free slot and re-applies the filter.
-            m_editor.trig().setText({});
-            m_editor.trig().setText(" ");
+            m_editor.loadIntoNextFreeSlot(m_state.currentLASFile);
             Result step = loaded();
             if (step.ok())
                 step = oneFileStep();
@@ -94,7 +93,7 @@ private:
         return normalEnd(Result::done());
     }
 
-    // Whether the trigger loaded the batch's current file and applied its filter. Otherwise the
+    // Whether the editor loaded the batch's current file and applied its filter. Otherwise the
     // editor has said why, and its grids still describe the file before: nothing is written.
     Result loaded()
     {

@@ -3,8 +3,8 @@
 // request writes and runs the combine run once per file. With one file (or the main window
 // closed) it writes state.outputFile from the editor as it stands and then runs the
 // after-processing actions; with several files selected in the main window's file list it loads
-// each of them in turn into the editor's first input slot (the filter re-applied by the editor's
-// trigger) and writes it under its own name into the destination folder. When the run asks for
+// each of them in turn into the editor's first input slot (the filter re-applied by the editor as
+// it loads) and writes it under its own name into the destination folder. When the run asks for
 // true vertical depths, a second pass reads the new file back and writes it again at a regular
 // step, through a temporary file beside it that takes its name only when complete. On the
 // conversion tab, with a file list that does not show LAS files, the selected platform exports

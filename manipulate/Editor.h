@@ -6,7 +6,7 @@
 // everything derived from the set of inputs. The combine run reads the grids by row and column
 // (SettingsGrid.h, ChannelGrid.h, HeaderGrids.h) and takes its channels from outputChannels().
 //
-// The procedures are split by concern: Editor.cpp (window frame, tabs, trigger, column widths),
+// The procedures are split by concern: Editor.cpp (window frame, tabs, next free slot, column widths),
 // EditorLoad.cpp (slots and loading), EditorSettings.cpp (prd events), EditorHeaders.cpp (wrd,
 // parg), EditorChannels.cpp and EditorChoices.cpp (srd(4)), EditorFilters.cpp (frd),
 // EditorFilterFile.cpp (applying and removing a filter), SpliceGuess.cpp (pairing the inputs),
@@ -172,8 +172,7 @@ public:
     [[nodiscard]] platform::ComboBox& fsL(int index) { return m_fsL[std::size_t(index)]; }
     [[nodiscard]] platform::ComboBox& parLst(int index) { return m_parLst[std::size_t(index)]; }
     [[nodiscard]] platform::TextBox& OText() { return m_oText; }
-    // The hidden trigger: "" and then " " loads currentLASFile into the lowest free slot, and then
-    // applies the filter when filterDueOnLoad().
+    // The hidden trigger: "" and then " " does loadIntoNextFreeSlot(currentLASFile).
     [[nodiscard]] platform::TextBox& trig() { return m_trig; }
     [[nodiscard]] platform::TextBox& hTxt() { return m_hTxt; }
     [[nodiscard]] platform::TextBox& nChanT() { return m_nChanT; }
@@ -223,6 +222,10 @@ public:
     void Open4Files(int slot);
     // Loads `path` into the slot; true when it loaded. The one road of every load.
     bool loadSlot(int slot, const std::string& path);
+    // Loads `path` into the lowest free slot (a slot whose path a caller emptied counts as free)
+    // and then applies the filter when filterDueOnLoad(); true when it loaded. With all four
+    // slots in use nothing is loaded. lastRefusal() and lastFilterResult() tell the rest.
+    bool loadIntoNextFreeSlot(const std::string& path);
     // Frees the slot and rebuilds from the files that remain.
     void freeSlot(int slot);
     // The lowest slot without a file; -1 when all four hold one.
@@ -244,8 +247,8 @@ public:
     void allowStuff(bool enable);
     // Width of the file grids' channel columns in twips; -1 fits every column to its contents.
     void setGridColWid(int width);
-    // Whether the filter is due after a load by the trigger: "Apply when Processing?" checked and
-    // a filter file named.
+    // Whether the filter is due after a load into the next free slot: "Apply when Processing?"
+    // checked and a filter file named.
     [[nodiscard]] bool filterDueOnLoad() const;
 
     // --- filters (EditorFilterFile.cpp)
@@ -255,7 +258,7 @@ public:
     // message (on standard error in quiet mode), which the result carries too. Applying a filter
     // twice gives the grids of applying it once.
     core::Result openFilter();
-    // The result of the last openFilter, also of one that the trigger ran after a load.
+    // The result of the last openFilter, also of one that ran after a load into the next free slot.
     [[nodiscard]] const core::Result& lastFilterResult() const { return m_lastFilterResult; }
     // Whether the grids hold a filter's settings (until the inputs are reloaded).
     [[nodiscard]] bool filterApplied() const { return m_filterApplied; }
