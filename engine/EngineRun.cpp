@@ -345,15 +345,8 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
         if (!problem.empty())
             return run.fail(runError::InvalidSetting, "The inclinometry table cannot map the depths: " + problem);
     }
-    // A new file never takes the place of one of its inputs.
-    for (const core::FileInfoRec& input : state.fileInfo) {
-        if (!input.filePath.empty() && core::sameFile(input.filePath, outputPath)) {
-            run.services.dialogs.notify("Input and output files cannot be the same file! Change the new file name or "
-                                        "write it to a different directory!",
-                                        MsgStyle::OkOnly + MsgStyle::Exclamation, std::string(kDuplicateNameTitle));
-            return Result::cancellation();
-        }
-    }
+    if (refuseOutputOverInput(state, run.services.dialogs, outputPath))
+        return Result::cancellation();
     if (r = checkSettings(run); !r)
         return r;
     if (r = checkSectionOrder(run); !r)
@@ -377,6 +370,18 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
 } // namespace
 
 } // namespace combine
+
+bool refuseOutputOverInput(const core::AppState& state, platform::Dialogs& dialogs, const std::string& outputPath)
+{
+    for (const core::FileInfoRec& input : state.fileInfo) {
+        if (!input.filePath.empty() && core::sameFile(input.filePath, outputPath)) {
+            dialogs.notify(std::string(kDuplicateNameText), MsgStyle::OkOnly + MsgStyle::Exclamation,
+                           std::string(kDuplicateNameTitle));
+            return true;
+        }
+    }
+    return false;
+}
 
 Result doitmastnew(const CombineServices& services, manipulate::Editor& editor, const std::string& outputPath,
                    bool firstInputOnly, bool& needTvd)
