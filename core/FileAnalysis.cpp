@@ -479,15 +479,16 @@ void useDataRangeWhereWellRangeFails(FileInfoRec& rec, const WellRange& range)
 Result scanLasFile(FileInfoRec& rec, const std::string& path)
 {
     LineReader in;
-    if (!in.open(path))
-        return Result::failure(fileExists(path) ? "The file could not be read: " + in.error()
-                                                : std::string("The file does not exist"),
-                               path);
+    (void)in.open(path);
     return scanLasFile(rec, in, path);
 }
 
 Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
 {
+    if (!in.isOpen())
+        return Result::failure(fileExists(path) ? "The file could not be read: " + in.error()
+                                                : std::string("The file does not exist"),
+                               path);
     // A UTF-16 file reads as text without any section: it is told as what it is.
     if (Result text = checkTextEncoding(in, path); !text)
         return text;

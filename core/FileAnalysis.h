@@ -38,8 +38,9 @@ struct DataWrap {
 Result scanLasFile(AppState& state, const std::string& path, int index);
 // The same on a record of the caller's.
 Result scanLasFile(FileInfoRec& record, const std::string& path);
-// The same on the file already open in `in` (named by `path`): the file is read through that one
-// reader, its header once (kept in the record), its data where the layout and the range are.
+// The same on the file open in `in` (named by `path`; a reader that could not open it fails the
+// scan as the path does): the file is read through that one reader, its header once (kept in the
+// record), its data where the layout and the range are.
 Result scanLasFile(FileInfoRec& record, platform::LineReader& in, const std::string& path);
 
 // The layout of the ~A data, judged from up to 200 of its first lines (blank and comment lines

@@ -20,7 +20,8 @@ struct LasHeader {
     std::string text;
     bool hasData = false; // the ~A title line was found
 
-    // The lines of the header, for the readers that take a reader already open.
+    // The lines of the header, for the readers that take a reader already open; the reader reads
+    // this header's text, which must outlive it unchanged.
     [[nodiscard]] platform::LineReader lines() const { return platform::LineReader(text); }
 
     // getHeaderItem: the value of the first item in section V, W, P, O or C ("" every section);
