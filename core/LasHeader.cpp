@@ -1,5 +1,6 @@
 #include "core/LasHeader.h"
 
+#include "core/HeaderLines.h"
 #include "core/SectionReaders.h"
 #include "platform/Text.h"
 

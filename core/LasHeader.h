@@ -3,7 +3,6 @@
 // each ended by CR LF. The header queries of core run on it as on the file, so a job that asks
 // many items of one file, or asks them again later (the editor's grids, the new file's header),
 // reads its header once, and a pass over the data goes on from where the header ended.
-#include "core/HeaderLines.h"
 #include "core/Result.h"
 #include "core/Table.h"
 #include "platform/LineReader.h"
