@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
+#include "core/LasHeader.h"
 #include "core/LasText.h"
 #include "core/Records.h"
 #include "core/SectionReaders.h"
@@ -22,10 +23,6 @@ using platform::leadingNumber;
 using platform::Line;
 using platform::LineReader;
 using platform::trimBlanks;
-
-namespace {
-
-} // namespace
 
 namespace {
 
@@ -129,14 +126,20 @@ WrapKind wrappedByCurves(LineReader& in, const std::string& path, const std::vec
 
 WrapKind detectDataWrap(const std::string& path, DataWrap& wrap, Result* problem)
 {
+    LineReader in;
+    if (!in.open(path)) {
+        if (problem)
+            *problem = Result::failure("The file could not be read: " + in.error(), path);
+        return WrapKind::Error;
+    }
+    return detectDataWrap(in, path, wrap, problem);
+}
+
+WrapKind detectDataWrap(LineReader& in, const std::string& path, DataWrap& wrap, Result* problem)
+{
     Result ignored;
     Result& why = problem ? *problem : ignored;
     why = Result::done();
-    LineReader in;
-    if (!in.open(path)) {
-        why = Result::failure("The file could not be read: " + in.error(), path);
-        return WrapKind::Error;
-    }
     // What the header says of the data: how their values are separated, whether they are
     // wrapped, and how many values a depth step holds (one per ~C curve).
     const DataDelimiter delimiter = readDataDelimiter(in);
@@ -296,6 +299,12 @@ Result countDataCols(const std::string& path, std::int64_t lines, std::vector<st
     LineReader in;
     if (!in.open(path))
         return Result::failure("The file could not be read: " + in.error(), path);
+    return countDataCols(in, path, lines, columnEnds, masks, delimiter);
+}
+
+Result countDataCols(LineReader& in, const std::string& path, std::int64_t lines, std::vector<std::int64_t>& columnEnds,
+                     std::vector<std::string>& masks, DataDelimiter delimiter)
+{
     if (seekSection(in, 'A') == 0)
         in.seek(1);
     std::string joined;
@@ -330,11 +339,20 @@ std::string_view trimBlanksAndTabs(std::string_view text)
 void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
                         std::string_view wrapText, double depths[2], std::int64_t positions[3], DataDelimiter delimiter)
 {
+    LineReader in;
+    if (in.open(path)) {
+        readDataDepthRange(in, valuesPerStep, bytesPerStep, wrapText, depths, positions, delimiter);
+        return;
+    }
     depths[0] = depths[1] = 0;
     positions[0] = positions[1] = positions[2] = 0;
-    LineReader in;
-    if (!in.open(path))
-        return;
+}
+
+void readDataDepthRange(LineReader& in, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
+                        std::string_view wrapText, double depths[2], std::int64_t positions[3], DataDelimiter delimiter)
+{
+    depths[0] = depths[1] = 0;
+    positions[0] = positions[1] = positions[2] = 0;
     positions[0] = seekSection(in, 'A');
 
     Line line;
@@ -460,30 +478,36 @@ void useDataRangeWhereWellRangeFails(FileInfoRec& rec, const WellRange& range)
 
 Result scanLasFile(FileInfoRec& rec, const std::string& path)
 {
+    LineReader in;
+    (void)in.open(path);
+    return scanLasFile(rec, in, path);
+}
+
+Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
+{
+    if (!in.isOpen())
+        return Result::failure(fileExists(path) ? "The file could not be read: " + in.error()
+                                                : std::string("The file does not exist"),
+                               path);
     // A UTF-16 file reads as text without any section: it is told as what it is.
-    if (fileExists(path))
-        if (Result text = checkTextEncoding(path); !text)
-            return text;
+    if (Result text = checkTextEncoding(in, path); !text)
+        return text;
     // A file without its version, curve or data section is no LAS file that can be combined.
-    {
-        LineReader in;
-        if (!in.open(path))
-            return Result::failure(fileExists(path) ? "The file could not be read: " + in.error()
-                                                    : std::string("The file does not exist"),
-                                   path);
-        static constexpr std::pair<char, const char*> required[] = {
-            {'V', "~Version"}, {'C', "~Curve"}, {'A', "~A (data)"}};
-        for (const auto& [letter, name] : required)
-            if (seekSection(in, letter) == 0)
-                return Result::failure(std::string("The file has no ") + name + " section", path);
-        if (in.failed())
-            return Result::failure("The file could not be read: " + in.error(), path);
-    }
-    // A record scanned for a new file keeps nothing of the file it held before.
+    static constexpr std::pair<char, const char*> required[] = {{'V', "~Version"}, {'C', "~Curve"}, {'A', "~A (data)"}};
+    for (const auto& [letter, name] : required)
+        if (seekSection(in, letter) == 0)
+            return Result::failure(std::string("The file has no ") + name + " section", path);
+    LasHeader header;
+    if (in.failed() || !readLasHeader(in, header))
+        return Result::failure("The file could not be read: " + in.error(), path);
+    // A record scanned for a new file keeps nothing of the file it held before; it keeps the
+    // header it was analysed from, which the editor and the new file's header read again.
     rec = FileInfoRec{};
+    rec.header = std::move(header);
+    LineReader headerLines = rec.header.lines();
     WellRange range;
     std::string formatColumns;
-    getWellRange(path, range, formatColumns);
+    getWellRange(headerLines, range, formatColumns);
     rec.dotCol = 7;
     rec.valueCol = 15;
     rec.colonCol = 50;
@@ -508,11 +532,11 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
     rec.rangeUnit = range[1][1];
     if (trimBlanks(rec.rangeUnit).empty())
         rec.rangeUnit = !trimBlanks(range[0][1]).empty() ? range[0][1] : range[2][1];
-    rec.delimiter = readDataDelimiter(path);
+    rec.delimiter = readDataDelimiter(headerLines);
 
     DataWrap wrap;
     Result layout;
-    switch (detectDataWrap(path, wrap, &layout)) {
+    switch (detectDataWrap(in, path, wrap, &layout)) {
     case WrapKind::OneLine:
     case WrapKind::Error:
         rec.wrapText = "NO";
@@ -533,7 +557,7 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
 
     std::vector<std::int64_t> ends;
     std::vector<std::string> masks;
-    if (Result columns = countDataCols(path, rec.linesPerStep, ends, masks, rec.delimiter); !columns)
+    if (Result columns = countDataCols(in, path, rec.linesPerStep, ends, masks, rec.delimiter); !columns)
         return columns;
     rec.firstColWidth = ends.empty() ? 0 : static_cast<int>(ends[0]);
     rec.firstColDecimals = 0;
@@ -545,7 +569,7 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
 
     double depths[2];
     std::int64_t positions[3];
-    readDataDepthRange(path, rec.valuesPerStep, rec.bytesPerStep, rec.wrapText, depths, positions, rec.delimiter);
+    readDataDepthRange(in, rec.valuesPerStep, rec.bytesPerStep, rec.wrapText, depths, positions, rec.delimiter);
     rec.dataStartPos = positions[0];
     rec.lastStepPos = positions[1];
     rec.firstDataDepth = depths[0];
@@ -553,7 +577,7 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
     useDataRangeWhereWellRangeFails(rec, range);
 
     std::string unit;
-    rec.versText = getHeaderValue(path, "VERS", unit);
+    rec.versText = rec.header.value("VERS", unit);
     Result done;
     done.file = path;
     return done;

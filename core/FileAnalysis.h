@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+namespace corvalet::platform {
+class LineReader;
+}
+
 namespace corvalet::core {
 
 struct AppState;
@@ -34,6 +38,10 @@ struct DataWrap {
 Result scanLasFile(AppState& state, const std::string& path, int index);
 // The same on a record of the caller's.
 Result scanLasFile(FileInfoRec& record, const std::string& path);
+// The same on the file open in `in` (named by `path`; a reader that could not open it fails the
+// scan as the path does): the file is read through that one reader, its header once (kept in the
+// record), its data where the layout and the range are.
+Result scanLasFile(FileInfoRec& record, platform::LineReader& in, const std::string& path);
 
 // The layout of the ~A data, judged from up to 200 of its first lines (blank and comment lines
 // aside, values separated as the ~V DLM item says). Wrapped data begin each step with the depth
@@ -42,16 +50,23 @@ Result scanLasFile(FileInfoRec& record, const std::string& path);
 // breaks the layout found, a line with more values than ~C lists curves, an undetermined layout
 // and an error each leave their reason in `problem` (Done otherwise).
 WrapKind detectDataWrap(const std::string& path, DataWrap& wrap, Result* problem = nullptr);
+WrapKind detectDataWrap(platform::LineReader& in, const std::string& path, DataWrap& wrap, Result* problem = nullptr);
 
 // Joins the first `lines` non-empty data lines (comments aside) and measures their fields: end
 // columns (from 1) and number masks, index 0 first. Failed when the file cannot be read.
 Result countDataCols(const std::string& path, std::int64_t lines, std::vector<std::int64_t>& columnEnds,
                      std::vector<std::string>& masks, DataDelimiter delimiter = DataDelimiter::Blanks);
+Result countDataCols(platform::LineReader& in, const std::string& path, std::int64_t lines,
+                     std::vector<std::int64_t>& columnEnds, std::vector<std::string>& masks,
+                     DataDelimiter delimiter = DataDelimiter::Blanks);
 
 // First and last index value of the data, and the byte positions where the data start (0) and
 // where the last depth step begins (1); zeros for what the file does not give. Comment lines
 // hold no value.
 void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
+                        std::string_view wrapText, double depths[2], std::int64_t positions[3],
+                        DataDelimiter delimiter = DataDelimiter::Blanks);
+void readDataDepthRange(platform::LineReader& in, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
                         std::string_view wrapText, double depths[2], std::int64_t positions[3],
                         DataDelimiter delimiter = DataDelimiter::Blanks);
 

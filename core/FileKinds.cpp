@@ -32,6 +32,19 @@ bool readBytes(const std::string& path, std::int64_t offset, std::size_t count, 
     return f.good();
 }
 
+// Up to `count` bytes from `offset` of the file open in `in`; false when it cannot be read.
+bool readBytes(platform::LineReader& in, std::int64_t offset, std::size_t count, std::string& out)
+{
+    if (!in.isOpen())
+        return false;
+    out.assign(in.bytesAt(offset + 1, count));
+    return !in.failed();
+}
+
+// The checks that read only the first and last bytes of a file, or scan it for one byte, open it
+// with small blocks.
+constexpr std::size_t kProbeBlock = std::size_t(64) << 10;
+
 std::int64_t fileLength(const std::string& path)
 {
     std::error_code ec;
@@ -104,24 +117,33 @@ int sniffLas(const std::string& path)
     // Only the file name's own extension counts ("x.las/data" or "data.las.bak" are not LAS).
     if (!hasLasExtension(path))
         return 1;
-    const std::int64_t length = fileLength(path);
-    File f = openRead(path);
-    if (length < 0 || !f.isOpen())
+    platform::LineReader in;
+    if (fileLength(path) < 0 || !in.open(path, kProbeBlock))
         return 0;
+    return sniffLas(in, path);
+}
+
+int sniffLas(platform::LineReader& in, const std::string& path)
+{
+    if (!hasLasExtension(path))
+        return 1;
+    if (!in.isOpen())
+        return 0;
+    const std::int64_t length = in.size();
     // Files over 32000 bytes are judged on their first half: both titles belong near the top.
     const std::int64_t n = length > 32000 ? platform::roundHalfEven(static_cast<double>(length) / 2.0) : length;
     std::int64_t remaining = n + 1;
+    std::int64_t position = 1;
     bool foundV = false;
     bool foundW = false;
     char carry = 0; // the last byte of the previous block, whose successor is now known
-    std::string block(std::size_t(1) << 16, '\0');
+    constexpr std::int64_t blockBytes = std::int64_t(1) << 16;
     while (remaining > 0 && !(foundV && foundW)) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::int64_t>(remaining, std::int64_t(block.size())));
-        const std::size_t got = f.read(block.data(), want);
-        if (got == 0)
+        const std::string_view block = in.bytesAt(position, static_cast<std::size_t>(std::min(remaining, blockBytes)));
+        if (block.empty())
             break;
-        remaining -= static_cast<std::int64_t>(got);
+        remaining -= static_cast<std::int64_t>(block.size());
+        position += static_cast<std::int64_t>(block.size());
         const auto mark = [&](char next) {
             if (next == 'V' || next == 'v')
                 foundV = true;
@@ -131,23 +153,31 @@ int sniffLas(const std::string& path)
         if (carry == '~')
             mark(block[0]);
         const char* p = block.data();
-        const char* end = block.data() + got;
+        const char* end = block.data() + block.size();
         while ((p = static_cast<const char*>(std::memchr(p, '~', static_cast<std::size_t>(end - p)))) != nullptr) {
             if (p + 1 < end)
                 mark(p[1]);
             ++p;
         }
-        carry = block[got - 1];
+        carry = block.back();
     }
-    if (!f.good())
+    if (in.failed())
         return 0;
     return (foundV && foundW) ? -1 : 2;
 }
 
 int sniffAsciiSaveType(const std::string& path)
 {
+    platform::LineReader in;
+    if (!in.open(path, kProbeBlock))
+        return 0;
+    return sniffAsciiSaveType(in);
+}
+
+int sniffAsciiSaveType(platform::LineReader& in)
+{
     std::string head;
-    if (!readBytes(path, 0, 2048, head))
+    if (!readBytes(in, 0, 2048, head))
         return 0;
     const std::string_view text = platform::trimBlanks(head);
     if (text.empty() || text[0] != '#' || !containsNoCase(head, "Ascii save"))
@@ -184,13 +214,26 @@ LineEnds checkLineEnds(const std::string& path)
         return LineEnds::Missing;
     if (length == 0)
         return LineEnds::Empty;
+    platform::LineReader in;
+    if (!in.open(path, kProbeBlock))
+        return LineEnds::Missing;
+    return checkLineEnds(in);
+}
+
+LineEnds checkLineEnds(platform::LineReader& in)
+{
+    if (!in.isOpen())
+        return LineEnds::Missing;
+    const std::int64_t length = in.size();
+    if (length == 0)
+        return LineEnds::Empty;
     std::string head;
     std::string tail;
-    if (!readBytes(path, 0, 4096, head))
+    if (!readBytes(in, 0, 4096, head))
         return LineEnds::Missing;
     if (length <= 4096)
         tail = head;
-    else if (!readBytes(path, length - 4096, 4096, tail))
+    else if (!readBytes(in, length - 4096, 4096, tail))
         return LineEnds::Missing;
     if (head.find('\0') != std::string::npos)
         return LineEnds::Binary;
@@ -212,6 +255,14 @@ Result fixQVBadLas(const std::string& path, platform::Dialogs& dialogs)
     platform::LineReader in;
     if (!in.open(path))
         return Result::cancellation();
+    return fixQVBadLas(in, path, dialogs);
+}
+
+Result fixQVBadLas(platform::LineReader& in, const std::string& path, platform::Dialogs& dialogs)
+{
+    if (!in.isOpen())
+        return Result::cancellation();
+    in.seek(1);
     platform::Line line;
     bool defect = false;
     while (in.next(line)) {
@@ -222,7 +273,6 @@ Result fixQVBadLas(const std::string& path, platform::Dialogs& dialogs)
             break;
         }
     }
-    in.close();
     if (!defect)
         return Result::cancellation();
     const int answer =
@@ -265,14 +315,21 @@ Result fixQVBadLas(const std::string& path, platform::Dialogs& dialogs)
 
 std::int64_t hasLfOnlyLines(const std::string& path)
 {
-    File f = openRead(path);
-    if (!f.isOpen())
+    platform::LineReader in;
+    if (!in.open(path))
         return 0;
-    std::string block(std::size_t(1) << 20, '\0');
+    return hasLfOnlyLines(in);
+}
+
+std::int64_t hasLfOnlyLines(platform::LineReader& in)
+{
+    if (!in.isOpen())
+        return 0;
     std::int64_t offset = 0;
     char previous = 0;
     while (true) {
-        const std::size_t got = f.read(block.data(), block.size());
+        const std::string_view block = in.bytesAt(offset + 1, std::size_t(1) << 20);
+        const std::size_t got = block.size();
         if (got == 0)
             return 0;
         const char* base = block.data();
@@ -312,15 +369,27 @@ Result convertBareLf(const std::string& source, const std::string& target)
 
 FileKind detectFileKind(const std::string& path, platform::Dialogs& dialogs)
 {
-    if (const Result repair = fixQVBadLas(path, dialogs); repair.failed())
+    // A file that cannot be opened is judged as one whose bytes cannot be read.
+    platform::LineReader in;
+    (void)in.open(path, kProbeBlock);
+    return detectFileKind(in, path, dialogs);
+}
+
+FileKind detectFileKind(platform::LineReader& in, const std::string& path, platform::Dialogs& dialogs)
+{
+    const Result repair = fixQVBadLas(in, path, dialogs);
+    if (repair.failed())
         dialogs.msgBox("The file was not repaired. " + repair.describe(),
                        platform::MsgStyle::OkOnly + platform::MsgStyle::Critical, repairFailedTitle);
-    const LineEnds ends = checkLineEnds(path);
+    // The repair replaced the file: what is judged from here on is the repaired one.
+    if (repair.ok())
+        (void)in.open(path);
+    const LineEnds ends = checkLineEnds(in);
     // Readers accept CR line ends as they accept CR LF, so such a file is judged like a clean one.
     if (ends != LineEnds::Clean && ends != LineEnds::CrOnly)
         return FileKind::UnixTermination;
-    const int l = sniffLas(path);
-    const int a = sniffAsciiSaveType(path);
+    const int l = sniffLas(in, path);
+    const int a = sniffAsciiSaveType(in);
     if (l == 0 || a == 0)
         return FileKind::Unusable;
     if (l == -1 && a == -1)

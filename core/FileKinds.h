@@ -12,7 +12,8 @@
 
 namespace corvalet::platform {
 class Dialogs;
-}
+class LineReader;
+} // namespace corvalet::platform
 
 namespace corvalet::core {
 
@@ -49,16 +50,26 @@ bool isPrimaryIndexFile(const std::string& path);
 bool isSurveyReport(const std::string& path);
 LineEnds checkLineEnds(const std::string& path);
 
+// The same checks on the file already open in `in`, which `path` names (its extension, and the
+// file a repair replaces): a caller that goes on to read the file reads it through one reader.
+// After a repair detectFileKind opens the reader again, on the repaired file.
+FileKind detectFileKind(platform::LineReader& in, const std::string& path, platform::Dialogs& dialogs);
+int sniffLas(platform::LineReader& in, const std::string& path);
+int sniffAsciiSaveType(platform::LineReader& in);
+LineEnds checkLineEnds(platform::LineReader& in);
+
 // Offers to repair the platform export defect (the ~Curve title, XWELL and YWELL on one line
 // before ~A). On Yes that line becomes "~Curve" and every other ~Curve title line of the header
 // (a line whose first non-blank text is "~C") is left out; every other byte stays. The file is
 // replaced through a complete copy, and never after a failed read. Done when repaired; Cancelled
 // when nothing was done (no defect, or the user said No); Failed with the reason otherwise.
 Result fixQVBadLas(const std::string& path, platform::Dialogs& dialogs);
+Result fixQVBadLas(platform::LineReader& in, const std::string& path, platform::Dialogs& dialogs);
 
 // 1-based byte position of the first LF not preceded by a CR; 0 when there is none or the file
 // cannot be read.
 std::int64_t hasLfOnlyLines(const std::string& path);
+std::int64_t hasLfOnlyLines(platform::LineReader& in);
 
 // Writes `source` to `target` with every bare LF turned into CR LF; CR LF and CR stay as they are,
 // so a repaired file repaired again is unchanged. `target` may be `source`: it is replaced only by

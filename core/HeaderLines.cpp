@@ -277,6 +277,11 @@ std::string getSectionText(const std::string& path, char letter)
     LineReader reader;
     if (!reader.open(path))
         return {};
+    return getSectionText(reader, letter);
+}
+
+std::string getSectionText(LineReader& reader, char letter)
+{
     const std::int64_t dataPos = seekSection(reader, 'A');
     if (dataPos == 0)
         return {};
@@ -303,13 +308,20 @@ std::string getSectionText(const std::string& path, char letter)
 
 std::string getWellRange(const std::string& path, WellRange& range, std::string& formatColumns)
 {
+    // A file that cannot be opened reads as one without the items.
+    LineReader reader;
+    (void)reader.open(path);
+    return getWellRange(reader, range, formatColumns);
+}
+
+std::string getWellRange(LineReader& reader, WellRange& range, std::string& formatColumns)
+{
     for (auto& item : range)
         item = {std::string(), std::string()};
     int dotCol = 0;
     int valueCol = 0;
     int colonCol = 0;
-    LineReader reader;
-    if (reader.open(path) && seekSection(reader, 'W') != 0) {
+    if (seekSection(reader, 'W') != 0) {
         static constexpr std::string_view names[4] = {"STRT", "STOP", "STEP", "NULL"};
         bool seen[4] = {false, false, false, false};
         platform::Line line;

@@ -62,12 +62,16 @@ std::int64_t seekSection(platform::LineReader& reader, char letter);
 // The body of section "~" + letter: its lines after the title, up to the next title line, joined
 // by CR LF. "" when the section is absent or empty, or the file has no ~A line.
 [[nodiscard]] std::string getSectionText(const std::string& path, char letter);
+// The same on a reader already open (a file, or a header held in memory).
+[[nodiscard]] std::string getSectionText(platform::LineReader& reader, char letter);
 
 // The ~W STRT, STOP, STEP and NULL items: range[item][0] the value, range[item][1] the unit.
 using WellRange = std::array<std::array<std::string, 2>, 4>;
 // Fills the range and the format columns "dot|value|colon" of the raw STRT line ("0|0|0" without
 // one). Always returns "DEPT"; a caller judges success from the range.
 std::string getWellRange(const std::string& path, WellRange& range, std::string& formatColumns);
+// The same on a reader already open (a file, or a header held in memory).
+std::string getWellRange(platform::LineReader& reader, WellRange& range, std::string& formatColumns);
 
 // The value of the first item `mnemonic` in section V, W, P, O or C ("" or any other letter:
 // every section). Status "NOT" and value " " when the ~A line comes first; "" and status "" when

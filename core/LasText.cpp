@@ -59,14 +59,27 @@ int countDataFields(std::string_view line, DataDelimiter delimiter)
     return n;
 }
 
-Result checkTextEncoding(const std::string& path)
+namespace {
+
+Result encodingOfMark(platform::ByteOrderMark mark, const std::string& path)
 {
-    const platform::ByteOrderMark mark = platform::fileByteOrderMark(path);
     if (!platform::isUtf16(mark))
         return Result::done();
     return Result::failure("The file is " + platform::byteOrderMarkText(mark) +
                                ", not the 8-bit text of a LAS file. Save it as ANSI or UTF-8 text and open it again.",
                            path);
+}
+
+} // namespace
+
+Result checkTextEncoding(const std::string& path)
+{
+    return encodingOfMark(platform::fileByteOrderMark(path), path);
+}
+
+Result checkTextEncoding(platform::LineReader& in, const std::string& path)
+{
+    return encodingOfMark(platform::byteOrderMarkOf(in.bytesAt(1, platform::kUtf8ByteOrderMark.size())), path);
 }
 
 } // namespace corvalet::core

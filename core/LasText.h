@@ -86,5 +86,7 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
 // Done for a file the readers can take as text; Failed, saying what the file is, for a UTF-16
 // file (by its byte-order mark), which would otherwise read as a file without any section.
 [[nodiscard]] Result checkTextEncoding(const std::string& path);
+// The same for the file open in `in` (named by `path`).
+[[nodiscard]] Result checkTextEncoding(platform::LineReader& in, const std::string& path);
 
 } // namespace corvalet::core

@@ -1,6 +1,7 @@
 #pragma once
 // The per-file and per-curve records that file analysis and the curve-section reader fill and
 // the editor and the combine engine read.
+#include "core/LasHeader.h"
 #include "core/LasText.h"
 
 #include <cstdint>
@@ -35,6 +36,7 @@ struct FileInfoRec {
     int valueCol = 0;                                // column where the STRT value begins
     int colonCol = 0;                                // column of the first ":" of the STRT line
     DataDelimiter delimiter = DataDelimiter::Blanks; // what separates the ~A values (~V DLM)
+    LasHeader header;                                // the header as read when the file was analysed
 };
 
 // One ~Curve item of an input file, with the output-side copy that the editor changes.

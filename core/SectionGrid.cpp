@@ -98,13 +98,11 @@ void setupSectionGrid(const WindowFlags& windows, Grid& ord)
     ord.setRedraw(true);
 }
 
-void loadSectionGrid(AppState& state, Grid& ord, const std::string& path, IndexExtent extent)
+namespace {
+
+// Shows the list of getSectionOrder in the grid.
+void showSectionOrder(AppState& state, Grid& ord, const TextTable& list)
 {
-    if (!state.mmmOpen)
-        return;
-    TextTable list;
-    // A file that cannot be read leaves the list empty: six unchecked columns titled "~".
-    getSectionOrder(state, path, list, extent);
     setupSectionGrid(state, ord);
     ord.setRedraw(false);
     for (int k = 1; k <= 6 && k < kSectionGridCols; ++k) {
@@ -119,6 +117,27 @@ void loadSectionGrid(AppState& state, Grid& ord, const std::string& path, IndexE
     centreColumns(ord, ord.cols() - 1);
     fitColumns(ord);
     ord.setRedraw(true);
+}
+
+} // namespace
+
+void loadSectionGrid(AppState& state, Grid& ord, const std::string& path, IndexExtent extent)
+{
+    if (!state.mmmOpen)
+        return;
+    TextTable list;
+    // A file that cannot be read leaves the list empty: six unchecked columns titled "~".
+    getSectionOrder(state, path, list, extent);
+    showSectionOrder(state, ord, list);
+}
+
+void loadSectionGrid(AppState& state, Grid& ord, platform::LineReader& reader, IndexExtent extent)
+{
+    if (!state.mmmOpen)
+        return;
+    TextTable list;
+    getSectionOrder(state, reader, list, extent);
+    showSectionOrder(state, ord, list);
 }
 
 std::string sectionTitleChoices(char letter)

@@ -33,6 +33,8 @@ void setupSectionGrid(const WindowFlags& windows, platform::Grid& ord);
 // `extent` says how far the file's titles are indexed (getSectionOrder).
 void loadSectionGrid(AppState& state, platform::Grid& ord, const std::string& path,
                      IndexExtent extent = IndexExtent::WholeFile);
+// The same from a reader already open (a header held in memory holds the titles through ~A).
+void loadSectionGrid(AppState& state, platform::Grid& ord, platform::LineReader& reader, IndexExtent extent);
 
 // The title choices offered for a section letter ("" for a letter that is no standard section).
 [[nodiscard]] std::string sectionTitleChoices(char letter);

@@ -95,13 +95,9 @@ void collectGroups(const TextTable& sections, TextTable& groups)
     }
 }
 
-bool indexFile(AppState& state, const std::string& path, IndexExtent extent)
+void indexLines(AppState& state, platform::LineReader& reader, IndexExtent extent)
 {
-    if (!fileExists(path))
-        return true;
-    platform::LineReader reader;
-    if (!reader.open(path))
-        return false;
+    reader.seek(1);
     platform::Line line;
     std::string association;
     while (reader.next(line)) {
@@ -116,7 +112,6 @@ bool indexFile(AppState& state, const std::string& path, IndexExtent extent)
         if (ascii && extent == IndexExtent::ThroughAsciiTitle)
             break;
     }
-    reader.close();
 
     TextTable& table = state.sectionTable;
     associateAsciiWithCurves(table);
@@ -124,7 +119,45 @@ bool indexFile(AppState& state, const std::string& path, IndexExtent extent)
         table(column(SectionColumn::Kind), row) =
             std::to_string(static_cast<int>(sectionKindOf(table(column(SectionColumn::Name), row))));
     collectGroups(table, state.sectionAssocTable);
+}
+
+bool indexFile(AppState& state, const std::string& path, IndexExtent extent)
+{
+    if (!fileExists(path))
+        return true;
+    platform::LineReader reader;
+    if (!reader.open(path))
+        return false;
+    indexLines(state, reader, extent);
     return true;
+}
+
+// The six standard sections in the order of their titles, as getSectionOrder lists them, from a
+// reader whose titles were indexed.
+void listSectionOrder(const AppState& state, platform::LineReader& reader, TextTable& list)
+{
+    struct Entry {
+        std::int64_t position;
+        std::string name;
+    };
+    static constexpr std::array<char, 6> letters{'V', 'W', 'C', 'P', 'O', 'A'};
+    static constexpr std::array<const char*, 6> standardNames{"Version",   "Well",  "Curve",
+                                                              "Parameter", "Other", "ASCII"};
+    std::array<Entry, 6> entries;
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        entries[k].position = seekSection(reader, letters[k]);
+        entries[k].name = sectionNameFromLetter(state, std::string_view(&letters[k], 1));
+        if (entries[k].name.empty())
+            entries[k].name = standardNames[k];
+    }
+
+    // Stable, so absent sections (position 0) keep the V, W, C, P, O, A order.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.position < b.position; });
+    for (int row = 1; row <= 6; ++row) {
+        list(0, row) = std::to_string(entries[static_cast<std::size_t>(row - 1)].position);
+        list(1, row) = std::move(entries[static_cast<std::size_t>(row - 1)].name);
+    }
 }
 
 } // namespace
@@ -204,6 +237,19 @@ bool indexLasSections(AppState& state, const std::string& path, IndexExtent exte
     return false;
 }
 
+bool indexLasSections(AppState& state, platform::LineReader& reader, IndexExtent extent)
+{
+    resetIndex(state);
+    try {
+        indexLines(state, reader, extent);
+        return true;
+    } catch (const std::exception& e) {
+        logError("indexLasSections", e.what());
+    }
+    resetIndex(state);
+    return false;
+}
+
 std::string sectionNameFromLetter(const HeaderTables& header, std::string_view letter)
 {
     if (letter.empty())
@@ -224,30 +270,15 @@ bool getSectionOrder(AppState& state, const std::string& path, TextTable& list, 
     platform::LineReader reader;
     if (!reader.open(path))
         return false;
+    listSectionOrder(state, reader, list);
+    return true;
+}
 
-    struct Entry {
-        std::int64_t position;
-        std::string name;
-    };
-    static constexpr std::array<char, 6> letters{'V', 'W', 'C', 'P', 'O', 'A'};
-    static constexpr std::array<const char*, 6> standardNames{"Version",   "Well",  "Curve",
-                                                              "Parameter", "Other", "ASCII"};
-    std::array<Entry, 6> entries;
-    for (std::size_t k = 0; k < letters.size(); ++k) {
-        entries[k].position = seekSection(reader, letters[k]);
-        entries[k].name = sectionNameFromLetter(state, std::string_view(&letters[k], 1));
-        if (entries[k].name.empty())
-            entries[k].name = standardNames[k];
-    }
-    reader.close();
-
-    // Stable, so absent sections (position 0) keep the V, W, C, P, O, A order.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.position < b.position; });
-    for (int row = 1; row <= 6; ++row) {
-        list(0, row) = std::to_string(entries[static_cast<std::size_t>(row - 1)].position);
-        list(1, row) = std::move(entries[static_cast<std::size_t>(row - 1)].name);
-    }
+bool getSectionOrder(AppState& state, platform::LineReader& reader, TextTable& list, IndexExtent extent)
+{
+    list.redim(1, 6);
+    (void)indexLasSections(state, reader, extent);
+    listSectionOrder(state, reader, list);
     return true;
 }
 

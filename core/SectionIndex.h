@@ -9,6 +9,10 @@
 
 #include "core/Table.h"
 
+namespace corvalet::platform {
+class LineReader;
+}
+
 namespace corvalet::core {
 
 struct AppState;
@@ -46,6 +50,9 @@ enum class IndexExtent { WholeFile, ThroughAsciiTitle };
 // for a missing file (both tables then have no rows); false when the file cannot be read, with
 // both tables emptied.
 bool indexLasSections(AppState& state, const std::string& path, IndexExtent extent = IndexExtent::WholeFile);
+// The same on a reader already open (a file, or a header held in memory, which holds the titles
+// through the ~A title).
+bool indexLasSections(AppState& state, platform::LineReader& reader, IndexExtent extent);
 
 // The name of the first indexed section whose name begins with the first character of `letter`
 // (ASCII case ignored); "" when none or `letter` is empty.
@@ -59,5 +66,7 @@ bool indexLasSections(AppState& state, const std::string& path, IndexExtent exte
 // then stay empty.
 bool getSectionOrder(AppState& state, const std::string& path, TextTable& list,
                      IndexExtent extent = IndexExtent::WholeFile);
+// The same on a reader already open.
+bool getSectionOrder(AppState& state, platform::LineReader& reader, TextTable& list, IndexExtent extent);
 
 } // namespace corvalet::core

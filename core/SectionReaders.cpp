@@ -200,9 +200,16 @@ int readCurveSection(TextTable& table, LineReader& in, char letter)
 
 int readSectionToArray(TextTable& table, const std::string& path, char letter)
 {
-    const int fieldUpper = std::max(table.fieldUpper(), 3);
+    // A file that cannot be opened reads as one without the section.
     LineReader in;
-    if (!in.open(path) || seekSection(in, letter) == 0) {
+    (void)in.open(path);
+    return readSectionToArray(table, in, letter);
+}
+
+int readSectionToArray(TextTable& table, LineReader& in, char letter)
+{
+    const int fieldUpper = std::max(table.fieldUpper(), 3);
+    if (seekSection(in, letter) == 0) {
         table.redim(fieldUpper, 0);
         return 0;
     }
@@ -319,7 +326,14 @@ void nameUnnamedCurves(std::vector<HeaderParts>& curves)
 int readCurveSectionsOfInputs(AppState& state, const std::string& path, int slot)
 {
     LineReader in;
-    if (!in.open(path) || seekSection(in, 'C') == 0)
+    if (!in.open(path))
+        return 0;
+    return readCurveSectionsOfInputs(state, in, slot);
+}
+
+int readCurveSectionsOfInputs(AppState& state, LineReader& in, int slot)
+{
+    if (seekSection(in, 'C') == 0)
         return 0;
     const std::vector<HeaderParts> items = curveItemsUntilTilde(in);
     if (items.empty())

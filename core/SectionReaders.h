@@ -39,6 +39,8 @@ int readCurveSection(TextTable& table, platform::LineReader& reader, char letter
 // Columns as the caller sized them (0..3 filled), first item in row 0. The last row index; -1
 // when the section has no item line; 0 when absent (one empty row).
 int readSectionToArray(TextTable& table, const std::string& path, char letter);
+// The same on a reader already open (a file, or a header held in memory).
+int readSectionToArray(TextTable& table, platform::LineReader& in, char letter);
 
 // As readSectionToArray, with the unit's factor and offset in columns 5 and 6 and a numeric value
 // converted to the unit's group internal unit ("0.00"). The last row index (0 for one or none).
@@ -53,6 +55,8 @@ int readSectionToGrid(TextTable& table, const std::string& path, char letter);
 // readCurveSection reads them; a slot outside 0..3 is read but stored nowhere. The number of
 // curves; 0 (records unchanged) without a ~C item line.
 int readCurveSectionsOfInputs(AppState& state, const std::string& path, int slot);
+// The same on a reader already open (a file, or a header held in memory).
+int readCurveSectionsOfInputs(AppState& state, platform::LineReader& in, int slot);
 
 // The name a curve without a mnemonic is given, so that it can be chosen, written and read back.
 inline constexpr std::string_view kUnnamedCurve = "UNKNOWN";

@@ -64,6 +64,10 @@ struct CombineServices {
 core::Result doitmastnew(const CombineServices& services, manipulate::Editor& editor, const std::string& outputPath,
                          bool firstInputOnly, bool& needTvd);
 
+// A new file never takes the place of one of the loaded inputs: true, with "Duplicate File Name!"
+// told (in every mode), when `outputPath` is one of them on disk, in any spelling of its path.
+bool refuseOutputOverInput(const core::AppState& state, platform::Dialogs& dialogs, const std::string& outputPath);
+
 // --- texts of the run's messages
 inline constexpr std::string_view kInvalidStepTitle = "Invalid STEP Value";
 inline constexpr std::string_view kInvalidStepText =
@@ -76,6 +80,8 @@ inline constexpr std::string_view kFormatTooNarrowTitle = "Format Too Narrow!";
 inline constexpr std::string_view kDataChangedTitle = "Some Data Changed to Fit Format Width!";
 inline constexpr std::string_view kWrapUnnecessaryTitle = "WRAP Yes Mode Un-Necessary!";
 inline constexpr std::string_view kDuplicateNameTitle = "Duplicate File Name!";
+inline constexpr std::string_view kDuplicateNameText = "Input and output files cannot be the same file! Change the new "
+                                                       "file name or write it to a different directory!";
 // The title of what the run found in its inputs, told once the new file is written.
 inline constexpr std::string_view kInputNotesTitle = "Check the New File";
 

@@ -36,18 +36,17 @@ namespace {
 // More depth steps than any log holds; beyond it the range or the step was mistyped.
 constexpr double kMaxRows = 2.0e8;
 
-// The ~W STEP item of a file: its 1-based line (0 when the file has none) and its value text.
+// The ~W STEP item of an input, from the header it holds: its 1-based line (0 when the file has
+// none) and its value text.
 struct StepItem {
     std::int64_t line = 0;
     std::string value;
 };
 
-StepItem wellStepItem(const std::string& path)
+StepItem wellStepItem(const core::FileInfoRec& input)
 {
     StepItem item;
-    platform::LineReader in;
-    if (!in.open(path))
-        return item;
+    platform::LineReader in = input.header.lines();
     platform::Line line;
     bool inWell = false;
     for (std::int64_t n = 1; in.next(line); ++n) {
@@ -78,7 +77,7 @@ std::string inputStepProblems(const core::InputData& inputs)
         if (input.filePath.empty())
             continue;
         const std::string name = core::fileNameOfPath(input.filePath);
-        const StepItem item = wellStepItem(input.filePath);
+        const StepItem item = wellStepItem(input);
         double value = 0;
         std::string problem;
         if (item.line == 0)
@@ -339,15 +338,8 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
         if (!problem.empty())
             return run.fail(runError::InvalidSetting, "The inclinometry table cannot map the depths: " + problem);
     }
-    // A new file never takes the place of one of its inputs.
-    for (const core::FileInfoRec& input : state.fileInfo) {
-        if (!input.filePath.empty() && core::sameFile(input.filePath, outputPath)) {
-            run.services.dialogs.notify("Input and output files cannot be the same file! Change the new file name or "
-                                        "write it to a different directory!",
-                                        MsgStyle::OkOnly + MsgStyle::Exclamation, std::string(kDuplicateNameTitle));
-            return Result::cancellation();
-        }
-    }
+    if (refuseOutputOverInput(state, run.services.dialogs, outputPath))
+        return Result::cancellation();
     if (r = checkSettings(run); !r)
         return r;
     if (r = checkSectionOrder(run); !r)
@@ -371,6 +363,18 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
 } // namespace
 
 } // namespace combine
+
+bool refuseOutputOverInput(const core::AppState& state, platform::Dialogs& dialogs, const std::string& outputPath)
+{
+    for (const core::FileInfoRec& input : state.fileInfo) {
+        if (!input.filePath.empty() && core::sameFile(input.filePath, outputPath)) {
+            dialogs.notify(std::string(kDuplicateNameText), MsgStyle::OkOnly + MsgStyle::Exclamation,
+                           std::string(kDuplicateNameTitle));
+            return true;
+        }
+    }
+    return false;
+}
 
 Result doitmastnew(const CombineServices& services, manipulate::Editor& editor, const std::string& outputPath,
                    bool firstInputOnly, bool& needTvd)

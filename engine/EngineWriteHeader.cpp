@@ -121,12 +121,16 @@ private:
 Result HeaderComposer::compose()
 {
     m_state.progressText = "Writing new header sections ...";
-    const std::string& path = m_state.fileInfo[std::size_t(m_run.settings.headerSlot)].filePath;
-    if (!core::fileExists(path) || !m_source.open(path))
+    const core::FileInfoRec& headerFile = m_state.fileInfo[std::size_t(m_run.settings.headerSlot)];
+    const std::string& path = headerFile.filePath;
+    if (!core::fileExists(path))
         return m_run.fail(runError::FileNotFound,
                           "The header file " + core::fileNameOfPath(path) +
                               " cannot be read. It was moved or deleted after it was loaded; load it again.",
                           path);
+    // The header file's sections are copied from the header read when it was loaded, with the
+    // records the rest of the run goes by; the file is not read again for them.
+    m_source = headerFile.header.lines();
     if (m_run.settings.plainAscii)
         return plainAsciiHeader();
     wrapQuestion();

@@ -28,19 +28,18 @@ namespace {
 
 class Driver {
 public:
-    Driver(const ProcessServices& services, manipulate::Editor& editor)
-        : m_services(services), m_state(services.combine.state), m_editor(editor)
+    Driver(const ProcessServices& services, manipulate::Editor& editor, std::string outputPath)
+        : m_services(services), m_state(services.combine.state), m_editor(editor), m_output(std::move(outputPath))
     {
     }
 
     Result run()
     {
         m_state.jobRunning = true;
-        if (quiet()) {
-            if (Result refused = refuseDuplicate(); !refused.ok())
-                return refused;
+        // A quiet run is the command line's, which has refused an output that names any file it
+        // names before it loaded one; the combine run refuses one that names an input as well.
+        if (quiet())
             return oneFileStep();
-        }
         if (m_state.mainOpen && m_services.selection)
             m_selection = m_services.selection();
         return m_selection.names.size() > 1 ? manyFiles() : oneFile();
@@ -79,12 +78,12 @@ private:
         for (const std::string& name : m_selection.names) {
             m_state.currentLASFile = core::addBackslash(source) + name;
             m_state.fileInfo[0].filePath.clear();
-            m_state.outputFile = core::addBackslash(destinationFolder()) + name;
+            m_output = core::addBackslash(destinationFolder()) + name;
+            m_state.outputFile = m_output;
             m_state.procInFile = m_state.currentLASFile;
-            m_state.procOutFile = m_state.outputFile;
+            m_state.procOutFile = m_output;
             // The editor loads the file into its first free slot and re-applies the filter.
-            m_editor.trig().setText({});
-            m_editor.trig().setText(" ");
+            m_editor.loadIntoNextFreeSlot(m_state.currentLASFile);
             Result step = loaded();
             if (step.ok())
                 step = oneFileStep();
@@ -94,7 +93,7 @@ private:
         return normalEnd(Result::done());
     }
 
-    // Whether the trigger loaded the batch's current file and applied its filter. Otherwise the
+    // Whether the editor loaded the batch's current file and applied its filter. Otherwise the
     // editor has said why, and its grids still describe the file before: nothing is written.
     Result loaded()
     {
@@ -127,20 +126,16 @@ private:
         if (!step.ok())
             return errorExit(std::move(step));
         if (m_services.afterProcessing)
-            m_services.afterProcessing(m_state.outputFile);
+            m_services.afterProcessing(m_output);
         return normalEnd(std::move(step));
     }
 
-    // A new file never takes the place of one of the editor's inputs; told in every mode.
+    // A new file never takes the place of one of the editor's inputs: refused before a filter
+    // is applied.
     Result refuseDuplicate()
     {
-        for (const core::FileInfoRec& input : m_state.fileInfo) {
-            if (!input.filePath.empty() && core::sameFile(input.filePath, m_state.outputFile)) {
-                dialogs().notify(std::string(kDuplicateNameText), MsgStyle::OkOnly + MsgStyle::Exclamation,
-                                 std::string(kDuplicateNameTitle));
-                return Result::cancellation(std::string(kDuplicateNameText));
-            }
-        }
+        if (refuseOutputOverInput(m_state, dialogs(), m_output))
+            return Result::cancellation(std::string(kDuplicateNameText));
         return Result::done();
     }
 
@@ -201,7 +196,7 @@ private:
     {
         std::unique_ptr<functions::CountRateSource> countRates;
         bool needTvd = false;
-        Result result = doitmastnew(combineServices(countRates), m_editor, m_state.outputFile, false, needTvd);
+        Result result = doitmastnew(combineServices(countRates), m_editor, m_output, false, needTvd);
         if (result.ok() && needTvd)
             result = trueVerticalDepthPass();
         return result;
@@ -210,14 +205,14 @@ private:
     // The first pass wrote the samples at their true vertical depths, which are no longer evenly
     // spaced. The second reads that file back as the editor's only input and writes it again at a
     // regular step, the gaps filled linearly, into a temporary file beside it that then takes its
-    // name. Whatever happens, the current and output file and the user's gap filling are as they
-    // were before the pass, and no temporary file is left.
+    // name. Whatever happens, the current file and the user's gap filling are as they were before
+    // the pass, and no temporary file is left.
     Result trueVerticalDepthPass()
     {
         class Restore {
         public:
             Restore(core::AppState& state, platform::Grid& prd)
-                : m_state(state), m_prd(prd), m_current(state.currentLASFile), m_output(state.outputFile),
+                : m_state(state), m_prd(prd), m_current(state.currentLASFile),
                   m_nullFill(prd.text(prdRow::NullFill, kPrdSettingCol))
             {
             }
@@ -226,7 +221,6 @@ private:
             ~Restore()
             {
                 m_state.currentLASFile = m_current;
-                m_state.outputFile = m_output;
                 m_prd.setText(prdRow::NullFill, kPrdSettingCol, m_nullFill);
             }
 
@@ -234,11 +228,10 @@ private:
             core::AppState& m_state;
             platform::Grid& m_prd;
             std::string m_current;
-            std::string m_output;
             std::string m_nullFill;
         } restore{m_state, m_editor.prd()};
 
-        const std::string firstPass = m_state.outputFile;
+        const std::string& firstPass = m_output;
         m_state.currentLASFile = firstPass;
         m_state.fileInfo[0].filePath = firstPass;
         for (int k = 1; k < manipulate::kInputSlotCount; ++k)
@@ -250,12 +243,11 @@ private:
         m_editor.prd().setText(prdRow::NullFill, kPrdSettingCol, "Linear");
 
         const fs::path temp = fs::path(firstPass).parent_path() / std::string(kTvdTempName);
-        m_state.outputFile = temp.string();
         std::unique_ptr<functions::CountRateSource> countRates;
         bool again = false;
         CombineServices services = combineServices(countRates);
         services.reportInputs = false;
-        Result result = doitmastnew(services, m_editor, m_state.outputFile, false, again);
+        Result result = doitmastnew(services, m_editor, temp.string(), false, again);
         std::error_code ec;
         if (fs::exists(temp, ec) && fs::file_size(temp, ec) > 0 && !ec) {
             // One rename over the first pass's file: it is never deleted before its replacement
@@ -319,14 +311,15 @@ private:
     const ProcessServices& m_services;
     core::AppState& m_state;
     manipulate::Editor& m_editor;
+    std::string m_output; // the new file of a one-file request; of the file at hand in a batch
     FileSelection m_selection;
 };
 
 } // namespace
 
-Result processMMM(const ProcessServices& services, manipulate::Editor& editor)
+Result processMMM(const ProcessServices& services, manipulate::Editor& editor, const std::string& outputPath)
 {
-    return Driver(services, editor).run();
+    return Driver(services, editor, outputPath).run();
 }
 
 } // namespace corvalet::engine

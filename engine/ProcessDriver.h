@@ -1,10 +1,10 @@
 #pragma once
 // "Process!" of the Manipulate/Combine editor: the driver "processMMM" that decides which files a
 // request writes and runs the combine run once per file. With one file (or the main window
-// closed) it writes state.outputFile from the editor as it stands and then runs the
+// closed) it writes the output path it is given from the editor as it stands and then runs the
 // after-processing actions; with several files selected in the main window's file list it loads
-// each of them in turn into the editor's first input slot (the filter re-applied by the editor's
-// trigger) and writes it under its own name into the destination folder. When the run asks for
+// each of them in turn into the editor's first input slot (the filter re-applied by the editor as
+// it loads) and writes it under its own name into the destination folder. When the run asks for
 // true vertical depths, a second pass reads the new file back and writes it again at a regular
 // step, through a temporary file beside it that takes its name only when complete. On the
 // conversion tab, with a file list that does not show LAS files, the selected platform exports
@@ -57,8 +57,6 @@ inline constexpr std::string_view kCantContinueTitle = "Can't Continue";
 inline constexpr std::string_view kCantContinueText =
     "Source and Destination Folders are the same. They must be different to process multiple files. Change "
     "Destination folder and try again.";
-inline constexpr std::string_view kDuplicateNameText = "Input and output files cannot be the same file! Change the new "
-                                                       "file name or write it to a different directory!";
 inline constexpr std::string_view kProblemWritingTitle = "Problem writing the OutPut File!";
 inline constexpr std::string_view kProblemWritingText =
     "An Error occured while writing the new file. Do not use this file without careful checking! ";
@@ -72,7 +70,8 @@ inline constexpr std::string_view kProblemWritingText =
 //
 // A batch never writes into the folder its files come from ("Can't Continue" when the
 // destination is that folder on disk), and no request writes over one of the editor's inputs
-// ("Duplicate File Name!", in every mode).
-core::Result processMMM(const ProcessServices& services, manipulate::Editor& editor);
+// ("Duplicate File Name!", in every mode). A batch writes each file under its own name into the
+// destination folder, whatever `outputPath` says.
+core::Result processMMM(const ProcessServices& services, manipulate::Editor& editor, const std::string& outputPath);
 
 } // namespace corvalet::engine

@@ -1,6 +1,6 @@
 // The editor window's frame: what the window lays out when it opens and clears when it closes,
-// the tabs, the deferred load, the trigger through which other windows load files, and the column
-// widths of the file grids.
+// the tabs, the deferred load, the load into the next free slot through which other windows load
+// files (and the hidden trigger box that does the same), and the column widths of the file grids.
 #include "manipulate/Editor.h"
 
 #include "core/SectionGrid.h"
@@ -213,12 +213,20 @@ void Editor::onTrigChange()
     // The empty text only re-arms the trigger; anything but one blank does nothing.
     if (m_trig.text() != " ")
         return;
+    loadIntoNextFreeSlot(m_state.currentLASFile);
+}
+
+bool Editor::loadIntoNextFreeSlot(const std::string& path)
+{
     syncFreedSlots();
     const int slot = lowestFreeSlot();
     if (slot < 0)
-        return;
-    if (loadSlot(slot, m_state.currentLASFile) && filterDueOnLoad())
+        return false;
+    if (!loadSlot(slot, path))
+        return false;
+    if (filterDueOnLoad())
         openFilter();
+    return true;
 }
 
 bool Editor::filterDueOnLoad() const

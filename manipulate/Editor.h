@@ -6,7 +6,7 @@
 // everything derived from the set of inputs. The combine run reads the grids by row and column
 // (SettingsGrid.h, ChannelGrid.h, HeaderGrids.h) and takes its channels from outputChannels().
 //
-// The procedures are split by concern: Editor.cpp (window frame, tabs, trigger, column widths),
+// The procedures are split by concern: Editor.cpp (window frame, tabs, next free slot, column widths),
 // EditorLoad.cpp (slots and loading), EditorSettings.cpp (prd events), EditorHeaders.cpp (wrd,
 // parg), EditorChannels.cpp and EditorChoices.cpp (srd(4)), EditorFilters.cpp (frd),
 // EditorFilterFile.cpp (applying and removing a filter), SpliceGuess.cpp (pairing the inputs),
@@ -34,6 +34,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace corvalet::platform {
+class LineReader;
+}
 
 namespace corvalet::manipulate {
 
@@ -168,8 +172,7 @@ public:
     [[nodiscard]] platform::ComboBox& fsL(int index) { return m_fsL[std::size_t(index)]; }
     [[nodiscard]] platform::ComboBox& parLst(int index) { return m_parLst[std::size_t(index)]; }
     [[nodiscard]] platform::TextBox& OText() { return m_oText; }
-    // The hidden trigger: "" and then " " loads currentLASFile into the lowest free slot, and then
-    // applies the filter when filterDueOnLoad().
+    // The hidden trigger: "" and then " " does loadIntoNextFreeSlot(currentLASFile).
     [[nodiscard]] platform::TextBox& trig() { return m_trig; }
     [[nodiscard]] platform::TextBox& hTxt() { return m_hTxt; }
     [[nodiscard]] platform::TextBox& nChanT() { return m_nChanT; }
@@ -219,6 +222,10 @@ public:
     void Open4Files(int slot);
     // Loads `path` into the slot; true when it loaded. The one road of every load.
     bool loadSlot(int slot, const std::string& path);
+    // Loads `path` into the lowest free slot (a slot whose path a caller emptied counts as free)
+    // and then applies the filter when filterDueOnLoad(); true when it loaded. With all four
+    // slots in use nothing is loaded. lastRefusal() and lastFilterResult() tell the rest.
+    bool loadIntoNextFreeSlot(const std::string& path);
     // Frees the slot and rebuilds from the files that remain.
     void freeSlot(int slot);
     // The lowest slot without a file; -1 when all four hold one.
@@ -230,17 +237,18 @@ public:
     // Whether a double-click on this cell of srd(4) asks for the slot's file: the label of a
     // slot's File row, and every cell of the File row of a free slot.
     [[nodiscard]] bool fileRowOffersDialog(int row, int col) const;
-    // Analyses the file into the slot's records (file record, curves, unit factors); false, with
-    // the slot's records unchanged, when it has no ~A section or cannot be read.
-    bool openLasForCombine(const std::string& path, int slot);
+    // Analyses the file open in `in` into the slot's records (file record with the header it
+    // holds, curves, unit factors); false, with the slot's records unchanged, when it has no ~A
+    // section or cannot be read.
+    bool openLasForCombine(const std::string& path, int slot, platform::LineReader& in);
     void setCombineDefaults(int slot);
     void showInputFileInfo(int slot, int total, int colOffset);
     void drawVisual();
     void allowStuff(bool enable);
     // Width of the file grids' channel columns in twips; -1 fits every column to its contents.
     void setGridColWid(int width);
-    // Whether the filter is due after a load by the trigger: "Apply when Processing?" checked and
-    // a filter file named.
+    // Whether the filter is due after a load into the next free slot: "Apply when Processing?"
+    // checked and a filter file named.
     [[nodiscard]] bool filterDueOnLoad() const;
 
     // --- filters (EditorFilterFile.cpp)
@@ -250,7 +258,7 @@ public:
     // message (on standard error in quiet mode), which the result carries too. Applying a filter
     // twice gives the grids of applying it once.
     core::Result openFilter();
-    // The result of the last openFilter, also of one that the trigger ran after a load.
+    // The result of the last openFilter, also of one that ran after a load into the next free slot.
     [[nodiscard]] const core::Result& lastFilterResult() const { return m_lastFilterResult; }
     // Whether the grids hold a filter's settings (until the inputs are reloaded).
     [[nodiscard]] bool filterApplied() const { return m_filterApplied; }
@@ -309,8 +317,9 @@ private:
     void fitChannelColumns();
 
     // EditorLoad.cpp
-    LoadRefusal checkFile(const std::string& path);
-    bool offerLineEndRepair(const std::string& path);
+    // The checks a file passes before it is loaded, read through `in`, which they open.
+    LoadRefusal checkFile(const std::string& path, platform::LineReader& in);
+    bool offerLineEndRepair(const std::string& path, platform::LineReader& in);
     void refuse(const std::string& path, LoadRefusal why);
     void rebuildFromInputs(int lastSlot);
     void syncFreedSlots();

@@ -3,6 +3,7 @@
 // any grid changes.
 #include "core/FileUtils.h"
 #include "core/HeaderWriter.h"
+#include "core/Records.h"
 #include "core/SectionGrid.h"
 #include "core/SectionReaders.h"
 #include "core/SettingsKeys.h"
@@ -17,6 +18,7 @@
 #include "manipulate/HeaderGrids.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/FileDialogs.h"
+#include "platform/LineReader.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -83,15 +85,17 @@ std::string valueInUnit(const std::string& text, const std::string& fromUnit, co
     return platform::formatMask(converted, "0." + std::string(std::size_t(decimals), '0'));
 }
 
-// The filter's items completed from one input file's own section: an item the filter leaves
-// empty takes the input's value (in the filter's unit) and, when the filter names no unit, the
-// input's unit. What the filter states itself stays exactly as it wrote it.
-core::TextTable completedFromInput(const core::TextTable& filterItems, const std::string& inputPath, char letter,
+// The filter's items completed from one input file's own section, as the header it holds since it
+// was loaded has it: an item the filter leaves empty takes the input's value (in the filter's
+// unit) and, when the filter names no unit, the input's unit. What the filter states itself stays
+// exactly as it wrote it.
+core::TextTable completedFromInput(const core::TextTable& filterItems, const core::FileInfoRec& inputFile, char letter,
                                    const core::TextTable& unitLibrary)
 {
     core::TextTable items = filterItems;
     core::TextTable input(3, 0);
-    core::readSectionToArray(input, inputPath, letter);
+    platform::LineReader header = inputFile.header.lines();
+    core::readSectionToArray(input, header, letter);
     // One item is enough: the reader's row count, not its last index, says whether there is one.
     if (trimBlanks(input(0, 0)).empty())
         return items;
@@ -414,15 +418,13 @@ void Editor::applyHeaderItems(const FilterFile& filter)
                 continue;
             Grid& parg = m_parg[std::size_t(s)];
             parg.setVisible(true);
-            showHeaderTable(parg, completedFromInput(items, m_state.fileInfo[std::size_t(s)].filePath, 'P', units),
-                            false);
+            showHeaderTable(parg, completedFromInput(items, m_state.fileInfo[std::size_t(s)], 'P', units), false);
         }
     }
     if (!filter.well.empty()) {
         const core::TextTable items = filterItemTable(filter.well);
         m_state.wellParams = items;
-        showHeaderTable(
-            m_wrd, slotUsed(0) ? completedFromInput(items, m_state.fileInfo[0].filePath, 'W', units) : items, true);
+        showHeaderTable(m_wrd, slotUsed(0) ? completedFromInput(items, m_state.fileInfo[0], 'W', units) : items, true);
     }
     resolveBracketedValues(m_wrd, 0);
     for (int s = 0; s < kInputSlotCount; ++s)

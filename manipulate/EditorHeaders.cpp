@@ -1,6 +1,7 @@
 // The header grids inside the editor: wrd shows the ~Well items of input slot 0, parg(k) the
 // ~Parameter items of slot k, and the two parameter lists the ~Parameter mnemonics of slot 0
-// (HeaderGrids.h). Rebuilt from the files on every load.
+// (HeaderGrids.h). Rebuilt on every load from the headers the inputs hold.
+#include "core/Records.h"
 #include "core/Table.h"
 #include "manipulate/Editor.h"
 #include "manipulate/HeaderGrids.h"
@@ -16,10 +17,11 @@ void Editor::refreshHeaderGrids()
             parg.setVisible(false);
             continue;
         }
-        const std::string& path = m_state.fileInfo[std::size_t(k)].filePath;
-        fillParaGrid(parg, path, m_state.fileParams, m_services.pointer);
+        // Each input's grids come from the header it holds since it was loaded.
+        const core::FileInfoRec& input = m_state.fileInfo[std::size_t(k)];
+        fillParaGrid(parg, input, m_state.fileParams, m_services.pointer);
         if (k == 0) {
-            fillWellGrid(m_state, m_wrd, path, m_services.pointer);
+            fillWellGrid(m_state, m_wrd, input, m_services.pointer);
             fillParaList(m_state.fileParams, m_parLst[0], m_parLst[1]);
         }
     }

@@ -1,7 +1,9 @@
 // Loading the input slots: the checks a file passes before it is taken, the line-end repair
 // offer, the one analysis of the file into the slot's records, and the rebuild of every view
 // that derives from the set of loaded inputs (input grids, parameter grids, channel grid, overall
-// depth range, coverage picture, section order). Also the depth boxes of the slots.
+// depth range, coverage picture, section order). Also the depth boxes of the slots. A load opens
+// its file once: the checks and the analysis read it through one reader, and the views are
+// rebuilt from the headers the slots hold, so loading one more input reads none of the others.
 #include "core/FileAnalysis.h"
 #include "core/FileKinds.h"
 #include "core/FileUtils.h"
@@ -14,12 +16,10 @@
 #include "manipulate/Editor.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/ByteOrderMark.h"
+#include "platform/LineReader.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
-
-#include <cstdio>
-#include <memory>
 
 namespace corvalet::manipulate {
 
@@ -41,24 +41,13 @@ std::string tidyDepth(double value)
     return core::trimZeros(platform::formatMask(value, "0.000000000"));
 }
 
-bool readable(const std::string& path)
+// Whether converting bare line feeds can change the file open in `in`: a file whose line ends
+// are carriage returns alone reads as it is, and so does one whose only odd line ends are CR CR LF.
+bool hasRepairableLineFeeds(platform::LineReader& in)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    return file != nullptr;
-}
-
-// Whether converting bare line feeds can change the file: a file whose line ends are carriage
-// returns alone reads as it is, and so does one whose only odd line ends are CR CR LF.
-bool hasRepairableLineFeeds(const std::string& path)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
+    if (in.bytesAt(1, kHeadBytes).find('\n') == std::string_view::npos)
         return false;
-    std::string head(kHeadBytes, '\0');
-    head.resize(std::fread(head.data(), 1, head.size(), file.get()));
-    if (head.find('\n') == std::string::npos)
-        return false;
-    return core::hasLfOnlyLines(path) > 0;
+    return core::hasLfOnlyLines(in) > 0;
 }
 
 std::string refusalReason(LoadRefusal why)
@@ -145,8 +134,11 @@ bool Editor::loadSlot(int slot, const std::string& path)
     syncFreedSlots();
     // `path` may be the slot's own record, which changes below: the copy is needed.
     const std::string wanted = path; // NOLINT(performance-unnecessary-copy-initialization)
-    m_lastRefusal = checkFile(wanted);
-    if (m_lastRefusal == LoadRefusal::None && !openLasForCombine(wanted, slot) && m_lastRefusal == LoadRefusal::None)
+    // One reader serves the checks and the analysis: the file is opened once for its load.
+    platform::LineReader in;
+    m_lastRefusal = checkFile(wanted, in);
+    if (m_lastRefusal == LoadRefusal::None && !openLasForCombine(wanted, slot, in) &&
+        m_lastRefusal == LoadRefusal::None)
         m_lastRefusal = LoadRefusal::NoData;
     if (m_lastRefusal != LoadRefusal::None) {
         // The slot keeps the file it held: its records were not touched.
@@ -159,18 +151,18 @@ bool Editor::loadSlot(int slot, const std::string& path)
     return true;
 }
 
-LoadRefusal Editor::checkFile(const std::string& path)
+LoadRefusal Editor::checkFile(const std::string& path, platform::LineReader& in)
 {
     if (path.empty() || !core::fileExists(path))
         return LoadRefusal::Missing;
-    if (!readable(path))
+    if (!in.open(path))
         return LoadRefusal::Unreadable;
     // UTF-16 text would be taken for binary data, or for a file without its sections.
-    if (platform::isUtf16(platform::fileByteOrderMark(path)))
+    if (platform::isUtf16(platform::byteOrderMarkOf(in.bytesAt(1, platform::kUtf8ByteOrderMark.size()))))
         return LoadRefusal::Utf16Text;
     // May first offer the repair of the platform export's ~Curve line.
-    const core::FileKind kind = core::detectFileKind(path, m_services.dialogs);
-    switch (core::checkLineEnds(path)) {
+    const core::FileKind kind = core::detectFileKind(in, path, m_services.dialogs);
+    switch (core::checkLineEnds(in)) {
     case core::LineEnds::Missing:
         return LoadRefusal::Missing;
     case core::LineEnds::Empty:
@@ -184,7 +176,7 @@ LoadRefusal Editor::checkFile(const std::string& path)
         return core::hasLasExtension(path) ? LoadRefusal::NotLas : LoadRefusal::NotLasName;
     if (kind == core::FileKind::UnixTermination) {
         // The line ends hid what the file is; only a LAS file is worth a repair.
-        switch (core::sniffLas(path)) {
+        switch (core::sniffLas(in, path)) {
         case 1:
             return LoadRefusal::NotLasName;
         case 2:
@@ -195,15 +187,15 @@ LoadRefusal Editor::checkFile(const std::string& path)
             break;
         }
         // A quiet run loads the file as it is; the readers take bare line feeds.
-        if (!quiet() && !offerLineEndRepair(path))
+        if (!quiet() && !offerLineEndRepair(path, in))
             return LoadRefusal::RepairDeclined;
     }
     return LoadRefusal::None;
 }
 
-bool Editor::offerLineEndRepair(const std::string& path)
+bool Editor::offerLineEndRepair(const std::string& path, platform::LineReader& in)
 {
-    if (!hasRepairableLineFeeds(path))
+    if (!hasRepairableLineFeeds(in))
         return true;
     const int answer = m_services.dialogs.msgBox("Unix Termination. " + path + " is not usable as is. Repair Now? ",
                                                  platform::MsgStyle::YesNo + platform::MsgStyle::Critical,
@@ -217,6 +209,8 @@ bool Editor::offerLineEndRepair(const std::string& path)
         m_services.dialogs.notify("The line ends of " + path + " could not be repaired; the file is loaded as it is. " +
                                       repaired.describe(),
                                   platform::MsgStyle::Exclamation, core::repairFailedTitle);
+    else
+        (void)in.open(path); // the repaired copy took the file's place: it is the file to load
     return true;
 }
 
@@ -235,7 +229,7 @@ void Editor::refuse(const std::string& path, LoadRefusal why)
                               kLoadRefusedTitle);
 }
 
-bool Editor::openLasForCombine(const std::string& path, int slot)
+bool Editor::openLasForCombine(const std::string& path, int slot, platform::LineReader& in)
 {
     if (slot < 0 || slot >= kInputSlotCount)
         return false;
@@ -246,7 +240,7 @@ bool Editor::openLasForCombine(const std::string& path, int slot)
     // with the file it held; a new file keeps nothing of the old one.
     core::FileInfoRec record;
     m_lastScanProblem.clear();
-    if (const core::Result scanned = core::scanLasFile(record, path); !scanned) {
+    if (const core::Result scanned = core::scanLasFile(record, in, path); !scanned) {
         // The analysis names what is wrong (no ~A, a data line it cannot read …); the user is
         // told that rather than a bare "could not be read".
         if (record.dataStartPos == 0 && scanned.message.find("no ~A") != std::string::npos) {
@@ -267,7 +261,8 @@ bool Editor::openLasForCombine(const std::string& path, int slot)
     std::vector<core::CurveInfoRec> previous = std::move(curves);
     curves.assign(1, core::CurveInfoRec{});
     try {
-        core::readCurveSectionsOfInputs(m_state, path, slot);
+        platform::LineReader header = record.header.lines();
+        core::readCurveSectionsOfInputs(m_state, header, slot);
     } catch (const std::exception& error) {
         curves = std::move(previous);
         platform::logError("openLasForCombine", path + ": " + error.what());
@@ -378,11 +373,11 @@ void Editor::rebuildFromInputs(int lastSlot)
         RedrawPause p2(m_srd[2]);
         RedrawPause p3(m_srd[3]);
         if (lastSlot >= 0) {
-            const std::string& path = m_state.fileInfo[std::size_t(lastSlot)].filePath;
-            m_prd.setText(prdRow::HeaderFile, kPrdSettingCol, path);
+            const core::FileInfoRec& input = m_state.fileInfo[std::size_t(lastSlot)];
+            m_prd.setText(prdRow::HeaderFile, kPrdSettingCol, input.filePath);
             setCombineDefaults(lastSlot);
-            m_prd.setText(prdRow::FilterFile, kPrdSettingCol, path);
-            m_oText.setText(core::getSectionText(path, 'O'));
+            m_prd.setText(prdRow::FilterFile, kPrdSettingCol, input.filePath);
+            m_oText.setText(input.header.sectionText('O'));
         }
         const int total = totalCurveCount(m_state);
         for (int k = 0; k < kInputSlotCount; ++k) {
@@ -417,11 +412,11 @@ void Editor::rebuildFromInputs(int lastSlot)
         m_prd.setCheckState(prdRow::ApplyTvd, kPrdSettingCol, CheckState::Unchecked);
         followLoadedDepthUnit();
     }
-    // The section order follows the header of the first input; only the header titles are read.
+    // The section order follows the header of the first input, as it holds it.
     for (int k = 0; k < kInputSlotCount; ++k) {
         if (slotUsed(k)) {
-            core::loadSectionGrid(m_state, m_ord, m_state.fileInfo[std::size_t(k)].filePath,
-                                  core::IndexExtent::ThroughAsciiTitle);
+            platform::LineReader header = m_state.fileInfo[std::size_t(k)].header.lines();
+            core::loadSectionGrid(m_state, m_ord, header, core::IndexExtent::ThroughAsciiTitle);
             break;
         }
     }

@@ -1,9 +1,11 @@
 #include "manipulate/HeaderGrids.h"
 
 #include "core/AppState.h"
+#include "core/Records.h"
 #include "core/Result.h"
 #include "core/SectionReaders.h"
 #include "manipulate/SettingsGrid.h"
+#include "platform/LineReader.h"
 #include "platform/Text.h"
 
 #include <array>
@@ -64,13 +66,15 @@ bool isFilterSettingItem(std::string_view mnemonic)
            platform::equalsNoCase(mnemonic, "DVCP_FILTER");
 }
 
-void fillWellGrid(core::AppState& state, Grid& wrd, const std::string& path, platform::PointerDisplay& pointer)
+namespace {
+
+void wellGridFrom(core::AppState& state, Grid& wrd, platform::LineReader& in, platform::PointerDisplay& pointer)
 {
     const platform::BusyPointer busy(pointer);
     {
         const RedrawPause pause(wrd);
         state.wellParams.redim(kTableFields, 0);
-        core::readSectionToArray(state.wellParams, path, 'W');
+        core::readSectionToArray(state.wellParams, in, 'W');
         const core::TextTable& table = state.wellParams;
         const int last = table.rowUpper();
         resetToHeading(wrd);
@@ -83,7 +87,8 @@ void fillWellGrid(core::AppState& state, Grid& wrd, const std::string& path, pla
     finishLayout(wrd);
 }
 
-void fillParaGrid(Grid& parg, const std::string& path, core::TextTable& table, platform::PointerDisplay& pointer)
+void paraGridFrom(Grid& parg, platform::LineReader& in, const std::string& path, core::TextTable& table,
+                  platform::PointerDisplay& pointer)
 {
     parg.setVisible(true);
     const platform::BusyPointer busy(pointer);
@@ -92,7 +97,7 @@ void fillParaGrid(Grid& parg, const std::string& path, core::TextTable& table, p
         {
             const RedrawPause pause(parg);
             table.redim(kTableFields, 0);
-            core::readSectionToArray(table, path, 'P');
+            core::readSectionToArray(table, in, 'P');
             resetToHeading(parg);
             for (int i = 0; i <= table.rowUpper(); ++i) {
                 if (platform::trimBlanks(table(0, i)).empty())
@@ -106,6 +111,35 @@ void fillParaGrid(Grid& parg, const std::string& path, core::TextTable& table, p
     } catch (const std::exception& e) {
         core::logError("fillParaGrid", path + ": " + e.what());
     }
+}
+
+} // namespace
+
+// A file that cannot be opened reads as one without the section.
+void fillWellGrid(core::AppState& state, Grid& wrd, const std::string& path, platform::PointerDisplay& pointer)
+{
+    platform::LineReader in;
+    (void)in.open(path);
+    wellGridFrom(state, wrd, in, pointer);
+}
+
+void fillWellGrid(core::AppState& state, Grid& wrd, const core::FileInfoRec& input, platform::PointerDisplay& pointer)
+{
+    platform::LineReader in = input.header.lines();
+    wellGridFrom(state, wrd, in, pointer);
+}
+
+void fillParaGrid(Grid& parg, const std::string& path, core::TextTable& table, platform::PointerDisplay& pointer)
+{
+    platform::LineReader in;
+    (void)in.open(path);
+    paraGridFrom(parg, in, path, table, pointer);
+}
+
+void fillParaGrid(Grid& parg, const core::FileInfoRec& input, core::TextTable& table, platform::PointerDisplay& pointer)
+{
+    platform::LineReader in = input.header.lines();
+    paraGridFrom(parg, in, input.filePath, table, pointer);
 }
 
 void showHeaderTable(Grid& grid, const core::TextTable& table, bool hideFilterSettings)

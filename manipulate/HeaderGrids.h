@@ -16,7 +16,8 @@
 
 namespace corvalet::core {
 struct AppState;
-}
+struct FileInfoRec;
+} // namespace corvalet::core
 
 namespace corvalet::manipulate {
 
@@ -40,10 +41,16 @@ void resetToHeading(platform::Grid& grid);
 // the filter-setting items hidden. A file without ~W gives the heading and one empty row.
 void fillWellGrid(core::AppState& state, platform::Grid& wrd, const std::string& path,
                   platform::PointerDisplay& pointer);
+// The same from the header a loaded input holds, which is not read again.
+void fillWellGrid(core::AppState& state, platform::Grid& wrd, const core::FileInfoRec& input,
+                  platform::PointerDisplay& pointer);
 
 // Reads the file's ~P section into `table` and shows parg (the grid of the slot being loaded): one
 // row per item with a mnemonic, from row 1. A file without ~P gives the heading alone.
 void fillParaGrid(platform::Grid& parg, const std::string& path, core::TextTable& table,
+                  platform::PointerDisplay& pointer);
+// The same from the header a loaded input holds.
+void fillParaGrid(platform::Grid& parg, const core::FileInfoRec& input, core::TextTable& table,
                   platform::PointerDisplay& pointer);
 
 // Shows an item table (columns 0..3, first item in row 0) in a header grid: row r + 1 for table

@@ -31,6 +31,7 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept
         return *this;
     close();
     m_file = other.m_file;
+    m_blockBytes = other.m_blockBytes;
     m_memory = other.m_memory;
     m_block = std::move(other.m_block);
     m_view = m_memory ? other.m_view : std::string_view(m_block);
@@ -48,9 +49,10 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept
     return *this;
 }
 
-bool LineReader::open(const std::string& path)
+bool LineReader::open(const std::string& path, std::size_t blockBytes)
 {
     close();
+    m_blockBytes = std::max<std::size_t>(blockBytes, 1);
     m_error.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -102,7 +104,7 @@ bool LineReader::fill(std::size_t want)
         m_pos = 0;
     }
     const std::size_t have = m_block.size();
-    std::size_t ask = std::max(want - have, blockSize);
+    std::size_t ask = std::max(want - have, m_blockBytes);
     // A small file, or the tail of one, needs no block of full size (a batch reads thousands of
     // small files): ask for what is left of it and one byte more, which finds the end. Past the
     // size the file had when it was opened, probes of a few kB find what it grew by.
@@ -153,7 +155,7 @@ bool LineReader::next(Line& line)
             break;
         // No line end in what is held: read more, or the rest is the last line.
         const std::size_t avail = m_view.size() - m_pos;
-        fill(avail + blockSize);
+        fill(avail + m_blockBytes);
         if (m_view.size() - m_pos == avail)
             break;
     }
@@ -201,6 +203,13 @@ void LineReader::seek(std::int64_t position)
     m_view = {};
     m_blockStart = offset;
     m_pos = 0;
+}
+
+std::string_view LineReader::bytesAt(std::int64_t position, std::size_t count)
+{
+    seek(position);
+    fill(count);
+    return m_view.substr(m_pos, std::min(count, m_view.size() - m_pos));
 }
 
 bool LineReader::atEnd() const

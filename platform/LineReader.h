@@ -28,8 +28,9 @@ public:
     LineReader(LineReader&& other) noexcept;
     LineReader& operator=(LineReader&& other) noexcept;
 
-    // Opens a file for reading; false when it cannot be opened (error() tells why).
-    [[nodiscard]] bool open(const std::string& path);
+    // Opens a file for reading; false when it cannot be opened (error() tells why). A reader that
+    // only wants the top of a large file (its header) asks for smaller blocks.
+    [[nodiscard]] bool open(const std::string& path, std::size_t blockBytes = blockSize);
     void close();
     [[nodiscard]] bool isOpen() const { return m_file != nullptr || m_memory; }
 
@@ -41,6 +42,11 @@ public:
     [[nodiscard]] std::int64_t position() const { return m_blockStart + static_cast<std::int64_t>(m_pos) + 1; }
     [[nodiscard]] bool atEnd() const;
     [[nodiscard]] std::int64_t size() const { return m_size; }
+    // The bytes from a 1-based position as they stand in the input (a byte-order mark and the
+    // line ends included), up to `count` of them: fewer at its end or after a read error. The
+    // view holds until the next call; the next line is read from `position`. The checks that
+    // judge a file by its first or last bytes read them through the reader that reads its lines.
+    [[nodiscard]] std::string_view bytesAt(std::int64_t position, std::size_t count);
     // True when reading the file failed: the lines handed out stop there, short of its end, and
     // must not be taken for the whole file. error() tells why; it stays until the next open.
     [[nodiscard]] bool failed() const { return !m_error.empty(); }
@@ -66,6 +72,7 @@ private:
     void resetScans();
 
     std::FILE* m_file = nullptr;
+    std::size_t m_blockBytes = blockSize;
     bool m_memory = false;
     std::string_view m_view; // the bytes held now (memory buffer or m_block)
     std::string m_block;

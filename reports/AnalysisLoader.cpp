@@ -1,6 +1,7 @@
 #include "reports/AnalysisLoader.h"
 
 #include "core/FileAnalysis.h"
+#include "core/LasHeader.h"
 #include "core/LasText.h"
 #include "core/TextUtils.h"
 #include "platform/Fields.h"
@@ -8,7 +9,6 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "reports/BlockLines.h"
-#include "reports/LasHeader.h"
 #include "reports/Rewrap.h"
 
 #include <cmath>
@@ -144,8 +144,8 @@ bool readTopsSection(platform::LineReader& reader, core::TextTable& tops)
 
 bool readTopsSection(const std::string& path, core::TextTable& tops)
 {
-    LasHeader header;
-    if (!readLasHeader(path, header)) {
+    core::LasHeader header;
+    if (!core::readLasHeader(path, header)) {
         tops.redim(1, 0);
         return false;
     }
@@ -158,7 +158,7 @@ namespace {
 // ---------------------------------------------------------------- the steps of one analysis
 
 // Opens the file and reads its header; Failed when it cannot be read as text or has no ~A data.
-Result openLas(const std::string& path, BlockLines& in, LasHeader& header)
+Result openLas(const std::string& path, BlockLines& in, core::LasHeader& header)
 {
     if (!in.open(path))
         return Result::failure("The file cannot be opened for reading.", path);
@@ -173,7 +173,7 @@ Result openLas(const std::string& path, BlockLines& in, LasHeader& header)
 
 // The row of out.topName in the file's "[TOPS]" block, 0 when it is not there (or none is asked
 // for); names are compared without their blanks. A top not found keeps one blank after its name.
-int findTop(const LasHeader& header, core::TextTable& tops, Analysis& out)
+int findTop(const core::LasHeader& header, core::TextTable& tops, Analysis& out)
 {
     if (out.topName.empty())
         return 0;
@@ -192,7 +192,7 @@ int findTop(const LasHeader& header, core::TextTable& tops, Analysis& out)
 // A wrapped file is read through a one-line copy of its own: `in` and `header` then read the
 // copy, and `readPath` names it.
 Result readThroughOneLineCopy(const std::string& path, const AnalysisContext& context, BlockLines& in,
-                              LasHeader& header, std::optional<TemporaryFile>& copy, std::string& readPath)
+                              core::LasHeader& header, std::optional<TemporaryFile>& copy, std::string& readPath)
 {
     if (!platform::equalsNoCase(platform::trimBlanks(header.item("WRAP", "V")), "YES"))
         return Result::done();
@@ -212,7 +212,7 @@ Result readThroughOneLineCopy(const std::string& path, const AnalysisContext& co
 }
 
 // The NULL of ~W; -999.25, with a warning, when the header gives none.
-float nullValueOf(const LasHeader& header, const AnalysisContext& context)
+float nullValueOf(const core::LasHeader& header, const AnalysisContext& context)
 {
     std::string unit;
     const std::string nullText = header.value("NULL", unit);
@@ -225,7 +225,7 @@ float nullValueOf(const LasHeader& header, const AnalysisContext& context)
 
 // The unit of STRT, else of DEPT; "FT", with a warning, when there is none or it is neither feet
 // nor metres.
-std::string depthUnitOf(const LasHeader& header, const AnalysisContext& context)
+std::string depthUnitOf(const core::LasHeader& header, const AnalysisContext& context)
 {
     std::string depthUnit;
     (void)header.value("STRT", depthUnit);
@@ -455,7 +455,7 @@ Result analyseLas(const std::string& path, std::string_view topName, const Analy
     out.topName = std::string(platform::trimBlanks(topName));
 
     BlockLines in;
-    LasHeader header;
+    core::LasHeader header;
     if (Result opened = openLas(path, in, header); !opened.ok())
         return opened;
     core::TextTable tops;

@@ -1,5 +1,6 @@
 #include "reports/BlockLines.h"
 
+#include "core/LasHeader.h"
 #include "platform/ByteOrderMark.h"
 
 #include <algorithm>
@@ -113,6 +114,21 @@ bool BlockLines::next(std::string_view& line)
         m_pos = after;
         return handOut(line);
     }
+}
+
+bool readLasHeader(BlockLines& in, core::LasHeader& header)
+{
+    header = core::LasHeader{};
+    std::string_view line;
+    while (in.next(line)) {
+        header.text.append(line);
+        header.text += "\r\n";
+        if (core::isDataTitle(line)) {
+            header.hasData = true;
+            return true;
+        }
+    }
+    return !in.failed();
 }
 
 } // namespace corvalet::reports

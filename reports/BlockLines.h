@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace corvalet::core {
+struct LasHeader;
+}
+
 namespace corvalet::reports {
 
 class BlockLines {
@@ -49,5 +53,9 @@ private:
     bool m_failed = false;
     std::int64_t m_lineNumber = 0;
 };
+
+// Reads lines from `in` up to and including the ~A title line (or to the end of the file) into the
+// header, so that the data pass goes on from there. False on a read error.
+bool readLasHeader(BlockLines& in, core::LasHeader& header);
 
 } // namespace corvalet::reports

@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/HeaderWriter.h"
+#include "core/LasHeader.h"
 #include "core/SectionReaders.h"
 #include "core/SettingsKeys.h"
 #include "core/Table.h"
@@ -9,7 +10,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
-#include "reports/LasHeader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -407,8 +407,8 @@ std::string Listing::fillVisualizationGrid(const std::vector<std::string>& files
     for (std::size_t i = 0; i < files.size(); ++i) {
         const int c = static_cast<int>(i) + 1;
         const std::string& path = files[i];
-        LasHeader header;
-        (void)readLasHeader(path, header);
+        core::LasHeader header;
+        (void)core::readLasHeader(path, header);
         vrd.setText(vrdRow::file, c, core::fileNameOfPath(path));
         // The column keeps its file's full path, and takes it along when it moves.
         vrd.setCellData(vrdRow::file, c, path);

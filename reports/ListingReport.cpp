@@ -1,13 +1,13 @@
 #include "reports/ListingReport.h"
 
 #include "core/FileUtils.h"
+#include "core/LasHeader.h"
 #include "core/Table.h"
 #include "core/TextUtils.h"
 #include "platform/Fields.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "reports/AnalysisLoader.h"
-#include "reports/LasHeader.h"
 
 #include <chrono>
 #include <cmath>
@@ -196,15 +196,15 @@ private:
     // One file's header, analysis and ~C rows, as its block's steps read them.
     struct ListedFile {
         const std::string& path;
-        const LasHeader& header;
+        const core::LasHeader& header;
         FileColumns columns;
         core::TextTable curveRows;
         int rows = 0;
     };
 
-    void takeDepthUnit(const LasHeader& header, const Analysis& analysis);
+    void takeDepthUnit(const core::LasHeader& header, const Analysis& analysis);
     void addTopLine(const Analysis& analysis);
-    void addHeaderItems(const LasHeader& header);
+    void addHeaderItems(const core::LasHeader& header);
     [[nodiscard]] FileColumns fileColumns(const Analysis& analysis) const;
     void listCurves(ListedFile& file);
     // The curve lines of the file block; returns the file's non-NULL curve footage.
@@ -238,8 +238,8 @@ private:
 
 Result ListingRun::listFile(const std::string& path, int k, int n)
 {
-    LasHeader header;
-    const Result headerRead = readLasHeader(path, header);
+    core::LasHeader header;
+    const Result headerRead = core::readLasHeader(path, header);
     if (m_context.pacer) {
         m_context.pacer->publish("Listing " + core::fileNameOfPath(path), static_cast<double>(k) / n);
         if (m_context.pacer->poll())
@@ -273,7 +273,7 @@ Result ListingRun::listFile(const std::string& path, int k, int n)
     return Result::done();
 }
 
-void ListingRun::takeDepthUnit(const LasHeader& header, const Analysis& analysis)
+void ListingRun::takeDepthUnit(const core::LasHeader& header, const Analysis& analysis)
 {
     if (m_options.curveUnitListings) {
         m_unitWord = platform::toLower(analysis.depthUnit);
@@ -300,7 +300,7 @@ void ListingRun::addTopLine(const Analysis& analysis)
     m_listing.add();
 }
 
-void ListingRun::addHeaderItems(const LasHeader& header)
+void ListingRun::addHeaderItems(const core::LasHeader& header)
 {
     if (m_mnemonics.empty())
         return;

@@ -2,13 +2,13 @@
 
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
+#include "core/LasHeader.h"
 #include "core/LasText.h"
 #include "core/Table.h"
 #include "platform/LineReader.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "reports/BlockLines.h"
-#include "reports/LasHeader.h"
 
 #include <atomic>
 #include <cstdio>
@@ -94,7 +94,7 @@ Result rewrapLas(const std::string& source, const std::string& target)
     BlockLines in;
     if (!in.open(source))
         return Result::failure("The file cannot be opened for reading.", source);
-    LasHeader header;
+    core::LasHeader header;
     if (!readLasHeader(in, header))
         return Result::failure("Reading the file failed.", source);
     if (!header.hasData)

@@ -242,7 +242,6 @@ int runJob(App& app, const CommandLine& line, const std::array<std::string, 4>& 
         }
     }
 
-    state.outputFile = line.output;
     if (platform::equalsNoCase(line.dowhat, "splice")) {
         editor.spliceGuess();
     } else if (platform::equalsNoCase(line.dowhat, "merge") || platform::equalsNoCase(line.dowhat, "Filter")) {
@@ -262,12 +261,12 @@ int runJob(App& app, const CommandLine& line, const std::array<std::string, 4>& 
     if (isFolder(app.folders().userFolderPath().string()))
         analysis.tempFolder = app.folders().userFolderPath();
     reports::LasCountRateSource countRates(inputs[0], {}, analysis);
-    // "Process!" as quiet mode runs it: the editor's one request, refused when it would write over
-    // an input, then the combine run (and its second pass, should the run ask for true vertical
-    // depths).
+    // "Process!" as quiet mode runs it: the editor's one request into the new file the command
+    // line names, then the combine run (and its second pass, should the run ask for true vertical
+    // depths). That file names no input: checkCommandLine refused it before any was loaded.
     const engine::ProcessServices services{
         engine::CombineServices{state, app.dialogs(), app.context().pump(), app.context().pointer(), &countRates}};
-    const core::Result written = engine::processMMM(services, editor);
+    const core::Result written = engine::processMMM(services, editor, line.output);
     if (!written.ok() || !core::fileExists(line.output)) {
         std::string why = written.message.empty() ? std::string() : " " + written.message;
         if (written.cancelled() && why.empty())

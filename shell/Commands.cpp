@@ -167,8 +167,7 @@ void Commands::openLasFile()
     }
     state.currentLASFile = answer;
     if (manipulate::Editor* editor = openEditor()) {
-        editor->trig().setText({});
-        editor->trig().setText(" ");
+        editor->loadIntoNextFreeSlot(state.currentLASFile);
         return;
     }
     if (state.listOpen) {

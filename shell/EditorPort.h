@@ -16,8 +16,8 @@ public:
     virtual ~EditorPort() = default;
     // Shows the editor window (loading it when it is not open).
     virtual void show() = 0;
-    // Makes the editor reload every slot (its trigger box set to "" and then to " ").
-    virtual void reloadAll() = 0;
+    // Loads the file into the editor's lowest free slot (and applies its filter when one is due).
+    virtual void loadIntoNextFreeSlot(const std::string& path) = 0;
     [[nodiscard]] virtual int currentTab() const = 0;
     virtual void setTab(int tab) = 0;
     // Loads an ASCII data file into the editor's conversion grid.

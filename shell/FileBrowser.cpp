@@ -369,7 +369,7 @@ void FileBrowser::onDblClick()
     if (!editorOpen())
         m_peers.editor->show();
     else if (!m_context.state().currentLASFile.empty())
-        m_peers.editor->reloadAll();
+        m_peers.editor->loadIntoNextFreeSlot(m_context.state().currentLASFile);
 }
 
 void FileBrowser::onPatternChange()

@@ -102,7 +102,7 @@ core::Result runEditorJob(App& app, manipulate::Editor& editor)
     services.selection = [&app] { return fileSelection(app); };
     services.afterProcessing = [&app, &opener](const std::string& path) { runAfterProcessing(app, path, opener); };
     services.refreshFileList = [&app] { core::refreshFileList(app.windows().browser().file1); };
-    return engine::processMMM(services, editor);
+    return engine::processMMM(services, editor, state.outputFile);
 }
 
 core::Result runCertifyJob(App& app, reports::Certify& certify)

@@ -21,12 +21,7 @@ class WindowSet::EditorLink final : public EditorPort {
 public:
     explicit EditorLink(WindowSet& set) : m_set(set) { }
     void show() override { m_set.showEditor(); }
-    void reloadAll() override
-    {
-        manipulate::Editor& editor = m_set.editor();
-        editor.trig().setText({});
-        editor.trig().setText(" ");
-    }
+    void loadIntoNextFreeSlot(const std::string& path) override { m_set.editor().loadIntoNextFreeSlot(path); }
     [[nodiscard]] int currentTab() const override { return m_set.editor().tabb().currentTab(); }
     void setTab(int tab) override { m_set.editor().tabb().setCurrentTab(tab); }
     void loadAsciiToGrid(const std::string& path) override

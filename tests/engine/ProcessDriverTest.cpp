@@ -64,7 +64,7 @@ protected:
         return s;
     }
 
-    core::Result process() { return processMMM(processServices(), *editor); }
+    core::Result process() { return processMMM(processServices(), *editor, state.outputFile); }
 
     // The example wells copied into the source folder and selected there.
     void selectWells(const std::vector<std::string>& names)
@@ -254,6 +254,27 @@ TEST_F(ProcessDriverFixture, AnOutputThatIsAnInputIsRefusedInEveryMode)
     }
 }
 
+// The request writes the new file it is given, in every mode; the one state.outputFile names is
+// not written.
+TEST_F(ProcessDriverFixture, TheRequestWritesTheNewFileItIsGiven)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/upper-run.las")));
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "interactive");
+        state.quietMode = quiet;
+        afterProcessed.clear();
+        state.outputFile = (destination / "stale.las").string();
+        const std::string given = (destination / (quiet ? "quiet.las" : "given.las")).string();
+
+        const core::Result r = processMMM(processServices(), *editor, given);
+        ASSERT_TRUE(r.ok()) << r.describe();
+        expectCheckerClean(given);
+        EXPECT_FALSE(fs::exists(state.outputFile));
+        EXPECT_EQ(afterProcessed, quiet ? std::vector<std::string>{} : std::vector<std::string>{given});
+    }
+}
+
 TEST_F(ProcessDriverFixture, AnUnexpectedErrorEndsTheRequestWithItsOwnMessage)
 {
     open();
@@ -264,7 +285,7 @@ TEST_F(ProcessDriverFixture, AnUnexpectedErrorEndsTheRequestWithItsOwnMessage)
         throw std::runtime_error("the count rates broke");
     };
 
-    const core::Result r = processMMM(s, *editor);
+    const core::Result r = processMMM(s, *editor, state.outputFile);
     EXPECT_TRUE(r.failed());
     ASSERT_EQ(dialogs.calls().size(), 1U);
     EXPECT_EQ(dialogs.calls()[0].text, "processMMM error=the count rates broke, #=51");

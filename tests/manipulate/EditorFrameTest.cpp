@@ -121,6 +121,40 @@ TEST_F(EditorFrame, TriggerLoadsTheLowestFreeSlot)
     EXPECT_EQ(srd(4).cols(), 2) << "las12 alone: one channel";
 }
 
+// The named road of the other windows: the lowest free slot takes the file, and the answer says
+// whether it did.
+TEST_F(EditorFrame, LoadIntoNextFreeSlotTakesTheLowestFreeSlotAndSaysWhetherItLoaded)
+{
+    Editor& e = open();
+    const std::string a = fixture("las20.las");
+    const std::string b = fixture("las12.las");
+    const std::string c = fixture("five-curves.las");
+    ASSERT_TRUE(e.loadSlot(1, b));
+    EXPECT_TRUE(e.loadIntoNextFreeSlot(a));
+    EXPECT_EQ(state.fileInfo[0].filePath, a) << "slot 0 free and slot 1 used: slot 0";
+    EXPECT_EQ(e.lastRefusal(), LoadRefusal::None);
+
+    // A file that does not load leaves the lowest free slot free and says why.
+    const std::string noData = write("no-data.las", "~Version\r\n VERS. 2.0 : V\r\n~Well\r\n"
+                                                    " STRT.M 10.0 : START\r\n~Curve\r\n DEPT.M : DEPTH\r\n");
+    EXPECT_FALSE(e.loadIntoNextFreeSlot(noData));
+    EXPECT_EQ(e.lastRefusal(), LoadRefusal::NoData);
+    EXPECT_TRUE(state.fileInfo[2].filePath.empty());
+
+    EXPECT_TRUE(e.loadIntoNextFreeSlot(c));
+    EXPECT_EQ(state.fileInfo[2].filePath, c);
+    // A slot whose path a caller emptied counts as free.
+    state.fileInfo[0].filePath.clear();
+    EXPECT_TRUE(e.loadIntoNextFreeSlot(c));
+    EXPECT_EQ(state.fileInfo[0].filePath, c);
+
+    ASSERT_TRUE(e.loadSlot(3, a));
+    EXPECT_FALSE(e.loadIntoNextFreeSlot(b)) << "all four slots in use";
+    const std::vector<std::string> held{c, b, c, a};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(state.fileInfo[std::size_t(k)].filePath, held[std::size_t(k)]) << k;
+}
+
 TEST_F(EditorFrame, TriggerWithFourUsedSlotsLoadsNothing)
 {
     Editor& e = open();

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 #include "FileFaults.h"
 #include "core/FileKinds.h"
+#include "core/FileOpens.h"
 #include "functions/Library.h"
 #include "manipulate/HeaderGrids.h"
 #include "manipulate/SettingsGrid.h"
@@ -108,6 +109,28 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     EXPECT_TRUE(dialogs.calls().empty());
     EXPECT_FALSE(pointer.changes().empty());
     EXPECT_FALSE(pointer.busy());
+}
+
+// A load reads its file through one reader, and the grids rebuilt after it come from the headers
+// the slots hold: loading one more input opens that file once and no other.
+TEST_F(EditorLoad, ALoadOpensItsFileOnceAndNoOtherInput)
+{
+    Editor& e = open();
+    const std::vector<std::string> files{fixture("las20.las"), fixture("five-curves.las"), fixture("las12.las"),
+                                         fixture("sections.las")};
+    core::test::FileOpens opens;
+    for (const std::string& file : files)
+        ASSERT_TRUE(opens.watch(file)) << file;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        SCOPED_TRACE("slot " + std::to_string(k));
+        ASSERT_TRUE(e.loadSlot(int(k), files[k]));
+        for (std::size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(opens.take(files[i]), i == k ? 1 : 0) << files[i];
+    }
+    // The grids still show what the files hold: the curves of the last, the section order of the
+    // first.
+    EXPECT_EQ(srd(0).text(1, 1), "GR");
+    EXPECT_EQ(e.ord().text(1, 1), "~Version");
 }
 
 TEST_F(EditorLoad, AFileThatCannotLoadSaysWhyAndTheSlotKeepsItsFile)

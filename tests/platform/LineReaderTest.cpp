@@ -221,3 +221,73 @@ TEST(LineReader, MissingFileDoesNotOpen)
     Line l;
     EXPECT_FALSE(r.next(l));
 }
+
+TEST(LineReader, SmallBlocksReadTheSameLines)
+{
+    // A reader that asks for small blocks (a header read of a large file) splits every line as
+    // one with full blocks does, line ends that straddle a block included.
+    std::mt19937 rng(11);
+    std::string bytes;
+    const char* ends[] = {"\r\n", "\r", "\n"};
+    while (bytes.size() < 50000) {
+        bytes.append(rng() % (rng() % 20 == 0 ? 3000 : 40), char('a' + rng() % 26));
+        bytes += ends[rng() % 3];
+    }
+    bytes += "last";
+    const auto expected = referenceSplit(bytes);
+    const std::string path = writeTemp("small-blocks.txt", bytes);
+    for (const std::size_t block : {std::size_t(1), std::size_t(2), std::size_t(7), std::size_t(4096)}) {
+        SCOPED_TRACE(block);
+        LineReader r;
+        ASSERT_TRUE(r.open(path, block));
+        const auto got = readAll(r);
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].text, expected[i].text) << i;
+            ASSERT_EQ(got[i].start, expected[i].start) << i;
+            ASSERT_EQ(got[i].next, expected[i].next) << i;
+        }
+    }
+}
+
+TEST(LineReader, BytesAtGivesTheBytesAsTheyStandAndTheLinesGoOnFromThere)
+{
+    // Positions: the mark 1-3, "~V" CR LF 4-7, "ab" LF 8-10, "cd" CR LF 11-14, "last" 15-18.
+    const std::string bytes = "\xEF\xBB\xBF~V\r\nab\ncd\r\nlast";
+    const std::string path = writeTemp("bytes-at.txt", bytes);
+    LineReader mem(bytes);
+    LineReader file;
+    ASSERT_TRUE(file.open(path));
+    LineReader tiny;
+    ASSERT_TRUE(tiny.open(path, 2));
+    for (LineReader* r : {&mem, &file, &tiny}) {
+        const struct {
+            std::int64_t position;
+            std::size_t count;
+            std::string bytes;      // as they stand in the file
+            std::string nextLine;   // the line read right after
+            std::int64_t nextStart; // where it starts
+        } cases[] = {
+            {1, 3, "\xEF\xBB\xBF", "~V", 4},   // the mark, and the first line without it
+            {4, 4, "~V\r\n", "~V", 4},         // a line end is a byte like any other
+            {8, 3, "ab\n", "ab", 8},           //
+            {11, 2, "cd", "cd", 11},           // the next line is read from the position
+            {15, 100, "last", "last", 15},     // fewer at the end
+            {12, 5, "d\r\nla", "d", 12},       // a position inside a line starts a line there
+            {1, bytes.size(), bytes, "~V", 4}, // all of it
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.position) + " " + std::to_string(c.count));
+            EXPECT_EQ(r->bytesAt(c.position, c.count), c.bytes);
+            Line l;
+            ASSERT_TRUE(r->next(l));
+            EXPECT_EQ(l.text, c.nextLine);
+            EXPECT_EQ(l.start, c.nextStart);
+        }
+        EXPECT_TRUE(r->bytesAt(19, 4).empty()) << "nothing past the end";
+        EXPECT_FALSE(r->failed());
+    }
+    // A reader that is not open has no bytes.
+    LineReader closed;
+    EXPECT_TRUE(closed.bytesAt(1, 4).empty());
+}

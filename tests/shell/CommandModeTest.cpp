@@ -4,6 +4,7 @@
 // it was.
 #include "ShellFixture.h"
 
+#include "core/FileOpens.h"
 #include "core/FileUtils.h"
 #include "platform/Text.h"
 #include "shell/CommandMode.h"
@@ -174,6 +175,39 @@ TEST_F(CommandRun, MergeWithAFilterShapesTheNewFileAndFilterNeverRewritesItsInpu
     EXPECT_EQ(readFile(unix), bare);
     const std::string filtered = readFile(path("filtered.las"));
     EXPECT_EQ(filtered.substr(filtered.find("~A")), merged.substr(merged.find("~A")));
+}
+
+// A run opens each input once to load it, checks and analysis and header together, and once to
+// read its samples: a one-file rewrite opens its input at most three times, and so does every
+// input of a splice or a merge, with a filter or without.
+TEST_F(CommandRun, ARunOpensEachInputAtMostThreeTimes)
+{
+    const std::string well = fixture("../../examples/hillcrest-2-9.las", "hillcrest.las");
+    const std::string upper = fixture("engine/upper-run.las");
+    const std::string lower = fixture("engine/lower-run.las");
+    const std::string filter = fixture("cmdline/density.fil");
+    const struct {
+        std::string what;
+        std::vector<std::string> args;
+        std::vector<std::string> inputs;
+    } cases[] = {
+        {"a one-file rewrite", {well, "Output=rewritten.las"}, {well}},
+        {"a splice", {"File1=" + upper, "File2=" + lower, "Output=spliced.las", "Dowhat=splice"}, {upper, lower}},
+        {"a merge", {"File1=" + upper, "File2=" + lower, "Output=merged.las", "Dowhat=merge"}, {upper, lower}},
+        {"a merge with a filter", {"File1=" + well, "Filter=" + filter, "Output=shaped.las", "Dowhat=merge"}, {well}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::test::FileOpens opens;
+        for (const std::string& input : c.inputs)
+            ASSERT_TRUE(opens.watch(input)) << input;
+        EXPECT_EQ(run(c.args), shell::exitStatus::Written) << errors();
+        for (const std::string& input : c.inputs) {
+            const int n = opens.take(input);
+            EXPECT_GE(n, 1) << input;
+            EXPECT_LE(n, 3) << input;
+        }
+    }
 }
 
 TEST_F(CommandRun, CommandLinesThatCannotRunAreRefusedWithTheirOwnMessageAndTouchNothing)

@@ -32,7 +32,7 @@ struct RecordingEditor final : shell::EditorPort {
     std::vector<std::string> loaded;
     int reloads = 0, shows = 0;
     void show() override { ++shows; }
-    void reloadAll() override { ++reloads; }
+    void loadIntoNextFreeSlot(const std::string&) override { ++reloads; }
     [[nodiscard]] int currentTab() const override { return tab; }
     void setTab(int t) override { tab = t; }
     void loadAsciiToGrid(const std::string& path) override { loaded.push_back(path); }

@@ -76,7 +76,7 @@ struct RecordingEditor final : shell::EditorPort {
     int tab = filesTab;
     int shows = 0;
     void show() override { ++shows; }
-    void reloadAll() override { }
+    void loadIntoNextFreeSlot(const std::string&) override { }
     [[nodiscard]] int currentTab() const override { return tab; }
     void setTab(int t) override { tab = t; }
     void loadAsciiToGrid(const std::string&) override { }
