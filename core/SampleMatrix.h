@@ -89,6 +89,8 @@ public:
     // The first row channel c holds, and how many it holds from there.
     [[nodiscard]] int firstHeldRow(int c) const { return at(c).first; }
     [[nodiscard]] int heldRowCount(int c) const { return static_cast<int>(at(c).samples.size()); }
+    // Whether channel c was released and keeps nothing put into it.
+    [[nodiscard]] bool released(int c) const { return !at(c).open; }
     [[nodiscard]] bool holds(int c, int row) const
     {
         const Channel& ch = at(c);

@@ -217,7 +217,10 @@ Result checkMemory(Run& run)
         const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
         if (input.filePath.empty())
             continue;
-        const int curves = manipulate::slotCurveCount(state, k);
+        // Only the curves that feed the new file are averaged.
+        int curves = 0;
+        for (int c = 0; c < run.slotCurves[std::size_t(k)]; ++c)
+            curves += plan[std::size_t(run.slotBase[std::size_t(k)] + c)].used ? 1 : 0;
         const double factor = manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary);
         const double inputStep = std::fabs(input.step / factor);
         // The averaging buffer holds the rows of the input's own data at its step.

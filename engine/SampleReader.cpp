@@ -419,9 +419,14 @@ Result Reader::run()
             };
             const int first = static_cast<int>(rowOf(a)) - 2;
             const int last = static_cast<int>(rowOf(b)) + 2;
+            // A curve whose channel of the array keeps nothing is not averaged either.
             m_work.reshape(m_channels - 1, static_cast<int>(m_inRows), core::internalNull);
-            for (int j = 0; j < m_channels; ++j)
-                m_work.holdRows(j, first, last);
+            for (int j = 0; j < m_channels; ++j) {
+                if (m_matrix.released(rq.firstChannel + j))
+                    m_work.release(j);
+                else
+                    m_work.holdRows(j, first, last);
+            }
         } catch (const std::bad_alloc&) {
             return fail("There is not enough memory to average " + m_name + " onto the new depth step.");
         }

@@ -126,7 +126,9 @@ TEST(SampleMatrix, AReleasedChannelGivesItsRowsBackAndKeepsNothingPutIntoIt)
 {
     SampleMatrix m(1, 10, N);
     m(0, 3) = 1.0;
+    EXPECT_FALSE(m.released(0));
     m.release(0);
+    EXPECT_TRUE(m.released(0));
     EXPECT_EQ(m.heldRowCount(0), 0);
     m.put(0, 3, 2.0);
     EXPECT_EQ(m.heldRowCount(0), 0);
