@@ -42,21 +42,21 @@ bool feeds(const manipulate::ChannelFeed& feed, int slotCurves)
     return !mnemonic.empty() && !platform::equalsNoCase(mnemonic, manipulate::kNoFunction);
 }
 
-// The depth interval each curve of slot k fills in the new file: the union of the intervals of
-// every channel it feeds, so that limiting the curve never takes a sample from a channel that
-// wants it. Element j for curve j; an end is infinite where it stays open, and a curve that feeds
-// no channel has from > to.
+// Which curves of slot k feed the new file, and the depth interval each fills: the union of the
+// intervals of every channel it feeds, so that limiting the curve never takes a sample from a
+// channel that wants it. Element j for curve j; an end is infinite where it stays open.
 struct CurveIntervals {
+    std::vector<char> fed;
     std::vector<double> from;
     std::vector<double> to;
-    [[nodiscard]] bool feeds(std::size_t j) const { return from[j] <= to[j]; }
+    [[nodiscard]] bool feeds(std::size_t j) const { return fed[j] != 0; }
 };
 
 CurveIntervals curveIntervals(const Run& run, int k)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     const std::size_t n = run.state.curveInfo[std::size_t(k)].size();
-    CurveIntervals in{std::vector<double>(n, inf), std::vector<double>(n, -inf)};
+    CurveIntervals in{std::vector<char>(n, 0), std::vector<double>(n, inf), std::vector<double>(n, -inf)};
     if (run.slotCurves[std::size_t(k)] == 0)
         return in;
     for (const manipulate::OutputChannel& channel : run.channels) {
@@ -64,6 +64,7 @@ CurveIntervals curveIntervals(const Run& run, int k)
         if (!feeds(feed, run.slotCurves[std::size_t(k)]))
             continue;
         const std::size_t j = static_cast<std::size_t>(feed.curve);
+        in.fed[j] = 1;
         double a = openEnd(feed.fromText, feed.from) ? -inf : feed.from;
         double b = openEnd(feed.toText, feed.to) ? inf : feed.to;
         if (a > b)
