@@ -77,7 +77,7 @@ double readAndRewrite(const std::string& path, std::FILE* out, std::size_t& valu
     return sum;
 }
 
-void tableRow(const std::string& workload, double ms, double limitMs, double floorMs)
+void tableRow(const std::string& workload, double ms, double limitMs, double floorMs, double peakMb, double peakLimitMb)
 {
     const char* path = std::getenv("CORVALET_BENCH_TABLE");
     if (!path || !*path)
@@ -91,6 +91,11 @@ void tableRow(const std::string& workload, double ms, double limitMs, double flo
     std::fprintf(f, "\t");
     if (floorMs >= 0)
         std::fprintf(f, "%.2f", floorMs);
+    if (peakMb >= 0) {
+        std::fprintf(f, "\t%.1f\t", peakMb);
+        if (peakLimitMb >= 0)
+            std::fprintf(f, "%.1f", peakLimitMb);
+    }
     std::fprintf(f, "\n");
     std::fclose(f);
 }

@@ -14,8 +14,10 @@ namespace corvalet::bench {
 double readAndRewrite(const std::string& path, std::FILE* out, std::size_t& values);
 
 // One row of the table that bench/run-all.sh prints over every benchmark: appended to the file
-// that CORVALET_BENCH_TABLE names, when it is set, as "workload<TAB>ms<TAB>limit<TAB>floor"; a
-// limit or floor below 0 is left empty. The benchmark's own lines are printed as before.
-void tableRow(const std::string& workload, double ms, double limitMs = -1, double floorMs = -1);
+// that CORVALET_BENCH_TABLE names, when it is set, as "workload<TAB>ms<TAB>limit<TAB>floor", then
+// for a row that measures the memory of a process of its own "<TAB>peak MB<TAB>limit MB"; a limit,
+// floor or peak below 0 is left out. The benchmark's own lines are printed as before.
+void tableRow(const std::string& workload, double ms, double limitMs = -1, double floorMs = -1, double peakMb = -1,
+              double peakLimitMb = -1);
 
 } // namespace corvalet::bench

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every benchmark in Release into build-bench/ and runs them one after the other on
 # generated files, then prints one table: workload, best time, its limit, the same run's floor
-# and the peak memory of the benchmark program that measured it.
+# and the peak memory of the benchmark program that measured it, or, for a row that times a
+# process of its own, that process's peak memory with its limit.
 #   bash bench/run-all.sh [folder for the generated files (default: the system temp folder)]
 # The generated inputs (a few hundred MB) are kept in the folder for the next run. Run it on a
 # quiet machine: every figure is a wall-clock time.
@@ -38,15 +39,20 @@ for b in "${benches[@]}"; do
 done
 
 echo
-echo "| workload | time (ms) | limit (ms) | floor (ms) | program peak memory (MB) | within limit |"
-echo "| --- | ---: | ---: | ---: | ---: | --- |"
+echo "| workload | time (ms) | limit (ms) | floor (ms) | peak memory (MB) | memory limit (MB) | within limit |"
+echo "| --- | ---: | ---: | ---: | ---: | ---: | --- |"
 for b in "${benches[@]}"; do
   rss_kb="$(tail -n 1 "$work/$b.rss" 2>/dev/null || echo 0)"
   awk -F '\t' -v rss="$rss_kb" '{
+    peak = ($5 == "") ? sprintf("%.0f", rss / 1024) : sprintf("%.0f", $5)
+    memlimit = ($6 == "") ? "" : sprintf("%.0f", $6)
     verdict = ($3 == "") ? "" : (($2 + 0 <= $3 + 0) ? "yes" : "NO")
-    printf "| %s | %s | %s | %s | %.0f | %s |\n", $1, $2, $3, $4, rss / 1024, verdict
+    if ($6 != "" && $5 + 0 > $6 + 0)
+      verdict = "NO"
+    printf "| %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, peak, memlimit, verdict
   }' "$work/$b.rows"
-  if awk -F '\t' '$3 != "" && $2 + 0 > $3 + 0 { bad = 1 } END { exit !bad }' "$work/$b.rows"; then
+  if awk -F '\t' '($3 != "" && $2 + 0 > $3 + 0) || ($6 != "" && $5 + 0 > $6 + 0) { bad = 1 } END { exit !bad }' \
+    "$work/$b.rows"; then
     status=1
   fi
 done

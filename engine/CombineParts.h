@@ -65,6 +65,16 @@ struct Settings {
     int decimals = 0;
 };
 
+// What dataMatrix holds of one input curve: the rows it is given before its input is read (a
+// sample that falls on another row is taken in as well), and the last output channel it feeds,
+// after which the run gives its memory back. A curve that feeds no channel holds nothing.
+struct GatheredCurve {
+    bool used = false;
+    int firstRow = 1;
+    int lastRow = 0;
+    int lastUse = -1;
+};
+
 struct Run {
     Run(const CombineServices& services, manipulate::Editor& editor);
 
@@ -76,9 +86,10 @@ struct Run {
 
     Settings settings;
     std::vector<manipulate::OutputChannel> channels;
-    std::array<int, 4> slotBase{};   // first dataMatrix channel of each slot's curves
-    std::array<int, 4> slotCurves{}; // curves of each slot that the run reads (0 for a slot it skips)
-    int rows = 0;                    // rows 1..rows of the depth grid
+    std::array<int, 4> slotBase{};       // first dataMatrix channel of each slot's curves
+    std::array<int, 4> slotCurves{};     // curves of each slot that the run reads (0 for a slot it skips)
+    int rows = 0;                        // rows 1..rows of the depth grid
+    std::vector<GatheredCurve> gathered; // by dataMatrix channel
     core::SampleMatrix channelSamples;
     std::vector<double> depths; // depths[r], r = 1..rows: the depth written for row r
     int errorNumber = 0;
@@ -106,10 +117,16 @@ core::Result readSettings(Run& run);
 void computeDepths(Run& run);
 // EngineRun.cpp: the checks of the settings, in order; Cancelled when the user refused one.
 core::Result checkSettings(Run& run);
-// EngineGather.cpp: dataMatrix from the inputs.
+// EngineGather.cpp: where each input's curves go in dataMatrix (slotBase, slotCurves) and what
+// each of them is to hold, for the run's gap filling as it starts.
+std::vector<GatheredCurve> planGathering(Run& run);
+// EngineGather.cpp: dataMatrix from the inputs, each curve holding the rows of its input's data
+// (and those its gap filling reaches).
 core::Result gatherSamples(Run& run, bool firstInputOnly);
 // EngineAssemble.cpp: channelSamples from dataMatrix, then each channel's function, unit
-// conversion and KVZ filter.
+// conversion and KVZ filter. Each curve of dataMatrix is released once the last channel it
+// feeds is built, and each channel is made only when its turn comes, so that the two arrays
+// together take little more than the larger of them.
 core::Result assembleChannels(Run& run);
 // EngineWriteHeader.cpp: whether the section order makes a LAS file (~V first, ~W and ~C
 // included); refused with the reason otherwise. Always done for plain ASCII.

@@ -57,13 +57,14 @@ bool feeds(const manipulate::ChannelFeed& feed, int slotCurves)
 Result assembleChannels(Run& run)
 {
     core::AppState& state = run.state;
-    const core::SampleMatrix& gathered = state.dataMatrix;
+    core::SampleMatrix& gathered = state.dataMatrix;
     const int count = static_cast<int>(run.channels.size());
     state.progressText = "Building the new channels ...";
-    run.channelSamples.redim(count - 1, run.rows, core::internalNull);
+    run.channelSamples.reshape(count - 1, run.rows, core::internalNull);
 
     for (int j = 0; j < count; ++j) {
         const manipulate::OutputChannel& channel = run.channels[std::size_t(j)];
+        run.channelSamples.holdRows(j, 0, run.rows);
         const std::span<double> out = run.channelSamples.channel(j);
         // Slot by slot; where intervals overlap, a later input's sample takes the place of an
         // earlier one's, but a missing sample never hides one that is there.
@@ -76,10 +77,26 @@ Result assembleChannels(Run& run)
             int last = 0;
             if (source > gathered.channelUpper() || !feedRows(run, feed, first, last))
                 continue;
+            // Only the rows the curve holds can hold its samples.
             const std::span<const double> in = gathered.channel(source);
-            for (int r = first; r <= last; ++r)
-                if (in[std::size_t(r)] != core::internalNull)
-                    out[std::size_t(r)] = in[std::size_t(r)];
+            const int held = gathered.firstHeldRow(source);
+            first = std::max(first, held);
+            last = std::min(last, held + static_cast<int>(in.size()) - 1);
+            for (int r = first; r <= last; ++r) {
+                const double v = in[std::size_t(r - held)];
+                if (v != core::internalNull)
+                    out[std::size_t(r)] = v;
+            }
+        }
+        // The curves no later channel takes samples from are done with.
+        for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
+            const manipulate::ChannelFeed& feed = channel.feeds[std::size_t(k)];
+            if (!feeds(feed, run.slotCurves[std::size_t(k)]))
+                continue;
+            const std::size_t source = static_cast<std::size_t>(run.slotBase[std::size_t(k)] + feed.curve - 1);
+            if (source < run.gathered.size() && run.gathered[source].lastUse <= j &&
+                static_cast<int>(source) <= gathered.channelUpper())
+                gathered.release(static_cast<int>(source));
         }
         state.progressFraction = static_cast<float>(j + 1) / static_cast<float>(2 * count);
         if (run.cancelled())

@@ -42,45 +42,52 @@ bool feeds(const manipulate::ChannelFeed& feed, int slotCurves)
     return !mnemonic.empty() && !platform::equalsNoCase(mnemonic, manipulate::kNoFunction);
 }
 
-// Which curves feed the new file, where their samples go and the depth interval they fill: the
-// union of the intervals of every channel a curve feeds, so that limiting the curve never takes
-// a sample from a channel that wants it.
+// Which curves of slot k feed the new file, and the depth interval each fills: the union of the
+// intervals of every channel it feeds, so that limiting the curve never takes a sample from a
+// channel that wants it. Element j for curve j; an end is infinite where it stays open.
+struct CurveIntervals {
+    std::vector<char> fed;
+    std::vector<double> from;
+    std::vector<double> to;
+    [[nodiscard]] bool feeds(std::size_t j) const { return fed[j] != 0; }
+};
+
+CurveIntervals curveIntervals(const Run& run, int k)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::size_t n = run.state.curveInfo[std::size_t(k)].size();
+    CurveIntervals in{std::vector<char>(n, 0), std::vector<double>(n, inf), std::vector<double>(n, -inf)};
+    if (run.slotCurves[std::size_t(k)] == 0)
+        return in;
+    for (const manipulate::OutputChannel& channel : run.channels) {
+        const manipulate::ChannelFeed& feed = channel.feeds[std::size_t(k)];
+        if (!feeds(feed, run.slotCurves[std::size_t(k)]))
+            continue;
+        const std::size_t j = static_cast<std::size_t>(feed.curve);
+        in.fed[j] = 1;
+        double a = openEnd(feed.fromText, feed.from) ? -inf : feed.from;
+        double b = openEnd(feed.toText, feed.to) ? inf : feed.to;
+        if (a > b)
+            std::swap(a, b);
+        in.from[j] = std::min(in.from[j], a);
+        in.to[j] = std::max(in.to[j], b);
+    }
+    return in;
+}
+
+// Which curves feed the new file, where their samples go and the depth interval they fill.
 void prepareCurveRecords(Run& run)
 {
     core::AppState& state = run.state;
     for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
         std::vector<core::CurveInfoRec>& curves = state.curveInfo[std::size_t(k)];
+        const CurveIntervals in = curveIntervals(run, k);
         for (std::size_t j = 0; j < curves.size(); ++j) {
             core::CurveInfoRec& curve = curves[j];
-            curve.selected = false;
+            curve.selected = j > 0 && in.feeds(j);
             curve.outChannel = j == 0 ? -1 : run.slotBase[std::size_t(k)] + static_cast<int>(j) - 1;
-            curve.fromDepth = static_cast<float>(kOpen);
-            curve.toDepth = static_cast<float>(kOpen);
-        }
-        if (run.slotCurves[std::size_t(k)] == 0)
-            continue;
-        constexpr double inf = std::numeric_limits<double>::infinity();
-        std::vector<double> from(curves.size(), inf);
-        std::vector<double> to(curves.size(), -inf);
-        for (const manipulate::OutputChannel& channel : run.channels) {
-            const manipulate::ChannelFeed& feed = channel.feeds[std::size_t(k)];
-            if (!feeds(feed, run.slotCurves[std::size_t(k)]))
-                continue;
-            const std::size_t j = static_cast<std::size_t>(feed.curve);
-            curves[j].selected = true;
-            double a = openEnd(feed.fromText, feed.from) ? -inf : feed.from;
-            double b = openEnd(feed.toText, feed.to) ? inf : feed.to;
-            if (a > b)
-                std::swap(a, b);
-            from[j] = std::min(from[j], a);
-            to[j] = std::max(to[j], b);
-        }
-        for (std::size_t j = 1; j < curves.size(); ++j) {
-            core::CurveInfoRec& curve = curves[j];
-            if (!curve.selected)
-                continue;
-            curve.fromDepth = static_cast<float>(std::isfinite(from[j]) ? from[j] : kOpen);
-            curve.toDepth = static_cast<float>(std::isfinite(to[j]) ? to[j] : kOpen);
+            curve.fromDepth = static_cast<float>(curve.selected && std::isfinite(in.from[j]) ? in.from[j] : kOpen);
+            curve.toDepth = static_cast<float>(curve.selected && std::isfinite(in.to[j]) ? in.to[j] : kOpen);
         }
     }
 }
@@ -95,18 +102,58 @@ void depthOffsetCurves(Run& run, const std::vector<core::CurveInfoRec>& curves)
         if (!curve.selected || curve.depthOffset == 0 || curve.outChannel < 0 || curve.outChannel > m.channelUpper())
             continue;
         const std::int64_t rows = std::llabs(platform::roundHalfEven(curve.depthOffset / run.settings.step));
-        if (rows == 0)
-            continue;
-        const std::span<double> s = m.channel(curve.outChannel).subspan(1);
-        const std::size_t n = s.size();
-        const auto k = static_cast<std::ptrdiff_t>(std::min<std::int64_t>(rows, static_cast<std::int64_t>(n)));
-        if (curve.depthOffset > 0) {
-            std::move_backward(s.begin(), s.end() - k, s.end());
-            std::fill(s.begin(), s.begin() + k, core::internalNull);
-        } else {
-            std::move(s.begin() + k, s.end(), s.begin());
-            std::fill(s.end() - k, s.end(), core::internalNull);
+        const std::int64_t most = m.rowCount();
+        const long long by = static_cast<long long>(std::min(rows, most));
+        m.moveRows(curve.outChannel, curve.depthOffset > 0 ? by : -by);
+    }
+}
+
+// The row of the new grid a depth falls on, kept within -1 .. rows + 2 so that it can be moved a
+// row or two and still be counted in.
+long long gridRowOf(const Run& run, double depth)
+{
+    const double x = std::nearbyint((depth - run.settings.low) / run.settings.step) + 1;
+    if (std::isnan(x))
+        return 1;
+    return static_cast<long long>(std::clamp(x, -1.0, static_cast<double>(run.rows) + 2));
+}
+
+// Whether slot k's gaps are filled Flat Top with the run's technique as it stands, which fills a
+// curve down from its last sample to the end of its interval.
+bool fillsFlatTop(const Run& run, int k, NullFillTechnique technique)
+{
+    const core::FileInfoRec& input = run.state.fileInfo[std::size_t(k)];
+    const double depthFactor = manipulate::inputDepthFactor(input, run.settings.runDepthUnit, run.state.unitLibrary);
+    return technique == NullFillTechnique::FlatTop &&
+           gapActionFor(input.step / depthFactor, run.settings.step) == GapAction::UseChosen;
+}
+
+// What slot k's curves hold in dataMatrix: the rows of the input's data (from its first to its
+// last depth step, a row or two more for the rounding of those depths), and with Flat Top the
+// rows down to the end of each curve's interval too.
+void planSlot(const Run& run, int k, bool flatTop, std::vector<GatheredCurve>& plan)
+{
+    const core::AppState& state = run.state;
+    const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
+    const double depthFactor = manipulate::inputDepthFactor(input, run.settings.runDepthUnit, state.unitLibrary);
+    const double a = std::min(input.firstDataDepth, input.lastDataDepth) / depthFactor;
+    const double b = std::max(input.firstDataDepth, input.lastDataDepth) / depthFactor;
+    // The depths were kept to four decimals.
+    const long long dataFirst = gridRowOf(run, a - 0.0001) - 2;
+    const long long dataLast = gridRowOf(run, b + 0.0001) + 2;
+    const CurveIntervals in = curveIntervals(run, k);
+    for (int j = 1; j <= run.slotCurves[std::size_t(k)]; ++j) {
+        GatheredCurve& curve = plan[std::size_t(run.slotBase[std::size_t(k)] + j - 1)];
+        curve.used = in.feeds(std::size_t(j));
+        long long last = dataLast;
+        if (flatTop) {
+            // The interval's end as the curve record keeps it, in single precision, where 0
+            // leaves it open.
+            const float to = static_cast<float>(in.to[std::size_t(j)]);
+            last = std::max(last, std::isfinite(to) && to != 0 ? gridRowOf(run, to) + 2 : run.rows);
         }
+        curve.firstRow = static_cast<int>(std::max<long long>(dataFirst, 1));
+        curve.lastRow = static_cast<int>(std::min<long long>(last, run.rows));
     }
 }
 
@@ -198,11 +245,9 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
 
 } // namespace
 
-Result gatherSamples(Run& run, bool firstInputOnly)
+std::vector<GatheredCurve> planGathering(Run& run)
 {
-    core::AppState& state = run.state;
-    const Settings& s = run.settings;
-
+    const core::AppState& state = run.state;
     // Each loaded input's curves take the next block of channels, in slot order.
     int channels = 0;
     for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
@@ -216,7 +261,41 @@ Result gatherSamples(Run& run, bool firstInputOnly)
         run.slotCurves[std::size_t(k)] = n;
         channels += n;
     }
-    state.dataMatrix.redim(std::max(channels, 1) - 1, run.rows, core::internalNull);
+    std::vector<GatheredCurve> plan(static_cast<std::size_t>(std::max(channels, 1)));
+    // The gap filling of each input as far as it can be known before anything is read: an input
+    // that forces Linear makes it Linear for the inputs after it.
+    NullFillTechnique technique = run.settings.technique;
+    for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
+        if (run.slotCurves[std::size_t(k)] == 0)
+            continue;
+        planSlot(run, k, fillsFlatTop(run, k, technique), plan);
+        const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
+        const double depthFactor = manipulate::inputDepthFactor(input, run.settings.runDepthUnit, state.unitLibrary);
+        if (gapActionFor(input.step / depthFactor, run.settings.step) == GapAction::ForceLinear)
+            technique = NullFillTechnique::Linear;
+    }
+    for (std::size_t j = 0; j < run.channels.size(); ++j) {
+        for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
+            const manipulate::ChannelFeed& feed = run.channels[j].feeds[std::size_t(k)];
+            if (feeds(feed, run.slotCurves[std::size_t(k)]))
+                plan[std::size_t(run.slotBase[std::size_t(k)] + feed.curve - 1)].lastUse = static_cast<int>(j);
+        }
+    }
+    return plan;
+}
+
+Result gatherSamples(Run& run, bool firstInputOnly)
+{
+    core::AppState& state = run.state;
+    const Settings& s = run.settings;
+
+    run.gathered = planGathering(run);
+    const int channels = static_cast<int>(run.gathered.size());
+    // The curves hold nothing until their input is read: a curve no channel wants never does.
+    state.dataMatrix.reshape(channels - 1, run.rows, core::internalNull);
+    for (int c = 0; c < channels; ++c)
+        if (!run.gathered[std::size_t(c)].used)
+            state.dataMatrix.release(c);
     prepareCurveRecords(run);
 
     const SampleReadServices reading{state, run.services.pump, run.services.pointer};
@@ -227,6 +306,13 @@ Result gatherSamples(Run& run, bool firstInputOnly)
             continue;
         const int first = run.slotBase[std::size_t(k)];
         const int last = first + run.slotCurves[std::size_t(k)] - 1;
+        // The rows the curves hold are known once the technique the input is filled with is.
+        planSlot(run, k, fillsFlatTop(run, k, technique), run.gathered);
+        for (int c = first; c <= last; ++c) {
+            const GatheredCurve& curve = run.gathered[std::size_t(c)];
+            if (curve.used)
+                state.dataMatrix.holdRows(c, curve.firstRow, curve.lastRow);
+        }
         state.progressText = "Loading " + input.filePath + " ...";
         SampleReadRequest request;
         request.firstChannel = first;

@@ -204,27 +204,49 @@ namespace {
 // or bring the machine to a halt rather than fail.
 Result checkMemory(Run& run)
 {
-    // The run holds the inputs' curves, the new file's channels and the depths, a double per row
-    // each, and an input read at a finer step than the new file's its curves at its own step
-    // while it is read.
+    // The run holds the depths, a double per row, throughout. While the inputs are read it holds
+    // the rows of each input curve that feeds the new file, and an input read at a finer step
+    // than the new file's its curves at its own step besides. Then the new file's channels are
+    // made one by one, each input curve given back after the last channel it feeds.
     const Settings& s = run.settings;
     const core::AppState& state = run.state;
-    double inputCurves = 0;
+    const std::vector<GatheredCurve> plan = planGathering(run);
     double finest = 0; // values of the largest averaging buffer
     for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
         const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
         if (input.filePath.empty())
             continue;
-        const int curves = manipulate::slotCurveCount(state, k);
-        inputCurves += curves;
-        const double inputStep =
-            std::fabs(input.step / manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary));
+        // Only the curves that feed the new file are averaged.
+        int curves = 0;
+        for (int c = 0; c < run.slotCurves[std::size_t(k)]; ++c)
+            curves += plan[std::size_t(run.slotBase[std::size_t(k)] + c)].used ? 1 : 0;
+        const double factor = manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary);
+        const double inputStep = std::fabs(input.step / factor);
+        // The averaging buffer holds the rows of the input's own data at its step.
+        const double data = std::fabs(input.lastDataDepth - input.firstDataDepth) / factor;
         if (planSampleRead(inputStep, s.step).averaging)
-            finest = std::max(finest, curves * ((s.high - s.low) / inputStep + 2));
+            finest = std::max(finest, curves * (std::min(data, s.high - s.low) / inputStep + 6));
     }
     const double rows = static_cast<double>(run.rows) + 1;
-    const double values = (inputCurves + static_cast<double>(run.channels.size()) + 1) * rows + finest;
-    const double needed = values * static_cast<double>(sizeof(double));
+    const auto held = [](const GatheredCurve& curve) {
+        return curve.used ? std::max(0.0, static_cast<double>(curve.lastRow) - curve.firstRow + 1) : 0.0;
+    };
+    double inputCurves = 0;
+    double gatheredValues = 0;
+    for (const GatheredCurve& curve : plan) {
+        inputCurves += curve.used ? 1 : 0;
+        gatheredValues += held(curve);
+    }
+    double live = gatheredValues;
+    double most = gatheredValues + finest;
+    for (int j = 0; j < static_cast<int>(run.channels.size()); ++j) {
+        live += rows;
+        most = std::max(most, live);
+        for (const GatheredCurve& curve : plan)
+            if (curve.lastUse == j)
+                live -= held(curve);
+    }
+    const double needed = (rows + most) * static_cast<double>(sizeof(double));
     const std::uint64_t available = run.services.memoryLimit > 0 ? run.services.memoryLimit : availableMemory();
     if (available == 0 || needed <= static_cast<double>(available))
         return Result::done();

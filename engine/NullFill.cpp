@@ -19,12 +19,19 @@ bool isNull(double value)
     return value == nullSample;
 }
 
-// Fills the inner gaps of one channel's rows 1..last (element 0 is row 0, never looked at); false
-// when a value overflows.
+// The held rows of a channel from row 1 on: row 0 is never looked at.
+std::span<double> rowsFromOne(core::SampleMatrix& m, int c)
+{
+    const std::span<double> held = m.channel(c);
+    return m.firstHeldRow(c) == 0 && !held.empty() ? held.subspan(1) : held;
+}
+
+// Fills the inner gaps of consecutive rows; false when a value overflows. Every row outside them
+// is NULL, so the gaps between their samples are all the gaps there are.
 bool fillLinear(std::span<double> m)
 {
     const int last = static_cast<int>(m.size()) - 1;
-    int p = 1;
+    int p = 0;
     while (true) {
         int s = p;
         while (s <= last - 1 && !(!isNull(m[s]) && isNull(m[s + 1])))
@@ -50,14 +57,15 @@ bool fillLinear(std::span<double> m)
     }
 }
 
+// Repeats the last sample down consecutive rows, to their end.
 void fillFlatTop(std::span<double> m)
 {
     double held = nullSample;
-    for (std::size_t r = 1; r < m.size(); ++r) {
-        if (isNull(m[r]))
-            m[r] = held;
+    for (double& v : m) {
+        if (isNull(v))
+            v = held;
         else
-            held = m[r];
+            held = v;
     }
 }
 
@@ -84,10 +92,10 @@ core::Outcome doNullFilling(core::AppState& state, NullFillTechnique technique, 
         return core::Outcome::Failed;
     for (int c = firstChannel; c <= lastChannel; ++c) {
         if (technique == NullFillTechnique::Linear) {
-            if (!fillLinear(m.channel(c)))
+            if (!fillLinear(rowsFromOne(m, c)))
                 return core::Outcome::Failed;
         } else {
-            fillFlatTop(m.channel(c));
+            fillFlatTop(rowsFromOne(m, c));
         }
     }
     return core::Outcome::Done;
@@ -114,10 +122,13 @@ void nullFillAsRequired(core::AppState& state, const std::vector<core::CurveInfo
         std::int64_t last = lastRow;
         if (curve.toDepth != 0)
             last = platform::roundHalfEven((curve.toDepth - strt) / step) + 1;
-        const std::int64_t clearAboveTo = std::min(first - 1, lastRow);
-        for (std::int64_t r = 1; r <= clearAboveTo; ++r)
+        // Only the rows the channel holds can hold a sample.
+        const std::int64_t heldFirst = std::max(m.firstHeldRow(c), 1);
+        const std::int64_t heldLast = std::min<std::int64_t>(m.firstHeldRow(c) + m.heldRowCount(c) - 1, lastRow);
+        const std::int64_t clearAboveTo = std::min(first - 1, heldLast);
+        for (std::int64_t r = heldFirst; r <= clearAboveTo; ++r)
             m(c, static_cast<int>(r)) = nullSample;
-        for (std::int64_t r = std::max<std::int64_t>(last + 1, 1); r <= lastRow; ++r)
+        for (std::int64_t r = std::max(last + 1, heldFirst); r <= heldLast; ++r)
             m(c, static_cast<int>(r)) = nullSample;
     }
 }

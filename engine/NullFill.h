@@ -31,8 +31,9 @@ enum class NullFillTechnique : int { Linear = 0, FlatTop = 1, None = 2 };
 // Fills the missing rows 1..last of dataMatrix channels firstChannel..lastChannel. Linear joins
 // the two samples around each gap by a straight line, leaving the rows above the first and below
 // the last sample missing; Flat Top repeats the last sample above each missing row, so rows below
-// the last sample take it. None changes nothing. Failed (nothing changed) when a channel lies
-// outside the array; Failed when an interpolated value overflows, the rows filled so far staying.
+// the last sample take it, down to the last row the channel holds. None changes nothing. Failed
+// (nothing changed) when a channel lies outside the array; Failed when an interpolated value
+// overflows, the rows filled so far staying.
 core::Outcome doNullFilling(core::AppState& state, NullFillTechnique technique, int firstChannel, int lastChannel);
 
 // For every selected curve with a from or to depth (0 leaves that end open) sets the rows of its

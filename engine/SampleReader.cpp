@@ -19,7 +19,9 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <span>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace corvalet::engine {
@@ -260,18 +262,17 @@ private:
     void reduce();
     bool poll(); // true when the user cancelled
     // A step's values go into the array only once all of them were read, so that a step that
-    // fails leaves no part of itself behind.
+    // fails leaves no part of itself behind. A channel that does not hold the row takes it in
+    // (one the run has released keeps nothing).
     void commitRow(int row)
     {
         for (int j = 0; j < m_channels; ++j)
-            m_matrix(m_request.firstChannel + j, row) = m_values[static_cast<std::size_t>(j)];
+            m_matrix.put(m_request.firstChannel + j, row, m_values[static_cast<std::size_t>(j)]);
     }
     void commitWork(long long row)
     {
-        const std::size_t stride = static_cast<std::size_t>(m_inRows + 1);
         for (int j = 0; j < m_channels; ++j)
-            m_work[static_cast<std::size_t>(j) * stride + static_cast<std::size_t>(row)] =
-                m_values[static_cast<std::size_t>(j)];
+            m_work.put(j, static_cast<int>(row), m_values[static_cast<std::size_t>(j)]);
     }
     [[nodiscard]] double mapNull(double v) const { return (m_hasOwnNull && v == m_ownNull) ? core::internalNull : v; }
     // A sample that is not wholly a number ("-", "ERR", "1.#IND", "NaN", "123,42") is missing:
@@ -335,8 +336,8 @@ private:
     std::vector<StepLine> m_stepLines; // its lines
     std::vector<double> m_values;      // its values, one per channel
 
-    // Averaging: channel j's input rows 0..m_inRows at j * (m_inRows + 1).
-    std::vector<double> m_work;
+    // Averaging: channel j's input rows 0..m_inRows, of which it holds those of the data.
+    core::SampleMatrix m_work;
     long long m_inRows = 0;
     double m_inStep = 0;
 
@@ -404,11 +405,28 @@ Result Reader::run()
         m_inStep = std::fabs(m_input.step / m_depthFactor);
         const double rows = std::fabs(std::nearbyint((rq.strt - rq.stop) / m_inStep)) + 1;
         try {
-            if (!(rows < 1e12))
+            if (!(rows < std::numeric_limits<int>::max() - 8))
                 throw std::bad_alloc();
             m_inRows = static_cast<long long>(rows);
-            m_work.assign(static_cast<std::size_t>(m_channels) * static_cast<std::size_t>(m_inRows + 1),
-                          core::internalNull);
+            // Only the rows of the input's own data, from its first to its last depth (a row or
+            // two more for the rounding of those depths): the new depth range may reach far
+            // beyond them, at the input's finer step. A step outside them is taken in as it comes.
+            const double a = std::min(m_input.firstDataDepth, m_input.lastDataDepth) / m_depthFactor - 0.0001;
+            const double b = std::max(m_input.firstDataDepth, m_input.lastDataDepth) / m_depthFactor + 0.0001;
+            const auto rowOf = [&](double depth) {
+                const double x = std::nearbyint((depth - rq.strt) / m_inStep) + 1;
+                return std::isnan(x) ? 0.0 : std::clamp(x, -1.0, rows + 2);
+            };
+            const int first = static_cast<int>(rowOf(a)) - 2;
+            const int last = static_cast<int>(rowOf(b)) + 2;
+            // A curve whose channel of the array keeps nothing is not averaged either.
+            m_work.reshape(m_channels - 1, static_cast<int>(m_inRows), core::internalNull);
+            for (int j = 0; j < m_channels; ++j) {
+                if (m_matrix.released(rq.firstChannel + j))
+                    m_work.release(j);
+                else
+                    m_work.holdRows(j, first, last);
+            }
         } catch (const std::bad_alloc&) {
             return fail("There is not enough memory to average " + m_name + " onto the new depth step.");
         }
@@ -439,8 +457,7 @@ Result Reader::run()
 
     if (m_plan.averaging) {
         reduce();
-        m_work.clear();
-        m_work.shrink_to_fit();
+        m_work = core::SampleMatrix();
     }
     m_state.progressFraction = 1;
     if (!m_state.quietMode)
@@ -632,7 +649,6 @@ void Reader::reduce()
     // filled too.
     const long long R = m_plan.ratio;
     const long long H = m_plan.halfWindow;
-    const std::size_t stride = static_cast<std::size_t>(m_inRows + 1);
     for (long long i = H; i - H <= m_inRows; i += R) {
         const double d = m_request.strt + static_cast<double>(i - 1) * m_inStep;
         const long long o = sampleRowOf(d, m_request.strt, m_request.step);
@@ -643,16 +659,21 @@ void Reader::reduce()
         const long long from = std::max<long long>(i - H, 0);
         const long long to = std::min(i + H - 1, m_inRows);
         for (int j = 0; j < m_channels; ++j) {
-            const double* work = m_work.data() + static_cast<std::size_t>(j) * stride;
+            // The rows the work array does not hold hold no sample.
+            const std::span<const double> work = std::as_const(m_work).channel(j);
+            const long long held = m_work.firstHeldRow(j);
+            const long long a = std::max(from, held);
+            const long long b = std::min<long long>(to, held + static_cast<long long>(work.size()) - 1);
             double sum = 0;
             int count = 0;
-            for (long long m = from; m <= to; ++m) {
-                if (work[m] != core::internalNull) {
-                    sum += work[m];
+            for (long long m = a; m <= b; ++m) {
+                const double v = work[static_cast<std::size_t>(m - held)];
+                if (v != core::internalNull) {
+                    sum += v;
                     ++count;
                 }
             }
-            m_matrix(m_request.firstChannel + j, static_cast<int>(o)) = count > 0 ? sum / count : core::internalNull;
+            m_matrix.put(m_request.firstChannel + j, static_cast<int>(o), count > 0 ? sum / count : core::internalNull);
         }
     }
 }

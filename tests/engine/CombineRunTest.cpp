@@ -79,7 +79,7 @@ TEST_F(CombineRun, TheGatheredArrayHoldsEveryInputOnTheNewGridLastRowIncluded)
 {
     loadSpliceInputs();
     splice();
-    ASSERT_TRUE(run(dir.file("new.las")).ok());
+    ASSERT_TRUE(gather().ok());
     const core::SampleMatrix& m = state.dataMatrix;
     ASSERT_EQ(m.channelCount(), 4) << "two curves of each input";
     ASSERT_EQ(m.rowUpper(), 13) << "1000 to 1006 at 0.5";
@@ -105,7 +105,7 @@ TEST_F(CombineRun, AnAveragedInputFillsTheLastRowToo)
     setPrd(prdRow::SampleRate, "1");
     setPrd(prdRow::From, "1000");
     setPrd(prdRow::To, "1002");
-    ASSERT_TRUE(run(dir.file("coarse.las")).ok());
+    ASSERT_TRUE(gather().ok());
     // Means of two input rows each, a NULL left out of its mean.
     expectRows(channelRows(state.dataMatrix, 0), {45.12, 47.8, 56.125});
     expectRows(channelRows(state.dataMatrix, 1), {2.351, (2.362 + 2.37) / 2, (2.415 + 2.44) / 2});
@@ -118,7 +118,7 @@ TEST_F(CombineRun, ASameStepInputKeepsItsGapsWithNoneAndFillsThemWithLinear)
         open();
         ASSERT_TRUE(editor->loadSlot(0, fixture("engine/upper-run.las")));
         setPrd(prdRow::NullFill, technique);
-        ASSERT_TRUE(run(dir.file("gaps.las")).ok());
+        ASSERT_TRUE(gather().ok());
         const double filled = std::string(technique) == "None"     ? N
                               : std::string(technique) == "Linear" ? (47.8 + 52.25) / 2
                                                                    : 47.8;
@@ -135,7 +135,7 @@ TEST_F(CombineRun, AnIrregularInputAsksFillInSamplesOnce)
         ASSERT_TRUE(editor->loadSlot(0, fixture("engine/irregular.las")));
         setPrd(prdRow::SampleRate, "0.5");
         dialogs.answerMsg(answer);
-        ASSERT_TRUE(run(dir.file("irregular-out.las")).ok());
+        ASSERT_TRUE(gather().ok());
         ASSERT_EQ(callsTitled(dialogs, std::string(fillInSamplesTitle)), 1);
         for (const platform::DialogCall& call : dialogs.calls()) {
             if (call.title == fillInSamplesTitle) {
@@ -158,10 +158,11 @@ TEST_F(CombineRun, AFromAboveTheNewStartClearsOnlyTheRowsOutsideTheLimits)
     edit(srdRow::from(0), 1, "900");
     edit(srdRow::to(0), 1, "1001.5");
     setPrd(prdRow::NullFill, "Linear");
-    const std::string out = dir.file("limited.las");
-    ASSERT_TRUE(run(out).ok());
+    ASSERT_TRUE(gather().ok());
     expectRows(channelRows(state.dataMatrix, 0), {45.12, 47.8, 50.025, 52.25, N, N});
     expectRows(channelRows(state.dataMatrix, 1), {2.351, 2.362, 2.37, 2.415, 2.44, 2.438});
+    const std::string out = dir.file("limited.las");
+    ASSERT_TRUE(run(out).ok());
     const ReadBack back = readBack(out, 2);
     expectRows(channelRows(back.samples, 0), {45.12, 47.8, 50.025, 52.25, N, N});
 }
@@ -170,7 +171,7 @@ TEST_F(CombineRun, OnlyTheFirstInputIsReadWhenAsked)
 {
     loadSpliceInputs();
     splice();
-    ASSERT_TRUE(run(dir.file("first.las"), true).ok());
+    ASSERT_TRUE(gather(true).ok());
     expectRows(channelRows(state.dataMatrix, 2), std::vector<double>(13, N));
     EXPECT_EQ(state.dataMatrix(0, 3), N);
 }
@@ -182,11 +183,136 @@ TEST_F(CombineRun, ADepthOffsetMovesACurveByWholeRows)
     // The offset of a curve record moves its samples; the run keeps it while it prepares the
     // records.
     state.curveInfo[0][1].depthOffset = 1.0f;
-    ASSERT_TRUE(run(dir.file("offset.las")).ok());
+    ASSERT_TRUE(gather().ok());
     expectRows(channelRows(state.dataMatrix, 0), {N, N, 45.12, 47.8, N, 52.25});
     state.curveInfo[0][1].depthOffset = -0.5f;
-    ASSERT_TRUE(run(dir.file("offset.las")).ok());
+    ASSERT_TRUE(gather().ok());
     expectRows(channelRows(state.dataMatrix, 0), {47.8, N, 52.25, 60, 58.125, N});
+}
+
+TEST_F(CombineRun, ADepthOffsetMovesSamplesPastTheRowsOfTheInputsData)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/upper-run.las")));
+    // The new file runs 1.5 ft deeper than the data, and GR, which feeds it down to its end,
+    // moves 1.5 ft (three rows) down: its last sample lands on the last row, below any row the
+    // input's own depths reach.
+    setPrd(prdRow::To, "1004");
+    edit(srdRow::to(0), 1, "1004");
+    state.curveInfo[0][1].depthOffset = 1.5f;
+    ASSERT_TRUE(gather().ok());
+    expectRows(channelRows(state.dataMatrix, 0), {N, N, N, 45.12, 47.8, N, 52.25, 60, 58.125});
+    expectRows(channelRows(state.dataMatrix, 1), {2.351, 2.362, 2.37, 2.415, 2.44, 2.438, N, N, N});
+    const std::string out = dir.file("offset-deeper.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(sampleAt(out, 1004, 2), 58.125);
+    EXPECT_EQ(sampleAt(out, 1003, 2), 52.25);
+    EXPECT_EQ(sampleAt(out, 1002.5, 2), -999.25);
+    expectCheckerClean(out);
+}
+
+TEST_F(CombineRun, FlatTopFillsACurveDownToTheEndOfItsIntervalBelowTheInputsData)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/upper-run.las")));
+    // The data end at 1002.5; GR is limited to 1004, RHOB is not limited at all.
+    setPrd(prdRow::To, "1005");
+    setPrd(prdRow::NullFill, "Flat Top");
+    edit(srdRow::to(0), 1, "1004");
+    edit(srdRow::to(0), 2, "");
+    ASSERT_TRUE(gather().ok());
+    expectRows(channelRows(state.dataMatrix, 0), {45.12, 47.8, 47.8, 52.25, 60, 58.125, 58.125, 58.125, 58.125, N, N});
+    expectRows(channelRows(state.dataMatrix, 1),
+               {2.351, 2.362, 2.37, 2.415, 2.44, 2.438, 2.438, 2.438, 2.438, 2.438, 2.438});
+    const std::string out = dir.file("flat-top-deeper.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(sampleAt(out, 1004, 2), 58.125);
+    EXPECT_EQ(sampleAt(out, 1004.5, 2), -999.25);
+    EXPECT_EQ(sampleAt(out, 1005, 3), 2.438);
+    expectCheckerClean(out);
+}
+
+TEST_F(CombineRun, ASampleBeyondTheFirstAndLastDepthOfItsInputStillGoesOnItsRow)
+{
+    open();
+    // The data begin at 1000 and end at 1001.5, but one step in between lies at 1004.
+    std::string text = core::test::readFile(fixture("engine/upper-run.las"));
+    text = text.substr(0, text.find("~A"));
+    text += "~A\r\n 1000.0000   45.0000    2.3500\r\n 1000.5000   46.0000    2.3600\r\n"
+            " 1004.0000   47.0000    2.3700\r\n 1001.0000   48.0000    2.3800\r\n 1001.5000   49.0000    2.3900\r\n";
+    const std::string path = dir.file("stray-step.las");
+    core::test::writeFile(path, text);
+    ASSERT_TRUE(editor->loadSlot(0, path));
+    setPrd(prdRow::From, "1000");
+    setPrd(prdRow::To, "1005");
+    edit(srdRow::to(0), 1, "1005");
+    ASSERT_TRUE(gather().ok());
+    expectRows(channelRows(state.dataMatrix, 0), {45, 46, 48, 49, N, N, N, N, 47, N, N});
+    const std::string out = dir.file("stray-step-out.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(sampleAt(out, 1004, 2), 47);
+    EXPECT_EQ(sampleAt(out, 1001.5, 2), 49);
+}
+
+// Two pieces of one well, 2,000 steps of 0.5 ft each, the second below the first.
+std::string longPiece(double strt, int steps)
+{
+    std::string text = "~VERSION INFORMATION\r\n VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0\r\n"
+                       " WRAP.    NO : ONE LINE PER DEPTH STEP\r\n~WELL INFORMATION\r\n";
+    text += " STRT.FT  " + platform::formatMask(strt, "0.0000") + " : START DEPTH\r\n";
+    text += " STOP.FT  " + platform::formatMask(strt + 0.5 * (steps - 1), "0.0000") + " : STOP DEPTH\r\n";
+    text += " STEP.FT  0.5000 : STEP\r\n NULL.  -999.2500 : NULL VALUE\r\n COMP.  NORTHWIND RESOURCES : COMPANY\r\n"
+            " WELL.  NORTHWIND 7-22 : WELL\r\n FLD .  HARROW FLATS : FIELD\r\n LOC .  07-22-031-12W4 : LOCATION\r\n"
+            " SRVC.  KESTREL WIRELINE : SERVICE COMPANY\r\n DATE.  14-MAR-2026 : LOG DATE\r\n"
+            " UWI .  100072203112W400 : UNIQUE WELL ID\r\n~CURVE INFORMATION\r\n DEPT.FT : DEPTH\r\n"
+            " GR  .GAPI : GAMMA RAY\r\n RHOB.G/C3 : BULK DENSITY\r\n~A\r\n";
+    for (int i = 0; i < steps; ++i) {
+        const double depth = strt + 0.5 * i;
+        text += platform::formatMask(depth, "0.0000") + " " + platform::formatMask(depth / 10, "0.0000") + " " +
+                platform::formatMask(2 + (depth - 1000) / 5000, "0.0000") + "\r\n";
+    }
+    return text;
+}
+
+TEST_F(CombineRun, ASpliceHoldsEachInputOverItsOwnDepthsOnlyAndGivesItBackOnceItsChannelsAreBuilt)
+{
+    open();
+    const std::string upper = dir.file("long-upper.las");
+    const std::string lower = dir.file("long-lower.las");
+    core::test::writeFile(upper, longPiece(1000, 2000));
+    core::test::writeFile(lower, longPiece(2000, 2000));
+    ASSERT_TRUE(editor->loadSlot(0, upper));
+    ASSERT_TRUE(editor->loadSlot(1, lower));
+    splice();
+    ASSERT_TRUE(gather().ok());
+    const core::SampleMatrix& m = state.dataMatrix;
+    ASSERT_EQ(m.channelCount(), 4);
+    ASSERT_EQ(m.rowUpper(), 4000) << "1000 to 2999.5 ft at 0.5";
+    // Each input's curves hold its own 2,000 rows, a few more for the rounding of its depths:
+    // not the 4,000 rows of the new file.
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_LE(m.heldRowCount(c), 2000 + 6);
+        EXPECT_GE(m.heldRowCount(c), 2000);
+    }
+    EXPECT_EQ(m(0, 1), 100);
+    EXPECT_EQ(m(0, 2000), 199.95);
+    EXPECT_EQ(m(0, 2001), N);
+    EXPECT_EQ(m(2, 2000), N);
+    EXPECT_EQ(m(2, 2001), 200);
+    EXPECT_EQ(m(3, 4000), 2.3999);
+
+    const std::string out = dir.file("long-splice.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(state.dataMatrix.heldSamples(), 0u) << "every input curve was given back";
+    const ReadBack back = readBack(out, 2);
+    ASSERT_EQ(back.samples.rowUpper(), 4000);
+    for (int r = 1; r <= 4000; ++r) {
+        const double depth = 1000 + 0.5 * (r - 1);
+        ASSERT_NEAR(back.samples(0, r), depth / 10, 1e-9) << depth;
+        ASSERT_NEAR(back.samples(1, r), 2 + (depth - 1000) / 5000, 1e-9) << depth;
+    }
+    expectCheckerClean(out);
 }
 
 // ----------------------------------------------------------------- checks and exits

@@ -7,6 +7,7 @@
 #include "core/Records.h"
 #include "core/SampleMatrix.h"
 #include "core/TestFiles.h"
+#include "engine/CombineParts.h"
 #include "engine/CombineRun.h"
 #include "engine/SampleReader.h"
 #include "functions/Library.h"
@@ -75,6 +76,20 @@ struct CombineFixture : manipulate::test::EditorFixture {
     {
         needTvd = false;
         return doitmastnew(CombineServices{state, dialogs, eventPump, pointer}, *editor, output, false, needTvd);
+    }
+
+    // The run's phases up to its gathered sample array dataMatrix, which a whole run gives back
+    // curve by curve as it builds the new file's channels.
+    core::Result gather(bool firstInputOnly = false)
+    {
+        const CombineServices runServices = services();
+        combine::Run phases(runServices, *editor);
+        core::Result r = combine::readSettings(phases);
+        if (r.ok())
+            r = combine::checkSettings(phases);
+        if (r.ok())
+            r = combine::gatherSamples(phases, firstInputOnly);
+        return r;
     }
 
     // The two hand-made inputs of a splice: input 1 over 1000-1002.5 ft at 0.5 ft, unwrapped;

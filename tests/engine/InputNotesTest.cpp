@@ -163,14 +163,39 @@ TEST_F(InputNotes, ADepthRangeThatWouldNotFitInMemoryIsRefusedBeforeAnythingIsRe
     state.dataMatrix.redim(0, 0);
     dialogs.clearCalls();
     const std::string out = dir.file("huge.las");
-    // 100,000,001 rows of 1 input curve, 1 channel and the depths take 2.2 GB; let 1 GB be free.
+    // 100,000,001 rows of 1 channel and the depths take 1.5 GB (the input curve holds only the
+    // rows of its own data); let 1 GB be free.
     CombineServices limited = services();
     limited.memoryLimit = std::uint64_t(1) << 30;
     needTvd = false;
     const core::Result r = doitmastnew(limited, *editor, out, false, needTvd);
     EXPECT_TRUE(r.failed());
     EXPECT_EQ(r.message, "The new file's depths from 0 to 1000000 M at a step of 0.01 M make 100000001 rows, which "
-                         "for 1 input curve and 1 new channel need 2.2 GB of memory; the machine has 1.0 GB "
+                         "for 1 input curve and 1 new channel need 1.5 GB of memory; the machine has 1.0 GB "
+                         "available. Choose a shorter depth range or a larger step.");
+    EXPECT_EQ(state.dataMatrix.rowCount(), 1) << "the sample array was never made";
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(InputNotes, TheMemoryARunNeedsCountsEachInputCurveOverTheRowsOfItsOwnDataOnly)
+{
+    // A splice of two short pieces onto a grid of 100,000,001 rows: the pieces' four curves hold
+    // a few rows each; the two channels made from them and the depths hold every row, 2.2 GB.
+    loadSpliceInputs();
+    splice();
+    setPrd(prdRow::From, "0");
+    setPrd(prdRow::To, "1000000");
+    setPrd(prdRow::SampleRate, "0.01");
+    state.dataMatrix.redim(0, 0);
+    dialogs.clearCalls();
+    const std::string out = dir.file("huge-splice.las");
+    CombineServices limited = services();
+    limited.memoryLimit = std::uint64_t(1) << 30;
+    needTvd = false;
+    const core::Result r = doitmastnew(limited, *editor, out, false, needTvd);
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.message, "The new file's depths from 0 to 1000000 FT at a step of 0.01 FT make 100000001 rows, "
+                         "which for 4 input curves and 2 new channels need 2.2 GB of memory; the machine has 1.0 GB "
                          "available. Choose a shorter depth range or a larger step.");
     EXPECT_EQ(state.dataMatrix.rowCount(), 1) << "the sample array was never made";
     EXPECT_FALSE(std::filesystem::exists(out));

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvalet::engine {
@@ -144,6 +145,44 @@ TEST_F(SampleReaderTest, DirectReadFillsItsOwnChannelsOnly)
     EXPECT_EQ(rows(1), (std::vector<double>{11, 12, 13}));
     EXPECT_EQ(rows(2), (std::vector<double>{2010, N, 2030}));
     EXPECT_EQ(rows(3), (std::vector<double>{N, N, N}));
+}
+
+TEST_F(SampleReaderTest, AnArrayHoldingFewRowsTakesInEveryRowASampleFallsOn)
+{
+    // Steps in no order: the first and last depth (100 and 101) do not bound the data.
+    const core::FileInfoRec rec =
+        load("unordered.las",
+             lasText("100.0", "101.0", "0.5", "-999.25", {"GR  .GAPI", "RHOB.K/M3"},
+                     {"100.0 10 2000", "104.0 11 -999.25", "98.0 12 2020", "100.5 13 2030", "101.0 14 -999.25"}));
+    struct Case {
+        const char* name;
+        double step; // 0.5 reads direct, 1.0 averages
+    };
+    for (const Case c : {Case{"direct", 0.5}, Case{"averaged", 1.0}}) {
+        SCOPED_TRACE(c.name);
+        // What an array that holds every row gets, against one whose channels hold one row
+        // each, and one whose second channel was released.
+        ASSERT_TRUE(read(rec, 97.0, 105.0, c.step, 0, 1, 2).ok());
+        const core::SampleMatrix full = matrix;
+        core::SampleMatrix few;
+        few.reshape(1, full.rowUpper(), N);
+        few.holdRows(0, 3, 3);
+        few.holdRows(1, 3, 3);
+        SampleReadRequest rq;
+        rq.firstChannel = 0;
+        rq.lastChannel = 1;
+        rq.strt = 97.0;
+        rq.stop = 105.0;
+        rq.step = c.step;
+        ASSERT_TRUE(readFileIntoArray(services, rec, rq, few).ok());
+        EXPECT_EQ(few, full);
+        few.reshape(1, full.rowUpper(), N);
+        few.release(1);
+        ASSERT_TRUE(readFileIntoArray(services, rec, rq, few).ok());
+        EXPECT_EQ(few.heldRowCount(1), 0);
+        for (int row = 0; row <= full.rowUpper(); ++row)
+            EXPECT_EQ(std::as_const(few)(0, row), full(0, row)) << "row " << row;
+    }
 }
 
 TEST_F(SampleReaderTest, AveragingReadFillsEveryRowToTheLast)
