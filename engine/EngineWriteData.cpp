@@ -235,7 +235,7 @@ Result writeNewFile(Run& run, const std::string& header, const std::string& path
         return Result::cancellation();
     if (!written) {
         // The writer names the reason (the disk full, the folder not writable, the rename refused).
-        std::string reason = written.message;
+        std::string reason(platform::writeFailureReason(written));
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec))

@@ -118,12 +118,22 @@ bool isWriteProtected(const fs::path& file, mode_t mode)
     return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
+constexpr std::string_view kWriteFailedWords = "The file could not be written: ";
+
 Result writeFailure(const std::string& target, const std::string& reason)
 {
-    return Result::failure("The file could not be written: " + reason, target);
+    return Result::failure(std::string(kWriteFailedWords) + reason, target);
 }
 
 } // namespace
+
+std::string_view writeFailureReason(const Result& written)
+{
+    std::string_view message = written.message;
+    if (message.starts_with(kWriteFailedWords))
+        message.remove_prefix(kWriteFailedWords.size());
+    return message;
+}
 
 std::string errorText(int error)
 {

@@ -68,6 +68,9 @@ using FileProducer = std::function<bool(File& out)>;
 
 // The reason a write gives for a target that is write-protected.
 inline constexpr const char* kReadOnlyReason = "it is read-only (write-protected), so it stays as it is";
+// The reason a failed write gives, without its opening words, for a caller whose own sentence
+// already says which file could not be written; any other message as it stands.
+[[nodiscard]] std::string_view writeFailureReason(const Result& written);
 
 // Replaces `target` with what `produce` writes, through a temporary file beside it. A symbolic
 // link is resolved first: its target is replaced and the link stays a link. The file keeps the

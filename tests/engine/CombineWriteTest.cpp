@@ -7,6 +7,7 @@
 #include "core/Table.h"
 #include "manipulate/Editor.h"
 #include "manipulate/HeaderGrids.h"
+#include "platform/Files.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -365,6 +366,23 @@ TEST_F(Combine, ARunOntoAReadOnlyFolderFailsWithAMessageAndLeavesNothing)
     EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r, 75));
     EXPECT_NE(r.message.find(out), std::string::npos) << r.message;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// An earlier new file the user write-protected stays as it is, and the message says why in one
+// sentence that names the file once.
+TEST_F(Combine, AWriteProtectedEarlierFileStaysAndTheMessageSaysItIsReadOnly)
+{
+    loadSpliceInputs();
+    splice();
+    const std::string out = dir.file("kept.las");
+    core::test::writeFile(out, "the earlier file");
+    std::filesystem::permissions(out, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+    const core::Result r = run(out);
+    std::filesystem::permissions(out, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(r.outcome, core::Outcome::Failed);
+    EXPECT_EQ(r.message, "The new file " + out + " could not be written: " + platform::kReadOnlyReason + ".");
+    EXPECT_EQ(core::test::readFile(out), "the earlier file");
 }
 
 TEST_F(Combine, AFullDiskLeavesNoFileAndTheEarlierOneAsItWas)
