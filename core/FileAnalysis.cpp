@@ -47,31 +47,33 @@ struct Sample {
     std::string text;
 };
 
-// A data line whose value count breaks the layout: told as that line's problem.
-Result badLine(LineReader& in, const std::string& path, const Sample& line, std::int64_t expected)
+// A failure told as the problem of one data line, which it names with its number and text.
+Result failureAt(LineReader& in, const std::string& path, const Sample& line, std::string message)
 {
-    Result r = Result::failure("A data line holds " + std::to_string(line.count) + " values where " +
-                                   std::to_string(expected) + " were expected",
-                               path);
+    Result r = Result::failure(std::move(message), path);
     r.at(lineNumberAt(in, line.start), "~A", line.text);
     return r;
+}
+
+// A data line whose value count breaks the layout.
+Result badLine(LineReader& in, const std::string& path, const Sample& line, std::int64_t expected)
+{
+    return failureAt(in, path, line,
+                     "A data line holds " + std::to_string(line.count) + " values where " + std::to_string(expected) +
+                         " were expected");
 }
 
 // A data line with more values than the ~C curves: the values past them belong to no curve.
 Result tooManyValues(LineReader& in, const std::string& path, const Sample& line, std::int64_t curves)
 {
-    Result r = Result::failure("A data line holds " + std::to_string(line.count) + " values, but ~C lists " +
-                                   std::to_string(curves) + " curves (one value each, the depth included)",
-                               path);
-    r.at(lineNumberAt(in, line.start), "~A", line.text);
-    return r;
+    return failureAt(in, path, line,
+                     "A data line holds " + std::to_string(line.count) + " values, but ~C lists " +
+                         std::to_string(curves) + " curves (one value each, the depth included)");
 }
 
 Result layoutFailure(LineReader& in, const std::string& path, const Sample& line, std::string message)
 {
-    Result r = Result::failure("The layout of the wrapped data could not be determined: " + std::move(message), path);
-    r.at(lineNumberAt(in, line.start), "~A", line.text);
-    return r;
+    return failureAt(in, path, line, "The layout of the wrapped data could not be determined: " + std::move(message));
 }
 
 // Wrapped data as the ~C section and the standard lay them out: a depth step begins with the
