@@ -4,6 +4,7 @@
 #include "gui/GridView.h"
 #include "gui/TextCodec.h"
 #include "gui/editor/ChannelGridView.h"
+#include "manipulate/ChannelGrid.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -187,7 +188,20 @@ FilesTabView::FilesTabView(manipulate::Editor& editor, QWidget* parent) : QWidge
             grid->setColumnWidth(column - grid->gridModel()->colOffset(), width);
         }
     });
+    // However the page is sized, the File row that the empty pane's hint points at stays in sight.
+    connect(channels->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_emptyHint->isVisibleTo(this))
+            showFirstFileRow();
+    });
     layoutGrids();
+}
+
+void FilesTabView::showFirstFileRow()
+{
+    // The hint points at the File rows of the channel grid: with no file loaded the first of them
+    // is in sight, not below the grid's empty channel rows.
+    GridView* channels = m_grids[4];
+    channels->scrollTo(channels->model()->index(channels->gridModel()->viewRow(manipulate::srdRow::curve(0)), 0));
 }
 
 void FilesTabView::layoutGrids()
@@ -236,6 +250,8 @@ void FilesTabView::layoutGrids()
             grid->horizontalScrollBar()->setValue(channels->horizontalScrollBar()->value());
         }
         m_emptyHint->setVisible(!anyUsed);
+        if (!anyUsed)
+            showFirstFileRow();
     });
 }
 

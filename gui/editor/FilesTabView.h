@@ -39,6 +39,7 @@ protected:
 
 private:
     void layoutGrids();
+    void showFirstFileRow();
 
     manipulate::Editor& m_editor;
     std::array<GridView*, 5> m_grids{};

@@ -213,6 +213,19 @@ TEST(EditorViewTest, TheEmptyPaneSaysInOneLineHowToLoadAndTakesAFileDroppedOnIt)
     EXPECT_LT(hint->height(),
               2 * hint->fontMetrics().lineSpacing() + hint->contentsMargins().top() + hint->contentsMargins().bottom());
     EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-files-empty")));
+    // The File rows it points at are in sight, though the grid's channel rows come first.
+    for (const QSize page : {QSize(1100, 700), QSize(740, 560)}) {
+        guitest::showAsPage(view, page.width(), page.height());
+        gui::GridView* channels = view.grid(4);
+        ASSERT_TRUE(guitest::waitFor(
+            [&] {
+                const QRect fileRow = channels->visualRect(
+                    channels->model()->index(channels->gridModel()->viewRow(manipulate::srdRow::curve(0)), 0));
+                return channels->viewport()->rect().contains(fileRow);
+            },
+            1000))
+            << page.width() << "x" << page.height();
+    }
 
     // A file dropped on the pane goes to the first free slot; the line goes once a file is in.
     const std::string first = copyFixture(bench.dir, "five-curves.las");
