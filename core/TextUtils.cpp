@@ -174,17 +174,32 @@ std::string numberWordToDigits(std::string_view text)
     return {};
 }
 
+std::string formatDepthOrStep(double value)
+{
+    std::string text = formatMask(value, "0.000000000");
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos)
+        return text;
+    std::size_t keep = text.size();
+    while (keep > point + 5 && text[keep - 1] == '0')
+        --keep;
+    text.resize(keep);
+    return text;
+}
+
 std::string formatDepthFtM(std::string& value, std::string& unit)
 {
     unit = std::string(trimBlanks(unit));
-    if (!unit.empty() && unit.find_first_of("Ff") == std::string::npos)
+    const bool metres = !unit.empty() && unit.find_first_of("Ff") == std::string::npos;
+    const double given = std::fabs(leadingNumber(value));
+    if (metres)
         value = formatMask(leadingNumber(value) / 0.3048, "0.00000");
-    const double v = std::fabs(leadingNumber(value));
-    std::string result = formatMask(v * 12.0, "0");
+    const double feet = metres ? given / 0.3048 : given;
+    std::string result = formatMask(feet * 12.0, "0");
     result += "\" ";
-    result += formatMask(v, "0.0000");
+    result += metres ? formatMask(feet, "0.0000") : formatDepthOrStep(feet);
     result += " f (";
-    result += formatMask(v * 0.3048, "0.0000");
+    result += metres ? formatDepthOrStep(given) : formatMask(feet * 0.3048, "0.0000");
     result += " m)";
     return result;
 }

@@ -48,8 +48,13 @@ void swapLng(int& a, int& b);
 // The trimmed text when it is empty or a number above 0; "1".."12" for "One".."Twelve" (any case);
 // "" for anything else.
 [[nodiscard]] std::string numberWordToDigits(std::string_view text);
+// A depth or step as the settings show it: four decimals, or as many more (up to nine) as the
+// value holds, so that a step of 1/12 ft or 1/32 ft reads back as the step the file has and its
+// rows stay on their depths ("0.2500", "1250.0000", "0.083333", "0.03125").
+[[nodiscard]] std::string formatDepthOrStep(double value);
 // The depth or step as inches, feet and metres: 6" 0.5000 f (0.1524 m). The unit is trimmed in
-// place; a non-empty unit without "F" means metres, and the value is then rewritten in feet.
+// place; a non-empty unit without "F" means metres, and the value is then rewritten in feet. The
+// number in the given unit keeps its decimals (formatDepthOrStep); the other is shown to four.
 [[nodiscard]] std::string formatDepthFtM(std::string& value, std::string& unit);
 
 // The keystroke filter of entry fields and grid editors: the key code to keep, or 0 to swallow

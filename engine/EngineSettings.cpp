@@ -2,6 +2,7 @@
 // file's grid.
 #include "core/AppState.h"
 #include "core/FileUtils.h"
+#include "core/TextUtils.h"
 #include "engine/ChannelSteps.h"
 #include "engine/CombineParts.h"
 #include "engine/DepthMapping.h"
@@ -113,9 +114,10 @@ core::Result readSettings(Run& run)
     // The inclinometry table keeps its depths in feet.
     s.tvdFactor = metric(s.runDepthUnit) ? 0.3048 : 1.0;
 
-    // The Sample Rate is in the unit written; it is kept as "0.0000" and read back from there.
+    // The Sample Rate is in the unit written; it is kept as a number text and read back from
+    // there, with every decimal the step has (a step cut to four decimals would move the rows).
     const double rate = std::fabs(manipulate::parseSampleRate(cell(prd, prdRow::SampleRate), s.depthUnit));
-    run.prd.setText(prdRow::SampleRate, kPrdSettingCol, platform::formatMask(rate, "0.0000"));
+    run.prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(rate));
     s.writtenStep = std::fabs(platform::leadingNumber(cell(prd, prdRow::SampleRate)));
     s.step = s.writtenStep * s.depthFactor;
 

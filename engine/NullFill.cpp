@@ -137,7 +137,9 @@ GapAction gapActionFor(double inputStep, double outputStep)
 {
     if (inputStep == 0)
         return GapAction::AskUser;
-    if (std::fabs(inputStep) > std::fabs(outputStep))
+    // Steps are decimal texts: one that equals the new step but for the last binary digits (850.1
+    // - 850.0 is 0.10000000000002274) is the same step, and its gaps are the file's own.
+    if (std::fabs(inputStep) > std::fabs(outputStep) * (1 + 1e-9))
         return GapAction::ForceLinear;
     return GapAction::UseChosen;
 }

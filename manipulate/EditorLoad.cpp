@@ -31,11 +31,6 @@ namespace {
 
 constexpr std::size_t kHeadBytes = 4096;
 
-std::string fourDecimals(double value)
-{
-    return platform::formatMask(value, "0.0000");
-}
-
 std::string tidyDepth(double value)
 {
     return core::trimZeros(platform::formatMask(value, "0.000000000"));
@@ -286,8 +281,8 @@ void Editor::setCombineDefaults(int slot)
     for (int i = 0; i < 2; ++i) {
         platform::Label& label = m_dLab[std::size_t(2 * slot + i)];
         platform::ComboBox& box = m_fsL[std::size_t(2 * slot + i)];
-        label.setCaption(fourDecimals(depths[std::size_t(i)]));
-        box.setText(fourDecimals(depths[std::size_t(i)]));
+        label.setCaption(core::formatDepthOrStep(depths[std::size_t(i)]));
+        box.setText(core::formatDepthOrStep(depths[std::size_t(i)]));
         label.setVisible(used);
         box.setVisible(used);
     }
@@ -300,14 +295,14 @@ void Editor::setCombineDefaults(int slot)
     double bottom = 0;
     if (!overallDepthRangeIn(m_state, unit, top, bottom))
         core::overallDepthRange(m_state, top, bottom);
-    m_prd.setText(prdRow::From, kPrdSettingCol, fourDecimals(top));
-    m_prd.setText(prdRow::To, kPrdSettingCol, fourDecimals(bottom));
-    m_dLab[8].setCaption(fourDecimals(top));
-    m_dLab[9].setCaption(fourDecimals(bottom));
+    m_prd.setText(prdRow::From, kPrdSettingCol, core::formatDepthOrStep(top));
+    m_prd.setText(prdRow::To, kPrdSettingCol, core::formatDepthOrStep(bottom));
+    m_dLab[8].setCaption(core::formatDepthOrStep(top));
+    m_dLab[9].setCaption(core::formatDepthOrStep(bottom));
 
     m_prd.setText(prdRow::DepthOffset, kPrdSettingCol, "0");
     m_prd.setText(prdRow::Direction, kPrdSettingCol, outputDirection(f));
-    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, fourDecimals(std::abs(f.step)));
+    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(std::abs(f.step)));
     m_prd.setText(prdRow::Wrap, kPrdSettingCol, platform::equalsNoCase(f.wrapText, "NO") ? "No" : "Yes");
     m_prd.setText(prdRow::Vers, kPrdSettingCol, outputVersText(f.versText));
     m_prd.setText(prdRow::Null, kPrdSettingCol, f.nullText);

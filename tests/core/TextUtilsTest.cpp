@@ -131,6 +131,36 @@ TEST(TextUtilsTest, NumberMasksWordsAndDepthTexts)
     value = "-0.25";
     unit = "";
     EXPECT_EQ(formatDepthFtM(value, unit), "3\" 0.2500 f (0.0762 m)");
+
+    // The number in the step's own unit keeps its decimals, so that it reads back as that step.
+    value = "0.083333";
+    unit = "FT";
+    EXPECT_EQ(formatDepthFtM(value, unit), "1\" 0.083333 f (0.0254 m)");
+    value = "0.00254";
+    unit = "M";
+    EXPECT_EQ(formatDepthFtM(value, unit), "0\" 0.0083 f (0.00254 m)");
+}
+
+TEST(TextUtilsTest, DepthsAndStepsShowFourDecimalsOrAsManyMoreAsTheyHave)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.25, "0.2500"},
+        {1250, "1250.0000"},
+        {0.083333, "0.083333"},
+        {0.03125, "0.03125"},
+        {0.00254, "0.00254"},
+        {-1.5, "-1.5000"},
+        {0.1000001, "0.1000001"},
+        {0.10000000000002274, "0.1000"}, // binary noise past nine decimals is not the step's
+        {1000.123456789, "1000.123456789"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatDepthOrStep(c.value), c.text);
+    }
 }
 
 TEST(TextUtilsTest, KeyFilterModes)

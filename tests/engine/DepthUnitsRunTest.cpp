@@ -96,5 +96,71 @@ TEST_F(DepthUnits, AWellInTenthsOfAnInchAloneKeepsItsUnit)
     EXPECT_EQ(writtenDepths(out), (std::vector<double>{396000, 396400, 396800, 397200, 397600}));
 }
 
+// Field `n` (1 = the depth) of every data line, in file order.
+std::vector<double> writtenField(const std::string& path, int n)
+{
+    std::vector<double> values;
+    bool data = false;
+    for (const std::string& line : fileLines(path)) {
+        if (!line.empty() && line[0] == '~') {
+            data = line.size() > 1 && (line[1] == 'A' || line[1] == 'a');
+            continue;
+        }
+        if (data && !platform::trimBlanks(line).empty())
+            values.push_back(platform::leadingNumber(platform::Fields(platform::trimBlanks(line), " ").field(n)));
+    }
+    return values;
+}
+
+// A well's own STEP keeps every decimal it has: cut to four (0.0833 for 1/12 ft) it moved the rows
+// off their depths, dropped samples and filled a NULL from its neighbours as if the well were
+// sampled more coarsely than the new file.
+TEST_F(DepthUnits, AStepWithMoreThanFourDecimalsKeepsEveryRowOnItsDepth)
+{
+    const struct {
+        const char* name;
+        const char* unit;
+        const char* stepText; // as the well's ~W has it
+        double step;          // the spacing of its depths
+        int decimals;         // of its depths
+    } cases[] = {
+        {"twelfth-foot", "FT", "0.083333", 1.0 / 12.0, 6},
+        {"thirty-second-foot", "FT", "0.03125", 0.03125, 5},
+        {"tenth-inch-in-metres", "M", "0.00254", 0.00254, 5},
+        {"binary-noise", "M", "0.10000000000002274", 0.1, 1},
+    };
+    constexpr int rows = 3000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        std::string text = std::string("~VERSION INFORMATION\r\n VERS. 2.0 :\r\n WRAP. NO :\r\n~WELL INFORMATION\r\n") +
+                           " STRT." + c.unit + " 5000 :\r\n STOP." + c.unit + " " +
+                           platform::formatMask(5000 + (rows - 1) * c.step, c.decimals == 1 ? "0.0" : "0.000000") +
+                           " :\r\n STEP." + c.unit + " " + c.stepText +
+                           " :\r\n NULL. -999.25 :\r\n~CURVE INFORMATION\r\n DEPT." + c.unit +
+                           " :\r\n GR.GAPI :\r\n~A\r\n";
+        const std::string mask = "0." + std::string(std::size_t(c.decimals), '0');
+        for (int i = 0; i < rows; ++i)
+            text += platform::formatMask(5000 + i * c.step, mask) + " " +
+                    (i == 1 ? std::string("-999.25") : std::to_string(i)) + "\r\n";
+        const std::string in = dir.file(std::string(c.name) + ".las");
+        core::test::writeFile(in, text);
+        ASSERT_TRUE(editor->loadSlot(0, in));
+        const std::string out = dir.file(std::string(c.name) + "-out.las");
+        ASSERT_TRUE(run(out).ok());
+        const std::vector<double> depths = writtenDepths(out);
+        const std::vector<double> gr = writtenField(out, 2);
+        ASSERT_EQ(gr.size(), std::size_t(rows)) << "one row for each of the well's";
+        EXPECT_EQ(gr[1], -999.25) << "a missing sample stays missing";
+        for (int i = 0; i < rows; ++i) {
+            if (i == 1)
+                continue;
+            ASSERT_EQ(gr[std::size_t(i)], i) << "row " << i;
+            // On the grid the well's ~W declares, which its depths follow to the last decimal.
+            ASSERT_NEAR(depths[std::size_t(i)], 5000 + i * platform::leadingNumber(c.stepText), 1e-5) << "row " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace corvalet::engine::test
