@@ -42,7 +42,11 @@ constexpr std::array<std::string_view, 8> kKeptCommentWords{"REMARK",  "REMARKS"
 
 void addLine(std::string& out, std::string_view line)
 {
+    // LAS separates with blanks: a TAB that a line copied from an input carries (a comment, a
+    // description) would be the new file's defect.
+    const std::size_t from = out.size();
     out += line;
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), '\t', ' ');
     out += kCrLf;
 }
 

@@ -1,6 +1,7 @@
 #include "manipulate/ChannelGrid.h"
 
 #include "core/FileUtils.h"
+#include "core/SectionReaders.h"
 #include "manipulate/InputSlots.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Numbers.h"
@@ -44,6 +45,17 @@ std::string slotRowLabel(int slot, std::string_view path)
     return "File " + std::to_string(slot + 1) + " :" + core::fileNameOfPath(path);
 }
 
+std::string writtenMnemonic(std::string_view mnemonic)
+{
+    // An input may name a curve ".ILM": the file it is read from breaks the grammar there, the
+    // new file does not. Without its periods a name may be left empty; it is then named as an
+    // unnamed curve is.
+    while (!mnemonic.empty() && mnemonic.front() == '.')
+        mnemonic.remove_prefix(1);
+    mnemonic = platform::trimBlanks(mnemonic);
+    return mnemonic.empty() ? std::string(core::kUnnamedCurve) : std::string(mnemonic);
+}
+
 std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renameDuplicates)
 {
     std::vector<OutputChannel> channels;
@@ -54,10 +66,11 @@ std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renam
         OutputChannel channel;
         channel.column = c;
         channel.gridMnemonic = mnemonic;
-        channel.mnemonic = mnemonic;
-        if (renameDuplicates && nameTaken(channels, mnemonic)) {
+        channel.mnemonic = writtenMnemonic(mnemonic);
+        if (renameDuplicates && nameTaken(channels, channel.mnemonic)) {
+            const std::string base = channel.mnemonic;
             for (int n = 1;; ++n) {
-                std::string candidate = mnemonic + "_" + std::to_string(n);
+                std::string candidate = base + "_" + std::to_string(n);
                 if (!nameTaken(channels, candidate)) {
                     channel.mnemonic = std::move(candidate);
                     break;

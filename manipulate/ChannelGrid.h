@@ -61,6 +61,10 @@ inline constexpr std::string_view kNoFunction = "<none>";
 // the colon for a free slot).
 [[nodiscard]] std::string slotRowLabel(int slot, std::string_view path);
 
+// The mnemonic a channel is written under: the grid's without leading periods, "UNKNOWN" when
+// nothing is left.
+[[nodiscard]] std::string writtenMnemonic(std::string_view mnemonic);
+
 // One slot's part in an output channel.
 struct ChannelFeed {
     int curve = 0;        // number in the slot's curve array; 0: the slot does not feed the channel

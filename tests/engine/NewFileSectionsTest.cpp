@@ -45,6 +45,26 @@ TEST_F(NewFileSections, AFilterLackingSectionsStillGivesAFileWithVersionWellCurv
     }
 }
 
+// LAS separates with blanks: the TABs of the header file's comments and descriptions are not
+// copied into the new file, which its own checker would then call defective.
+TEST_F(NewFileSections, TheHeaderFilesTabsAreWrittenAsBlanks)
+{
+    open();
+    std::string bytes = core::test::readFile(fixture("engine/metre-well.las"));
+    bytes.insert(bytes.find("~WELL"), "#\tgathered\tby hand\r\n");
+    bytes.replace(bytes.find(": COMPANY"), 9, ":\tCOMPANY");
+    bytes.replace(bytes.find(": GAMMA RAY"), 11, ":\tGAMMA RAY");
+    const std::string input = dir.file("tabs.las");
+    core::test::writeFile(input, bytes);
+    ASSERT_TRUE(editor->loadSlot(0, input));
+    const std::string out = dir.file("tabs-out.las");
+    ASSERT_TRUE(run(out).ok());
+    const std::string written = core::test::readFile(out);
+    EXPECT_EQ(written.find('\t'), std::string::npos) << written;
+    EXPECT_NE(written.find("COMPANY"), std::string::npos);
+    EXPECT_NE(written.find("GAMMA RAY"), std::string::npos);
+}
+
 TEST_F(NewFileSections, AHeaderFileWithoutAWellSectionStillGivesOne)
 {
     open();

@@ -13,6 +13,7 @@
 #include "core/SectionIndex.h"
 #include "core/SectionReaders.h"
 #include "engine/SampleReader.h"
+#include "manipulate/ChannelGrid.h"
 #include "manipulate/EditorTestSupport.h"
 #include "manipulate/InputSlots.h"
 #include "platform/EventPump.h"
@@ -199,6 +200,15 @@ void PrintTo(const Variant& v, std::ostream* out)
 class LasVariant : public ::testing::TestWithParam<Variant> { };
 
 struct LasVariantEditor : manipulate::test::EditorFixture, ::testing::WithParamInterface<Variant> { };
+
+// The checker's problem lines, one a line, for a failure message.
+std::string problemTexts(const checker::CheckReport& report)
+{
+    std::string text;
+    for (const checker::Problem& p : report.problems)
+        text += "line " + std::to_string(p.line) + ": " + p.text + "\n";
+    return text;
+}
 
 } // namespace
 
@@ -396,6 +406,7 @@ TEST_P(LasVariant, TheCommandLineRewritesItAsThePlainFile)
 {
     core::test::ScratchDir home;
     std::vector<std::string> plainValues;
+    std::int64_t plainFailures = 0;
     const Variant& v = GetParam();
     for (const char* input : {v.plain, v.file}) {
         SCOPED_TRACE(input);
@@ -404,6 +415,11 @@ TEST_P(LasVariant, TheCommandLineRewritesItAsThePlainFile)
         ASSERT_EQ(exit.status, 0) << exit.errors;
         const checker::CheckReport report = checker::checkLasFile(output, {});
         EXPECT_EQ(report.errors(), 0) << input;
+        // The variant's defect stays behind: the new file is as sound as the plain one's.
+        if (input == v.plain)
+            plainFailures = report.failures();
+        else
+            EXPECT_EQ(report.failures(), plainFailures) << problemTexts(report);
         // The new file's values are separated by blanks, and its header says nothing else.
         EXPECT_EQ(core::readDataDelimiter(output), core::DataDelimiter::Blanks);
         std::string status;
@@ -416,8 +432,10 @@ TEST_P(LasVariant, TheCommandLineRewritesItAsThePlainFile)
     }
     // The new file names every curve, those without a mnemonic included.
     EXPECT_EQ(curveItems(home.file(std::string("new-") + v.file)).size(), curveItems(variant(v.plain)).size());
+    // A name the grammar does not allow (".ILD") is written without its periods.
     for (const auto& [curve, name] : v.names)
-        EXPECT_EQ(curveItems(home.file(std::string("new-") + v.file))[static_cast<std::size_t>(curve)][0], name);
+        EXPECT_EQ(curveItems(home.file(std::string("new-") + v.file))[static_cast<std::size_t>(curve)][0],
+                  manipulate::writtenMnemonic(name));
 }
 
 TEST(LasVariantFilter, AFilterWithAByteOrderMarkShapesTheNewFileAsWithout)
