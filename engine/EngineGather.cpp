@@ -210,14 +210,34 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
         run.notes.push_back(text);
     }
 
+    // The new file's depths come from the ~W ranges: data beyond an input's own range are left out
+    // of it, which the user should know when it is the file's header that left them out.
+    const double dataLow = std::min(report.firstDepth, report.lastDepth);
+    const double dataHigh = std::max(report.firstDepth, report.lastDepth);
+    const double halfStep = std::fabs(input.step) / 2;
+    if (report.stepsOnGrid > 0 && report.steps > report.stepsOnGrid && input.rangeNote.empty() &&
+        feedsTheNewFile(state.curveInfo[std::size_t(k)]) &&
+        (dataLow < std::min(input.strt, input.stop) - halfStep ||
+         dataHigh > std::max(input.strt, input.stop) + halfStep))
+        run.notes.push_back(
+            numberOf(report.steps - report.stepsOnGrid, "depth step", "depth steps") + " of " + name +
+            (report.steps - report.stepsOnGrid == 1 ? " lies" : " lie") + " outside the new file's depths from " +
+            shortNumber(s.low) + " to " + shortNumber(s.low + (run.rows - 1) * s.step) +
+            (s.runDepthUnit.empty() ? "" : " " + s.runDepthUnit) +
+            (report.steps - report.stepsOnGrid == 1 ? " and is" : " and are") + " not in it: its data run from " +
+            shortNumber(report.firstDepth) + " to " + shortNumber(report.lastDepth) + unitText +
+            ", beyond its ~W range from " + shortNumber(input.strt) + " to " + shortNumber(input.stop) + ".");
+
     // The data's own step, from the steps that go on in the file's direction and the first and
     // last depth, against ~W STEP: over the whole file they drift apart by more than half a step
     // when the two differ.
     const double headerStep = std::fabs(input.step);
+    bool stepNoted = false;
     if (headerStep > 0 && report.orderedSteps >= 3) {
         const double span = std::fabs(report.lastDepth - report.firstDepth);
         const double steps = static_cast<double>(report.orderedSteps - 1);
-        if (std::fabs(steps * headerStep - span) > headerStep / 2)
+        stepNoted = std::fabs(steps * headerStep - span) > headerStep / 2;
+        if (stepNoted)
             run.notes.push_back("The ~W STEP of " + name + " is " + shortNumber(headerStep) + unitText + ", but its " +
                                 std::to_string(report.orderedSteps) + " depth steps from " +
                                 shortNumber(report.firstDepth) + " to " + shortNumber(report.lastDepth) + " are " +
@@ -239,6 +259,24 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
                             " against the order of its depths and shared a row of the new file with an earlier "
                             "step (the last one stays); the first is on line " +
                             std::to_string(report.firstMergedLine) + ", at " + shortNumber(report.firstMergedDepth) +
+                            unitText + ".");
+
+    // Steps off the rows of a STEP the data follow as a whole; where they do not, the note above
+    // has said what it means for every step.
+    if (report.crowded > 0 && !stepNoted)
+        run.notes.push_back(numberOf(report.crowded, "depth step", "depth steps") + " of " + name +
+                            (report.crowded == 1 ? " lies" : " lie") +
+                            " closer to the step before than its STEP and shared that step's row of the new file "
+                            "(the last one stays); the first is on line " +
+                            std::to_string(report.firstCrowdedLine) + ", at " + shortNumber(report.firstCrowdedDepth) +
+                            unitText + ".");
+
+    if (report.moved > 0 && !stepNoted)
+        run.notes.push_back(numberOf(report.moved, "depth step", "depth steps") + " of " + name +
+                            (report.moved == 1 ? " lies" : " lie") +
+                            " between the rows of its STEP and went to the nearest row of the new file; the first "
+                            "is on line " +
+                            std::to_string(report.firstMovedLine) + ", at " + shortNumber(report.firstMovedDepth) +
                             unitText + ".");
     return Result::done();
 }

@@ -288,18 +288,39 @@ private:
         }
         return core::internalNull;
     }
-    // Counts the step of `depth` (in the input's unit): the first and last depth, and a depth that
-    // repeats one before it or runs against the file's direction, which shares its row with an
-    // earlier step.
-    void countStep(double depth, bool onGrid)
+    // Counts the step of `depth` (in the input's unit) that falls on `row` of a grid of `gridStep`
+    // (in the grid's unit): the first and last depth; a depth that repeats one before it or runs
+    // against the file's direction, which shares its row with an earlier step; and, where the
+    // grid's step is the file's own, a step that goes on but lands on the row of the one before
+    // (its sample takes the row), or off the spacing of the steps before it (it goes to the
+    // nearest row).
+    void countStep(double depth, long long row, bool onGrid, double gridStep)
     {
+        const bool goesOn = m_report.steps == 0 || (depth - m_furthest) * m_direction > 0;
         if (m_report.steps == 0)
             m_report.firstDepth = depth;
-        else if ((depth - m_furthest) * m_direction <= 0 && onGrid && m_report.merged++ == 0) {
+        else if (!goesOn && onGrid && m_report.merged++ == 0) {
             m_report.firstMergedLine = m_stepLines.front().line;
             m_report.firstMergedDepth = depth;
         }
-        if (m_report.steps == 0 || (depth - m_furthest) * m_direction > 0) {
+        if (onGrid && m_ownGrid && goesOn) {
+            if (m_report.steps > 0 && row == m_lastRow && m_report.crowded++ == 0) {
+                m_report.firstCrowdedLine = m_stepLines.front().line;
+                m_report.firstCrowdedDepth = depth;
+            }
+            // Measured against the first step's place: a file whose depths all lie the same way
+            // off the rows (another start) keeps its spacing; one depth out of it does not.
+            const double offset = depth / m_depthFactor - (m_request.strt + static_cast<double>(row - 1) * gridStep);
+            if (!m_havePhase) {
+                m_phase = offset;
+                m_havePhase = true;
+            } else if (std::fabs(offset - m_phase) > gridStep * kBetweenRows && m_report.moved++ == 0) {
+                m_report.firstMovedLine = m_stepLines.front().line;
+                m_report.firstMovedDepth = depth;
+            }
+        }
+        m_lastRow = row;
+        if (goesOn) {
             m_furthest = depth;
             ++m_report.orderedSteps;
         }
@@ -327,8 +348,12 @@ private:
     ReadPlan m_plan;
     double m_depthFactor = 1.0;
     SampleReadReport m_report;
-    double m_direction = 1;     // +1 when the file's depths grow, -1 when they fall
-    double m_furthest = 0;      // the depth furthest along the file's direction so far
+    double m_direction = 1;   // +1 when the file's depths grow, -1 when they fall
+    double m_furthest = 0;    // the depth furthest along the file's direction so far
+    bool m_ownGrid = false;   // the rows are the file's own step apart
+    long long m_lastRow = 0;  // the row of the step before
+    bool m_havePhase = false; // m_phase holds the first step's distance from its row
+    double m_phase = 0;
     int m_firstLineFields = -1; // fields on the first line of a wrapped step, from the first step
 
     std::string m_joined;              // a wrapped step's lines joined
@@ -401,6 +426,10 @@ Result Reader::run()
         return r;
 
     m_plan = planSampleRead(m_input.step / m_depthFactor, rq.step);
+    // The averaging read lays the file on rows of its own step; the direct one on the new file's
+    // rows, which are the file's own when the steps agree (as decimal texts do, to a few parts in
+    // a billion).
+    m_ownGrid = m_plan.averaging || std::fabs(std::fabs(m_input.step / m_depthFactor) - rq.step) <= rq.step * 1e-9;
     if (m_plan.averaging) {
         m_inStep = std::fabs(m_input.step / m_depthFactor);
         const double rows = std::fabs(std::nearbyint((rq.strt - rq.stop) / m_inStep)) + 1;
@@ -557,7 +586,7 @@ Result Reader::directStep()
             return notANumber(first);
         const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_request.step);
         const bool onGrid = row >= 1 && row <= m_rowUpper;
-        countStep(depth, onGrid);
+        countStep(depth, row, onGrid, m_request.step);
         if (!onGrid)
             return Result::done();
         const int r = static_cast<int>(row);
@@ -577,7 +606,7 @@ Result Reader::directStep()
     depth = platform::leadingNumber(text.substr(0, width));
     const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_request.step);
     const bool onGrid = row >= 1 && row <= m_rowUpper;
-    countStep(depth, onGrid);
+    countStep(depth, row, onGrid, m_request.step);
     if (!onGrid)
         return Result::done();
     const int r = static_cast<int>(row);
@@ -607,7 +636,7 @@ Result Reader::averagingStep()
             return notANumber(first);
         const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_inStep);
         const bool onGrid = row >= 1 && row <= m_inRows;
-        countStep(depth, onGrid);
+        countStep(depth, row, onGrid, m_inStep);
         if (!onGrid)
             return Result::done();
         for (int j = 0; j < m_channels; ++j) {
@@ -626,7 +655,7 @@ Result Reader::averagingStep()
     const double depth = platform::leadingNumber(text.substr(0, width));
     const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_inStep);
     const bool onGrid = row >= 1 && row <= m_inRows;
-    countStep(depth, onGrid);
+    countStep(depth, row, onGrid, m_inStep);
     if (!onGrid)
         return Result::done();
     for (int j = 0; j < m_channels; ++j) {

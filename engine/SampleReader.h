@@ -78,7 +78,21 @@ struct SampleReadReport {
     long long merged = 0; // steps on the grid whose depth repeats or runs against the file's direction
     std::int64_t firstMergedLine = 0;
     double firstMergedDepth = 0;
+    // Where the grid's step is the file's own: steps that go on in the file's direction but fall
+    // on the row of the step before (closer to it than the step), whose sample takes that row...
+    long long crowded = 0;
+    std::int64_t firstCrowdedLine = 0;
+    double firstCrowdedDepth = 0;
+    // ...and steps whose depth lies off the rows by more than kBetweenRows of the step beyond
+    // where the first step lies, and which went to the nearest row.
+    long long moved = 0;
+    std::int64_t firstMovedLine = 0;
+    double firstMovedDepth = 0;
 };
+
+// How far from its row, as a part of the step, a depth lies "between the rows": the last
+// decimals that a written depth loses are not.
+inline constexpr double kBetweenRows = 0.01;
 
 // Reads the input described by its analysis record into `matrix`, channels
 // request.firstChannel..request.lastChannel. Done when the file was read to its end (a Ctrl-Z

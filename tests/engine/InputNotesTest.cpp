@@ -132,6 +132,94 @@ TEST_F(InputNotes, StepsWhoseDepthRepeatsOrRunsBackAreToldWithTheFirst)
                                                        "on line 17, at 1002 M."});
 }
 
+// A depth off the spacing its STEP gives, in a file that otherwise follows it, went to the nearest
+// row without a word; where that row was the next step's, its sample was lost.
+TEST_F(InputNotes, StepsOffTheSpacingOfTheirStepAreToldWithTheFirst)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> rows; // depth and GR
+        std::vector<double> gr;        // written at 100, 100.5, .. 102
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"crowded",
+         {"100.0 1", "100.5 2", "101.3 3", "101.5 4", "102.0 5"},
+         {1, 2, N, 4, 5},
+         {"1 depth step of crowded.las lies closer to the step before than its STEP and shared that step's row of "
+          "the new file (the last one stays); the first is on line 16, at 101.5 M.",
+          "1 depth step of crowded.las lies between the rows of its STEP and went to the nearest row of the new "
+          "file; the first is on line 15, at 101.3 M."}},
+        {"moved",
+         {"100.0 1", "100.5 2", "101.2 3", "101.5 4", "102.0 5"},
+         {1, 2, 3, 4, 5},
+         {"1 depth step of moved.las lies between the rows of its STEP and went to the nearest row of the new file; "
+          "the first is on line 15, at 101.2 M."}},
+        // Depths that all lie the same way off the new rows keep their spacing: nothing to tell.
+        {"another-start", {"100.1 1", "100.6 2", "101.1 3", "101.6 4", "102.1 5"}, {1, 2, 3, 4, 5}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        std::string text = "~VERSION INFORMATION\r\n VERS. 2.0 :\r\n WRAP. NO :\r\n~WELL INFORMATION\r\n"
+                           " STRT.M 100.0 :\r\n STOP.M 102.0 :\r\n STEP.M 0.5 :\r\n NULL. -999.25 :\r\n"
+                           "~CURVE INFORMATION\r\n DEPT.M :\r\n GR.GAPI :\r\n~A\r\n"; // the data from line 13
+        for (const char* row : c.rows)
+            text += std::string(row) + "\r\n";
+        const std::string in = dir.file(std::string(c.name) + ".las");
+        core::test::writeFile(in, text);
+        ASSERT_TRUE(editor->loadSlot(0, in));
+        dialogs.clearCalls();
+        const std::string out = dir.file(std::string(c.name) + "-out.las");
+        ASSERT_TRUE(run(out).ok());
+        EXPECT_EQ(writtenDepths(out), (std::vector<double>{100, 100.5, 101, 101.5, 102}));
+        for (std::size_t i = 0; i < c.gr.size(); ++i)
+            EXPECT_DOUBLE_EQ(sampleAt(out, 100 + 0.5 * double(i), 2), c.gr[i]) << i;
+        std::string joined;
+        for (const std::string& note : c.notes)
+            joined += (joined.empty() ? "" : "\n\n") + note;
+        EXPECT_EQ(notes(dialogs), c.notes.empty() ? std::vector<std::string>{} : std::vector<std::string>{joined});
+    }
+}
+
+// The new file's depths come from the ~W range: data beyond it were left out without a word.
+TEST_F(InputNotes, DataBeyondTheWellRangeAreToldAsLeftOut)
+{
+    const struct {
+        const char* name;
+        const char* range; // STRT and STOP
+        std::vector<double> depths;
+        std::string note;
+    } cases[] = {
+        {"beyond-stop",
+         " STRT.M 100.0 :\r\n STOP.M 101.0 :\r\n",
+         {100, 100.5, 101},
+         "1 depth step of beyond-stop.las lies outside the new file's depths from 100 to 101 M and is not in it: its "
+         "data run from 100 to 101.5 M, beyond its ~W range from 100 to 101."},
+        {"before-strt",
+         " STRT.M 100.5 :\r\n STOP.M 101.0 :\r\n",
+         {100.5, 101},
+         "2 depth steps of before-strt.las lie outside the new file's depths from 100.5 to 101 M and are not in it: "
+         "its data run from 100 to 101.5 M, beyond its ~W range from 100.5 to 101."},
+        {"within", " STRT.M 100.0 :\r\n STOP.M 101.5 :\r\n", {100, 100.5, 101, 101.5}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        const std::string text = std::string("~VERSION INFORMATION\r\n VERS. 2.0 :\r\n WRAP. NO :\r\n~WELL\r\n") +
+                                 c.range +
+                                 " STEP.M 0.5 :\r\n NULL. -999.25 :\r\n~CURVE\r\n DEPT.M :\r\n GR.GAPI :\r\n~A\r\n"
+                                 "100.0 1\r\n100.5 2\r\n101.0 3\r\n101.5 4\r\n";
+        const std::string in = dir.file(std::string(c.name) + ".las");
+        core::test::writeFile(in, text);
+        ASSERT_TRUE(editor->loadSlot(0, in));
+        dialogs.clearCalls();
+        const std::string out = dir.file(std::string(c.name) + "-out.las");
+        ASSERT_TRUE(run(out).ok());
+        EXPECT_EQ(writtenDepths(out), c.depths);
+        EXPECT_EQ(notes(dialogs), c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+    }
+}
+
 TEST_F(InputNotes, AStepThatIsNoNumberIsNamedWithItsLineAndTheCommandLineIsToldHowToGiveOne)
 {
     const std::string part = std::string(kInvalidStepText);
