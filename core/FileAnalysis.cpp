@@ -156,19 +156,27 @@ WrapKind detectDataWrap(LineReader& in, const std::string& path, DataWrap& wrap,
         return WrapKind::Undetermined;
     }
 
-    // Value counts and lengths of up to 200 data lines; blank and comment lines hold none.
+    // Value counts and lengths of up to 200 data lines; blank and comment lines hold none. Data
+    // that are read by their ~C curves (a first line that is the depth alone, or wrapping
+    // declared) are read on until their first depth step is whole, however many lines it takes.
     constexpr int sampleLimit = 200;
     std::vector<Sample> samples;
     samples.reserve(sampleLimit);
     bool endSampled = false; // the last of them is the file's last line
+    bool byCurves = false;
+    std::int64_t firstStepValues = 0; // the values of the lines sampled, up to the curves' count
     Line line;
     while (in.next(line)) {
         if (isNoDataLine(line.text))
             continue;
-        if (static_cast<int>(samples.size()) >= sampleLimit)
+        if (static_cast<int>(samples.size()) >= sampleLimit && !(byCurves && firstStepValues < curves))
             break;
         samples.push_back({countDataFields(line.text, delimiter), static_cast<std::int64_t>(line.text.size()),
                            line.start, std::string(line.text)});
+        if (samples.size() == 1)
+            byCurves = curves > 0 && (samples[0].count == 1 || (wrapDeclared && samples[0].count != curves));
+        if (firstStepValues < curves)
+            firstStepValues += samples.back().count;
         if (line.last) {
             endSampled = true;
             break;

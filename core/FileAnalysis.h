@@ -46,7 +46,8 @@ Result scanLasFile(FileInfoRec& record, platform::LineReader& in, const std::str
 // The layout of the ~A data, judged from up to 200 of its first lines (blank and comment lines
 // aside, values separated as the ~V DLM item says). Wrapped data begin each step with the depth
 // alone on its line, and a step holds one value per ~C curve: a file that declares WRAP YES, or
-// whose first data line holds one value, is read that way for any number of steps. A line that
+// whose first data line holds one value, is read that way for any number of steps, and its first
+// step is read whole however many lines it takes. A line that
 // breaks the layout found, a line with more values than ~C lists curves, an undetermined layout
 // and an error each leave their reason in `problem` (Done otherwise).
 WrapKind detectDataWrap(const std::string& path, DataWrap& wrap, Result* problem = nullptr);

@@ -96,6 +96,14 @@ std::string wrappedData(int steps, const std::vector<int>& lineValues, double st
     return s;
 }
 
+// The value lines of a wrapped step of 1,700 curves besides the depth: 212 lines of 8 and one of 4.
+std::vector<int> manyLinesOfEight()
+{
+    std::vector<int> lines(212, 8);
+    lines.push_back(4);
+    return lines;
+}
+
 std::string lineAt(const std::string& path, std::int64_t pos)
 {
     corvalet::platform::LineReader r;
@@ -132,6 +140,9 @@ TEST(DetectDataWrap, JudgesTheLayoutFromTheData)
         {"irregular", "1 2 3\r\n4 5\r\n6 7 8 9\r\n1\r\n2 3\r\n4 5 6 7 8\r\n9 9\r\n", 2, WrapKind::Undetermined, 0, 0},
         {"period not opening with 1", "1 2 3\r\n4 5\r\n1 2 3\r\n4 5\r\n1 2 3\r\n4 5\r\n", 2, WrapKind::Undetermined, 0,
          0},
+        // A step of 1,700 curves at 8 values a line takes 214 lines, more than the first lines
+        // that are enough to judge any other layout.
+        {"depth + 1700 values at 8 a line", wrappedData(3, manyLinesOfEight()), 1701, WrapKind::Wrapped, 214, 1701},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +206,31 @@ TEST(DetectDataWrap, ALineBreakingTheWrappedPatternIsThatLinesProblem)
     EXPECT_EQ(w.linesPerStep, 3);
     EXPECT_EQ(problem.line, asciiTitleLine(9) + 12);
     EXPECT_EQ(problem.message, "A data line holds 2 values where 3 were expected");
+}
+
+// However many lines a wrapped step takes, its first one is read whole before the layout is judged;
+// data that truly end inside it are told so.
+TEST(DetectDataWrap, AWrappedStepOfManyLinesIsReadWhole)
+{
+    const auto path = write("manylines.las", header(1701) + wrappedData(40, manyLinesOfEight(), 1000.0, 0.5));
+    FileInfoRec r;
+    const Result scanned = scanLasFile(r, path);
+    ASSERT_TRUE(scanned.ok()) << scanned.describe();
+    EXPECT_EQ(r.wrapText, "YES");
+    EXPECT_EQ(r.linesPerStep, 214);
+    EXPECT_EQ(r.valuesPerStep, 1701);
+    EXPECT_DOUBLE_EQ(r.firstDataDepth, 1000.0);
+    EXPECT_DOUBLE_EQ(r.lastDataDepth, 1019.5);
+    EXPECT_EQ(lineAt(path, r.lastStepPos), "1019.5000");
+
+    std::vector<int> cut = manyLinesOfEight();
+    cut.pop_back();
+    DataWrap w;
+    Result problem;
+    EXPECT_EQ(detectDataWrap(write("cutstep.las", header(1701) + wrappedData(1, cut)), w, &problem),
+              WrapKind::Undetermined);
+    EXPECT_EQ(problem.message, "The layout of the wrapped data could not be determined: its data end before the "
+                               "first depth step is complete: it holds 1697 of the 1701 values the ~C curves need");
 }
 
 TEST(DetectDataWrap, CountsBytesWithACrLfPerLine)
