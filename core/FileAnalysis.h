@@ -62,14 +62,14 @@ Result countDataCols(platform::LineReader& in, const std::string& path, std::int
                      DataDelimiter delimiter = DataDelimiter::Blanks);
 
 // First and last index value of the data, and the byte positions where the data start (0) and
-// where the last depth step begins (1); zeros for what the file does not give. Comment lines
-// hold no value.
-void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
-                        std::string_view wrapText, double depths[2], std::int64_t positions[3],
-                        DataDelimiter delimiter = DataDelimiter::Blanks);
-void readDataDepthRange(platform::LineReader& in, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
-                        std::string_view wrapText, double depths[2], std::int64_t positions[3],
-                        DataDelimiter delimiter = DataDelimiter::Blanks);
+// where the last depth step begins (1); zeros for what the file does not give. Comment lines,
+// blank lines and a Ctrl-Z at the end hold no value. The last step is looked for from the file's
+// end backwards, as far as the text after it and its own lines reach, whatever their length
+// against the first step's.
+void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::string_view wrapText,
+                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks);
+void readDataDepthRange(platform::LineReader& in, std::int64_t valuesPerStep, std::string_view wrapText,
+                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks);
 
 // The smallest and largest depth over the loaded input records (0..3); with no input loaded lo
 // stays 1e13 and hi -1e12.

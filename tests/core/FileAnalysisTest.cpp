@@ -104,6 +104,14 @@ std::vector<int> manyLinesOfEight()
     return lines;
 }
 
+// The text with each CR LF replaced by `end`.
+std::string withLineEnds(std::string text, const std::string& end)
+{
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += end.size())
+        text.replace(at, 2, end);
+    return text;
+}
+
 std::string lineAt(const std::string& path, std::int64_t pos)
 {
     corvalet::platform::LineReader r;
@@ -420,6 +428,58 @@ TEST(ScanLasFile, AnEndOfFileMarkerIsNoValueOfTheLastStep)
     FileInfoRec r;
     ASSERT_TRUE(scanLasFile(r, write("marker.las", header(3) + unwrappedData(5, 3) + "\x1a")).ok());
     EXPECT_DOUBLE_EQ(r.lastDataDepth, 1001);
+}
+
+// The last depth step is found however much text without values follows it (comment lines, blank
+// lines, blanks, a Ctrl-Z) and however long its lines are against the first step's.
+TEST(ScanLasFile, FindsTheLastStepWhateverFollowsIt)
+{
+    const std::string plain = header(3) + unwrappedData(5, 3);                    // 1000 to 1001
+    const std::string wrapped = header(9) + wrappedData(30, {5, 3}, 2000.0, 0.5); // 2000 to 2014.5
+    std::string comments;
+    for (int i = 0; i < 3000; ++i)
+        comments += "# " + std::string(78, '=') + "\r\n";
+    std::string blankLines;
+    for (int i = 0; i < 60; ++i)
+        blankLines += i % 2 ? "\r\n" : "   \r\n";
+    std::string widening = header(3) + "1000 10 20\r\n";
+    for (int i = 1; i <= 4; ++i)
+        widening += std::string(30, ' ') + std::to_string(1000 + i) + std::string(40, ' ') + "11" +
+                    std::string(40, ' ') + "21\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        double last;
+        std::string line; // how the last step's first line begins
+    } cases[] = {
+        {"a long comment line", plain + "# end of data " + std::string(80, '-') + "\r\n", 1001, " 1001.0000"},
+        {"blank lines", plain + blankLines, 1001, " 1001.0000"},
+        {"blanks and TABs without a line end", plain + std::string(150, ' ') + "\t\t", 1001, " 1001.0000"},
+        {"blanks after the last value", plain.substr(0, plain.size() - 2) + std::string(200, ' ') + "\r\n", 1001,
+         " 1001.0000"},
+        {"comments longer than a block", plain + comments, 1001, " 1001.0000"},
+        {"a comment and a Ctrl-Z", plain + "# end\r\n\x1a", 1001, " 1001.0000"},
+        {"line ends of every kind", plain + "\n\r" + "# end\r\r\n" + "\r" + " \n", 1001, " 1001.0000"},
+        {"a Ctrl-Z right after the last value", plain.substr(0, plain.size() - 2) + "\x1a", 1001, " 1001.0000"},
+        {"lines far longer than the first", widening, 1004, std::string(30, ' ') + "1004"},
+        {"a line longer than a block", header(9000) + unwrappedData(3, 9000), 1000.5, " 1000.5000"},
+        {"falling depths that begin alike", header(3) + "1000.5 1 2\r\n1000.25 1 2\r\n1000 1 2\r\n", 1000, "1000 1 2"},
+        {"wrapped, a long comment line", wrapped + "# " + std::string(300, '-') + "\r\n", 2014.5, "2014.5000"},
+        {"wrapped, comments longer than a block", wrapped + comments, 2014.5, "2014.5000"},
+        {"wrapped, the last step cut short", wrapped + "2015.0000\r\n" + "  1.0  2.0  3.0  4.0  5.0\r\n", 2014.5,
+         "2014.5000"},
+        {"wrapped, CR line ends", withLineEnds(wrapped + "#\r\n\r\n", "\r"), 2014.5, "2014.5000"},
+        {"wrapped, LF line ends", withLineEnds(wrapped + "#\r\n\r\n", "\n"), 2014.5, "2014.5000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = write("tail.las", c.text);
+        FileInfoRec r;
+        const Result scanned = scanLasFile(r, path);
+        ASSERT_TRUE(scanned.ok()) << scanned.describe();
+        EXPECT_DOUBLE_EQ(r.lastDataDepth, c.last);
+        EXPECT_EQ(lineAt(path, r.lastStepPos).substr(0, c.line.size()), c.line);
+    }
 }
 
 TEST(ScanLasFile, IrregularDataKeepNothingOfThePreviousFile)
