@@ -156,19 +156,27 @@ WrapKind detectDataWrap(LineReader& in, const std::string& path, DataWrap& wrap,
         return WrapKind::Undetermined;
     }
 
-    // Value counts and lengths of up to 200 data lines; blank and comment lines hold none.
+    // Value counts and lengths of up to 200 data lines; blank and comment lines hold none. Data
+    // that are read by their ~C curves (a first line that is the depth alone, or wrapping
+    // declared) are read on until their first depth step is whole, however many lines it takes.
     constexpr int sampleLimit = 200;
     std::vector<Sample> samples;
     samples.reserve(sampleLimit);
     bool endSampled = false; // the last of them is the file's last line
+    bool byCurves = false;
+    std::int64_t firstStepValues = 0; // the values of the lines sampled, up to the curves' count
     Line line;
     while (in.next(line)) {
         if (isNoDataLine(line.text))
             continue;
-        if (static_cast<int>(samples.size()) >= sampleLimit)
+        if (static_cast<int>(samples.size()) >= sampleLimit && !(byCurves && firstStepValues < curves))
             break;
         samples.push_back({countDataFields(line.text, delimiter), static_cast<std::int64_t>(line.text.size()),
                            line.start, std::string(line.text)});
+        if (samples.size() == 1)
+            byCurves = curves > 0 && (samples[0].count == 1 || (wrapDeclared && samples[0].count != curves));
+        if (firstStepValues < curves)
+            firstStepValues += samples.back().count;
         if (line.last) {
             endSampled = true;
             break;
@@ -325,33 +333,161 @@ Result countDataCols(LineReader& in, const std::string& path, std::int64_t lines
     return Result::done();
 }
 
-namespace {
-
-std::string_view trimBlanksAndTabs(std::string_view text)
-{
-    while (!text.empty() && isBlankOrTab(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlankOrTab(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-} // namespace
-
-void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
-                        std::string_view wrapText, double depths[2], std::int64_t positions[3], DataDelimiter delimiter)
+void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::string_view wrapText,
+                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter)
 {
     LineReader in;
     if (in.open(path)) {
-        readDataDepthRange(in, valuesPerStep, bytesPerStep, wrapText, depths, positions, delimiter);
+        readDataDepthRange(in, valuesPerStep, wrapText, depths, positions, delimiter);
         return;
     }
     depths[0] = depths[1] = 0;
     positions[0] = positions[1] = positions[2] = 0;
 }
 
-void readDataDepthRange(LineReader& in, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
-                        std::string_view wrapText, double depths[2], std::int64_t positions[3], DataDelimiter delimiter)
+namespace {
+
+// The lines of a file from its end backwards, read in blocks from the end only as far as they are
+// asked for: whatever follows the data (comment lines, blank lines, a long last line) costs the
+// blocks it takes, not a read of the file. CR LF, CR and a bare LF each end a line, as they do
+// for LineReader.
+class LinesFromTheEnd {
+public:
+    // No line begins before `floor`, the 1-based position of the first byte that may be read.
+    LinesFromTheEnd(LineReader& in, std::int64_t floor)
+        : m_in(in), m_floor(std::max<std::int64_t>(floor, 1)), m_end(in.size() + 1), m_heldStart(m_end)
+    {
+    }
+
+    // The line before the one handed out last, the file's last line first: its text without its
+    // line end (valid until the next call) and its 1-based start. False at the floor, and when
+    // the file cannot be read (the reader then tells why).
+    bool previous(std::string_view& text, std::int64_t& start)
+    {
+        // The line handed out last is no longer needed.
+        m_held.resize(static_cast<std::size_t>(m_end - m_heldStart));
+        if (m_end <= m_floor)
+            return false;
+        // The line end of the line wanted, if it has one (the file's last line may not).
+        if (!hold(2))
+            return false;
+        std::int64_t textEnd = m_end;
+        const auto byteBefore = [&](std::int64_t position) {
+            return m_held[static_cast<std::size_t>(position - 1 - m_heldStart)];
+        };
+        // An LF, a CR before it (CR LF is one line end), or a CR alone.
+        if (textEnd > m_heldStart && byteBefore(textEnd) == '\n')
+            --textEnd;
+        if (textEnd > m_heldStart && byteBefore(textEnd) == '\r')
+            --textEnd;
+        // Its start: after the line end before it, or at the floor.
+        std::int64_t searched = textEnd; // no line end stands from here to textEnd
+        for (;;) {
+            const std::string_view before(m_held.data(), static_cast<std::size_t>(searched - m_heldStart));
+            const std::size_t at = before.find_last_of("\r\n");
+            if (at != std::string_view::npos) {
+                start = m_heldStart + static_cast<std::int64_t>(at) + 1;
+                break;
+            }
+            if (m_heldStart <= m_floor) {
+                start = m_heldStart;
+                break;
+            }
+            searched = m_heldStart;
+            if (!hold(static_cast<std::size_t>(m_end - m_heldStart) + 1))
+                return false;
+        }
+        text = std::string_view(m_held).substr(static_cast<std::size_t>(start - m_heldStart),
+                                               static_cast<std::size_t>(textEnd - start));
+        m_end = start;
+        return true;
+    }
+
+private:
+    // Holds at least `count` bytes before m_end (all down to the floor when fewer stand there),
+    // reading a block at a time, larger ones for a long line.
+    bool hold(std::size_t count)
+    {
+        while (m_end - m_heldStart < static_cast<std::int64_t>(count) && m_heldStart > m_floor) {
+            const std::int64_t from = std::max(m_floor, m_heldStart - static_cast<std::int64_t>(m_blockBytes));
+            const auto want = static_cast<std::size_t>(m_heldStart - from);
+            const std::string_view block = m_in.bytesAt(from, want);
+            if (block.size() != want)
+                return false;
+            m_held.insert(0, block);
+            m_heldStart = from;
+            m_blockBytes = std::min<std::size_t>(m_blockBytes * 2, LineReader::blockSize);
+        }
+        return true;
+    }
+
+    LineReader& m_in;
+    std::int64_t m_floor;
+    std::int64_t m_end;       // 1-based position after the bytes not yet handed out
+    std::int64_t m_heldStart; // 1-based position of m_held's first byte
+    std::string m_held;       // the bytes from m_heldStart up to m_end (and the line handed out last)
+    std::size_t m_blockBytes = std::size_t(1) << 13; // grows to LineReader's block for a long line
+};
+
+// The text of the file's last line without a DOS end-of-file marker (Ctrl-Z) at its end, blanks
+// around it included; a line that ends without one stays as it is.
+std::string_view withoutEndMarker(std::string_view text)
+{
+    const std::size_t keep = text.find_last_not_of(" \t\x1a") + 1; // 0 when none
+    if (text.find('\x1a', keep) != std::string_view::npos)
+        text = text.substr(0, keep);
+    return text;
+}
+
+// Where the last whole depth step of the data begins, found from the file's end backwards past
+// the lines that hold no value and a trailing Ctrl-Z: the last data line when every step is one
+// line; for wrapped data the last line that holds a depth alone and, with the lines after it,
+// exactly `valuesPerStep` values, so that a last step cut short gives way to the one before it.
+// False when the data hold no such step within the last few steps' worth of their lines.
+bool findLastStep(LineReader& in, std::int64_t dataStart, std::int64_t valuesPerStep, bool wrapped,
+                  DataDelimiter delimiter, double& depth, std::int64_t& position)
+{
+    LinesFromTheEnd lines(in, dataStart);
+    std::string_view text;
+    std::int64_t start = 0;
+    std::string_view field;
+    bool last = true; // no data line read yet: the next one is the file's last, which a Ctrl-Z may end
+    // Values from each data line read to the file's end: sums[k] for the k + 1 lines read last.
+    std::vector<std::int64_t> sums;
+    while (lines.previous(text, start)) {
+        if (isNoDataLine(text))
+            continue;
+        if (last) {
+            text = withoutEndMarker(text);
+            if (isNoDataLine(text))
+                continue;
+            last = false;
+        }
+        const std::int64_t count = countDataFields(text, delimiter);
+        const std::int64_t after = sums.empty() ? 0 : sums.back();
+        sums.push_back(after + count);
+        // A step read whole ends where the values from the lines after it reach a line's end.
+        const bool whole =
+            !wrapped || (count == 1 && (after + 1 == valuesPerStep ||
+                                        std::binary_search(sums.begin(), sums.end() - 1, after + 1 - valuesPerStep)));
+        if (whole) {
+            const char* p = text.data();
+            nextDataField(p, p + text.size(), delimiter, field);
+            depth = leadingNumber(platform::plainText(leadingNumber(field)));
+            position = start;
+            return true;
+        }
+        // Three steps' worth of values and none of them whole: the data have no such step.
+        if (after + count > 3 * valuesPerStep)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void readDataDepthRange(LineReader& in, std::int64_t valuesPerStep, std::string_view wrapText, double depths[2],
+                        std::int64_t positions[3], DataDelimiter delimiter)
 {
     depths[0] = depths[1] = 0;
     positions[0] = positions[1] = positions[2] = 0;
@@ -368,71 +504,10 @@ void readDataDepthRange(LineReader& in, std::int64_t valuesPerStep, std::int64_t
         break;
     }
 
-    // The last step lies in the last three steps' worth of bytes; its depth is the value that
-    // many values before the end.
-    const std::int64_t tailStart = std::max<std::int64_t>({in.size() - 3 * bytesPerStep, positions[0], 1});
-    in.seek(tailStart);
-    std::string tail;
-    std::vector<std::pair<std::size_t, std::size_t>> values; // where each value stands in `tail`
-    while (in.next(line)) {
-        if (isNoDataLine(line.text))
-            continue;
-        const std::size_t base = tail.size();
-        tail.append(line.text);
-        const char* begin = tail.data() + base;
-        const char* p = begin;
-        const char* end = tail.data() + tail.size();
-        while (nextDataField(p, end, delimiter, field))
-            values.emplace_back(base + static_cast<std::size_t>(field.data() - begin), field.size());
-    }
-    // A DOS end-of-file marker (Ctrl-Z) after the last line is no value of the last step.
-    while (!values.empty() &&
-           tail.substr(values.back().first, values.back().second).find_first_not_of('\x1a') == std::string::npos)
-        values.pop_back();
-    if (!values.empty()) {
-        auto& last = values.back();
-        while (last.second > 0 && tail[last.first + last.second - 1] == '\x1a')
-            --last.second;
-    }
-    const auto n = static_cast<std::int64_t>(values.size());
-    if (n == 0 || valuesPerStep > n || valuesPerStep < 1)
+    if (valuesPerStep < 1)
         return;
-    const auto [at, length] = values[static_cast<std::size_t>(n - valuesPerStep)];
-    const std::string search = platform::plainText(leadingNumber(std::string_view(tail).substr(at, length)));
-    depths[1] = leadingNumber(search);
-
     const bool wrapped = platform::equalsNoCase(wrapText, "YES");
-    in.seek(tailStart);
-    std::int64_t lastRead = 0;
-    std::vector<std::int64_t> collected;
-    bool found = false;
-    while (in.next(line)) {
-        lastRead = line.start;
-        if (isCommentLine(line.text))
-            continue;
-        const std::string_view t = trimBlanksAndTabs(line.text);
-        if (!wrapped) {
-            if (t.substr(0, search.size()) == search) {
-                positions[1] = line.start;
-                found = true;
-                break;
-            }
-        } else if (countDataFields(t, delimiter) == 1) {
-            // A wrapped step's depth stands alone on its line; compare it as a number, since the
-            // file writes it with its own decimals ("2014.5000" is the depth 2014.5).
-            const char* p = t.data();
-            nextDataField(p, p + t.size(), delimiter, field);
-            double v = 0;
-            if (platform::strictNumber(field, v) && v == depths[1])
-                collected.push_back(line.start);
-        }
-    }
-    if (wrapped && !collected.empty()) {
-        positions[1] = collected.size() >= 2 ? collected[collected.size() - 2] : collected[0];
-        found = true;
-    }
-    if (!found)
-        positions[1] = lastRead;
+    findLastStep(in, positions[0], valuesPerStep, wrapped, delimiter, depths[1], positions[1]);
 }
 
 namespace {
@@ -571,7 +646,7 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
 
     double depths[2];
     std::int64_t positions[3];
-    readDataDepthRange(in, rec.valuesPerStep, rec.bytesPerStep, rec.wrapText, depths, positions, rec.delimiter);
+    readDataDepthRange(in, rec.valuesPerStep, rec.wrapText, depths, positions, rec.delimiter);
     rec.dataStartPos = positions[0];
     rec.lastStepPos = positions[1];
     rec.firstDataDepth = depths[0];

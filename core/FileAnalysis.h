@@ -46,7 +46,8 @@ Result scanLasFile(FileInfoRec& record, platform::LineReader& in, const std::str
 // The layout of the ~A data, judged from up to 200 of its first lines (blank and comment lines
 // aside, values separated as the ~V DLM item says). Wrapped data begin each step with the depth
 // alone on its line, and a step holds one value per ~C curve: a file that declares WRAP YES, or
-// whose first data line holds one value, is read that way for any number of steps. A line that
+// whose first data line holds one value, is read that way for any number of steps, and its first
+// step is read whole however many lines it takes. A line that
 // breaks the layout found, a line with more values than ~C lists curves, an undetermined layout
 // and an error each leave their reason in `problem` (Done otherwise).
 WrapKind detectDataWrap(const std::string& path, DataWrap& wrap, Result* problem = nullptr);
@@ -61,14 +62,14 @@ Result countDataCols(platform::LineReader& in, const std::string& path, std::int
                      DataDelimiter delimiter = DataDelimiter::Blanks);
 
 // First and last index value of the data, and the byte positions where the data start (0) and
-// where the last depth step begins (1); zeros for what the file does not give. Comment lines
-// hold no value.
-void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
-                        std::string_view wrapText, double depths[2], std::int64_t positions[3],
-                        DataDelimiter delimiter = DataDelimiter::Blanks);
-void readDataDepthRange(platform::LineReader& in, std::int64_t valuesPerStep, std::int64_t bytesPerStep,
-                        std::string_view wrapText, double depths[2], std::int64_t positions[3],
-                        DataDelimiter delimiter = DataDelimiter::Blanks);
+// where the last depth step begins (1); zeros for what the file does not give. Comment lines,
+// blank lines and a Ctrl-Z at the end hold no value. The last step is looked for from the file's
+// end backwards, as far as the text after it and its own lines reach, whatever their length
+// against the first step's.
+void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::string_view wrapText,
+                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks);
+void readDataDepthRange(platform::LineReader& in, std::int64_t valuesPerStep, std::string_view wrapText,
+                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks);
 
 // The smallest and largest depth over the loaded input records (0..3); with no input loaded lo
 // stays 1e13 and hi -1e12.

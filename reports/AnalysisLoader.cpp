@@ -280,8 +280,8 @@ void takeInterval(const std::string& readPath, const core::DataWrap& wrap, core:
 {
     double depths[2];
     std::int64_t positions[3];
-    core::readDataDepthRange(readPath, wrap.valuesPerStep, wrap.bytesPerStep,
-                             kind == core::WrapKind::Wrapped ? "YES" : "NO", depths, positions, pass.delimiter);
+    core::readDataDepthRange(readPath, wrap.valuesPerStep, kind == core::WrapKind::Wrapped ? "YES" : "NO", depths,
+                             positions, pass.delimiter);
     pass.from = depths[0];
     pass.to = depths[1];
     if (pass.from > pass.to)

@@ -96,6 +96,22 @@ std::string wrappedData(int steps, const std::vector<int>& lineValues, double st
     return s;
 }
 
+// The value lines of a wrapped step of 1,700 curves besides the depth: 212 lines of 8 and one of 4.
+std::vector<int> manyLinesOfEight()
+{
+    std::vector<int> lines(212, 8);
+    lines.push_back(4);
+    return lines;
+}
+
+// The text with each CR LF replaced by `end`.
+std::string withLineEnds(std::string text, const std::string& end)
+{
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += end.size())
+        text.replace(at, 2, end);
+    return text;
+}
+
 std::string lineAt(const std::string& path, std::int64_t pos)
 {
     corvalet::platform::LineReader r;
@@ -132,6 +148,9 @@ TEST(DetectDataWrap, JudgesTheLayoutFromTheData)
         {"irregular", "1 2 3\r\n4 5\r\n6 7 8 9\r\n1\r\n2 3\r\n4 5 6 7 8\r\n9 9\r\n", 2, WrapKind::Undetermined, 0, 0},
         {"period not opening with 1", "1 2 3\r\n4 5\r\n1 2 3\r\n4 5\r\n1 2 3\r\n4 5\r\n", 2, WrapKind::Undetermined, 0,
          0},
+        // A step of 1,700 curves at 8 values a line takes 214 lines, more than the first lines
+        // that are enough to judge any other layout.
+        {"depth + 1700 values at 8 a line", wrappedData(3, manyLinesOfEight()), 1701, WrapKind::Wrapped, 214, 1701},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +214,31 @@ TEST(DetectDataWrap, ALineBreakingTheWrappedPatternIsThatLinesProblem)
     EXPECT_EQ(w.linesPerStep, 3);
     EXPECT_EQ(problem.line, asciiTitleLine(9) + 12);
     EXPECT_EQ(problem.message, "A data line holds 2 values where 3 were expected");
+}
+
+// However many lines a wrapped step takes, its first one is read whole before the layout is judged;
+// data that truly end inside it are told so.
+TEST(DetectDataWrap, AWrappedStepOfManyLinesIsReadWhole)
+{
+    const auto path = write("manylines.las", header(1701) + wrappedData(40, manyLinesOfEight(), 1000.0, 0.5));
+    FileInfoRec r;
+    const Result scanned = scanLasFile(r, path);
+    ASSERT_TRUE(scanned.ok()) << scanned.describe();
+    EXPECT_EQ(r.wrapText, "YES");
+    EXPECT_EQ(r.linesPerStep, 214);
+    EXPECT_EQ(r.valuesPerStep, 1701);
+    EXPECT_DOUBLE_EQ(r.firstDataDepth, 1000.0);
+    EXPECT_DOUBLE_EQ(r.lastDataDepth, 1019.5);
+    EXPECT_EQ(lineAt(path, r.lastStepPos), "1019.5000");
+
+    std::vector<int> cut = manyLinesOfEight();
+    cut.pop_back();
+    DataWrap w;
+    Result problem;
+    EXPECT_EQ(detectDataWrap(write("cutstep.las", header(1701) + wrappedData(1, cut)), w, &problem),
+              WrapKind::Undetermined);
+    EXPECT_EQ(problem.message, "The layout of the wrapped data could not be determined: its data end before the "
+                               "first depth step is complete: it holds 1697 of the 1701 values the ~C curves need");
 }
 
 TEST(DetectDataWrap, CountsBytesWithACrLfPerLine)
@@ -384,6 +428,58 @@ TEST(ScanLasFile, AnEndOfFileMarkerIsNoValueOfTheLastStep)
     FileInfoRec r;
     ASSERT_TRUE(scanLasFile(r, write("marker.las", header(3) + unwrappedData(5, 3) + "\x1a")).ok());
     EXPECT_DOUBLE_EQ(r.lastDataDepth, 1001);
+}
+
+// The last depth step is found however much text without values follows it (comment lines, blank
+// lines, blanks, a Ctrl-Z) and however long its lines are against the first step's.
+TEST(ScanLasFile, FindsTheLastStepWhateverFollowsIt)
+{
+    const std::string plain = header(3) + unwrappedData(5, 3);                    // 1000 to 1001
+    const std::string wrapped = header(9) + wrappedData(30, {5, 3}, 2000.0, 0.5); // 2000 to 2014.5
+    std::string comments;
+    for (int i = 0; i < 3000; ++i)
+        comments += "# " + std::string(78, '=') + "\r\n";
+    std::string blankLines;
+    for (int i = 0; i < 60; ++i)
+        blankLines += i % 2 ? "\r\n" : "   \r\n";
+    std::string widening = header(3) + "1000 10 20\r\n";
+    for (int i = 1; i <= 4; ++i)
+        widening += std::string(30, ' ') + std::to_string(1000 + i) + std::string(40, ' ') + "11" +
+                    std::string(40, ' ') + "21\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        double last;
+        std::string line; // how the last step's first line begins
+    } cases[] = {
+        {"a long comment line", plain + "# end of data " + std::string(80, '-') + "\r\n", 1001, " 1001.0000"},
+        {"blank lines", plain + blankLines, 1001, " 1001.0000"},
+        {"blanks and TABs without a line end", plain + std::string(150, ' ') + "\t\t", 1001, " 1001.0000"},
+        {"blanks after the last value", plain.substr(0, plain.size() - 2) + std::string(200, ' ') + "\r\n", 1001,
+         " 1001.0000"},
+        {"comments longer than a block", plain + comments, 1001, " 1001.0000"},
+        {"a comment and a Ctrl-Z", plain + "# end\r\n\x1a", 1001, " 1001.0000"},
+        {"line ends of every kind", plain + "\n\r" + "# end\r\r\n" + "\r" + " \n", 1001, " 1001.0000"},
+        {"a Ctrl-Z right after the last value", plain.substr(0, plain.size() - 2) + "\x1a", 1001, " 1001.0000"},
+        {"lines far longer than the first", widening, 1004, std::string(30, ' ') + "1004"},
+        {"a line longer than a block", header(9000) + unwrappedData(3, 9000), 1000.5, " 1000.5000"},
+        {"falling depths that begin alike", header(3) + "1000.5 1 2\r\n1000.25 1 2\r\n1000 1 2\r\n", 1000, "1000 1 2"},
+        {"wrapped, a long comment line", wrapped + "# " + std::string(300, '-') + "\r\n", 2014.5, "2014.5000"},
+        {"wrapped, comments longer than a block", wrapped + comments, 2014.5, "2014.5000"},
+        {"wrapped, the last step cut short", wrapped + "2015.0000\r\n" + "  1.0  2.0  3.0  4.0  5.0\r\n", 2014.5,
+         "2014.5000"},
+        {"wrapped, CR line ends", withLineEnds(wrapped + "#\r\n\r\n", "\r"), 2014.5, "2014.5000"},
+        {"wrapped, LF line ends", withLineEnds(wrapped + "#\r\n\r\n", "\n"), 2014.5, "2014.5000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = write("tail.las", c.text);
+        FileInfoRec r;
+        const Result scanned = scanLasFile(r, path);
+        ASSERT_TRUE(scanned.ok()) << scanned.describe();
+        EXPECT_DOUBLE_EQ(r.lastDataDepth, c.last);
+        EXPECT_EQ(lineAt(path, r.lastStepPos).substr(0, c.line.size()), c.line);
+    }
 }
 
 TEST(ScanLasFile, IrregularDataKeepNothingOfThePreviousFile)

@@ -71,6 +71,52 @@ TEST_F(InputNotes, AWellRangeThatPlacesNoDataGivesWayToTheDatasOwnAndIsTold)
     }
 }
 
+// A comment line after the data longer than a few of their lines hides neither their last step
+// nor their order: a missing STOP gives way to the last step's depth, every step keeps its
+// sample, and steps that follow one another are told as nothing.
+TEST_F(InputNotes, TextAfterTheLastStepHidesNeitherItsDepthNorTheOrderOfTheSteps)
+{
+    const struct {
+        const char* name;
+        std::string stopLine;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"no STOP",
+         "",
+         {"The ~W range of tail-comment.las has no STOP: the first and last depth of its data, 100 and 101, stood in "
+          "its place."}},
+        {"a STOP", " STOP.M            101.0 : STOP DEPTH\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = dir.file("tail-comment.las");
+        core::test::writeFile(input,
+                              "~VERSION INFORMATION\r\n VERS.   2.0 : CWLS LOG ASCII STANDARD\r\n"
+                              " WRAP.   NO : ONE LINE PER DEPTH STEP\r\n~WELL INFORMATION\r\n"
+                              " STRT.M            100.0 : START DEPTH\r\n" +
+                                  c.stopLine +
+                                  " STEP.M              0.5 : STEP\r\n NULL.           -999.25 : NULL VALUE\r\n"
+                                  " COMP.   ACME : COMPANY\r\n WELL.   TAIL 1 : WELL\r\n FLD.    NORTH : FIELD\r\n"
+                                  " LOC.    1-2-3 : LOCATION\r\n SRVC.   LOGGERS : SERVICE COMPANY\r\n"
+                                  " DATE.   2024-01-01 : LOG DATE\r\n UWI.    100000000001 : UNIQUE WELL ID\r\n"
+                                  "~CURVE INFORMATION\r\n DEPT.M : DEPTH\r\n GR.GAPI : GAMMA RAY\r\n"
+                                  "~A  DEPTH  GR\r\n100.0 10\r\n100.5 11\r\n101.0 12\r\n# end of data " +
+                                  std::string(80, '-') + "\r\n");
+        open();
+        ASSERT_TRUE(editor->loadSlot(0, input));
+        dialogs.clearCalls();
+        const std::string out = dir.file("tail-comment-out.las");
+        ASSERT_TRUE(run(out).ok());
+        EXPECT_EQ(writtenDepths(out), (std::vector<double>{100, 100.5, 101}));
+        EXPECT_DOUBLE_EQ(sampleAt(out, 100, 2), 10);
+        EXPECT_DOUBLE_EQ(sampleAt(out, 100.5, 2), 11);
+        EXPECT_DOUBLE_EQ(sampleAt(out, 101, 2), 12);
+        EXPECT_DOUBLE_EQ(readBack(out, 1).info.stop, 101);
+        EXPECT_EQ(notes(dialogs), c.notes);
+        expectCheckerClean(out);
+    }
+}
+
 TEST_F(InputNotes, AnInputWithNoStepOnTheNewRowsIsToldAndFailsAQuietRun)
 {
     const std::string note = "Not one depth step of metre-well.las lies within the new file's depths from 305.1048 "
