@@ -39,6 +39,13 @@ enum class DataDelimiter : char { Blanks = ' ', Comma = ',', Tab = '\t' };
 // True for a line of ~A that holds no value: empty, blanks and TABs only, or a comment.
 [[nodiscard]] bool isNoDataLine(std::string_view line);
 
+// True for a character that pads a value of a line whose values the delimiter separates: a blank,
+// and a TAB unless TAB is the delimiter.
+[[nodiscard]] constexpr bool isPadding(char c, DataDelimiter delimiter)
+{
+    return c == ' ' || (c == '\t' && delimiter != DataDelimiter::Tab);
+}
+
 // Takes the next value of a data line at `p`, which moves past it (and past its delimiter);
 // false, with `p` at `end`, when the line holds no more value. A value between two delimiters
 // may be empty.
@@ -56,7 +63,7 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
         return true;
     }
     const char d = static_cast<char>(delimiter);
-    const auto padding = [d](char c) { return c == ' ' || (c == '\t' && d != '\t'); };
+    const auto padding = [delimiter](char c) { return isPadding(c, delimiter); };
     while (p < end && padding(*p))
         ++p;
     if (p == end)
@@ -76,12 +83,13 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
 // The number of values of a data line.
 [[nodiscard]] int countDataFields(std::string_view line, DataDelimiter delimiter);
 
-// What goes between two lines of one wrapped depth step when they are joined into one text, so
-// that the last value of one line and the first of the next stay two values.
-[[nodiscard]] constexpr char joiningCharacter(DataDelimiter delimiter)
-{
-    return static_cast<char>(delimiter);
-}
+// Readies the text of a wrapped depth step's lines joined so far for its next line: the delimiter
+// (a blank for values separated by blanks) goes between them, so that the last value of one line
+// and the first of the next stay two values, unless the text already ends in the delimiter
+// (padding after it aside). A delimiter at the end of a line ended that line's last value there;
+// it starts no empty value across the line break. The joined text then holds the values that its
+// lines hold each on its own, as countDataFields counts them.
+void joinNextStepLine(std::string& joined, DataDelimiter delimiter);
 
 // Done for a file the readers can take as text; Failed, saying what the file is, for a UTF-16
 // file (by its byte-order mark), which would otherwise read as a file without any section.

@@ -513,7 +513,7 @@ bool Reader::gatherStep(Result& failure)
         // Separated fields never run together across lines; fixed columns are joined as they
         // stand, each line keeping its leading blanks.
         if (!fixed && !m_joined.empty())
-            m_joined += core::joiningCharacter(m_input.delimiter);
+            core::joinNextStepLine(m_joined, m_input.delimiter);
         const std::size_t begin = m_joined.size();
         m_joined.append(text);
         m_stepLines.push_back({begin, m_joined.size(), m_lines.lineNumber()});

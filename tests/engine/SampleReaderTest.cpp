@@ -581,6 +581,58 @@ TEST_F(SampleReaderTest, ValuesAreSeparatedAsTheFileDeclaresAndCommentsHoldNone)
     EXPECT_EQ(report.firstNotNumberLine, dataLine(curves.size(), 1) + 1);
 }
 
+// A delimiter at the end of a line of a wrapped step ends that line's last value: it starts no
+// empty value across the line break. The step then holds the values its lines hold each on its
+// own, as an unwrapped line ending in its delimiter does; a value left empty between two
+// delimiters on one line stays a value, read as NULL.
+TEST_F(SampleReaderTest, AWrappedLineEndingInItsDelimiterAddsNoValue)
+{
+    const auto withDlm = [](std::string text, const std::string& dlm) {
+        text.insert(text.find("~Well Information"), " DLM .   " + dlm + " : DELIMITING CHARACTER\r\n");
+        return text;
+    };
+    const std::vector<std::string> curves{"GR.GAPI", "DT.US/F"};
+    const struct {
+        const char* dlm;
+        std::vector<std::string> data;
+    } cases[] = {
+        {"COMMA", {"100.0,", "10.0,300,", "100.5 , ", ",310 ,", "101.0", "12.0,-999.25"}},
+        {"TAB", {"100.0\t", "10.0\t300\t", "100.5 \t ", "\t310\t", "101.0", "12.0\t-999.25"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dlm);
+        const core::FileInfoRec rec =
+            load(std::string("ends-") + c.dlm + ".las",
+                 withDlm(lasText("100.0", "101.0", "0.5", "-999.25", curves, c.data, "YES"), c.dlm));
+        ASSERT_EQ(rec.linesPerStep, 2);
+        for (const double step : {0.5, 1.0}) {
+            SCOPED_TRACE(step);
+            SampleReadReport report;
+            const auto rowUpper = static_cast<int>(std::llround(1.0 / step)) + 1;
+            matrix.redim(1, rowUpper, N);
+            SampleReadRequest rq;
+            rq.firstChannel = 0;
+            rq.lastChannel = 1;
+            rq.strt = 100;
+            rq.stop = 101;
+            rq.step = step;
+            const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
+            ASSERT_TRUE(r.ok()) << r.describe();
+            EXPECT_EQ(report.steps, 3);
+            EXPECT_EQ(report.notNumbers, 1);
+            EXPECT_EQ(report.firstNotNumber, "");
+            EXPECT_EQ(report.firstNotNumberLine, dataLine(curves.size(), 3) + 1) << "the DLM line comes first";
+            if (step == 0.5) {
+                EXPECT_EQ(rows(0), (std::vector<double>{10, N, 12}));
+                EXPECT_EQ(rows(1), (std::vector<double>{300, 310, N}));
+            } else {
+                EXPECT_EQ(rows(0), (std::vector<double>{10, 12}));
+                EXPECT_EQ(rows(1), (std::vector<double>{300, 310}));
+            }
+        }
+    }
+}
+
 TEST_F(SampleReaderTest, UndeterminedWrapIsAnErrorNotALoop)
 {
     // Field counts 1, 2, 1, 3, 2, ... repeat in no pattern: the analysis finds no lines per step.

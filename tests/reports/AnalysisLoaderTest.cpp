@@ -301,6 +301,31 @@ TEST_F(LoaderFixture, WrappedFileIsReadThroughAOneLineCopyOfItsOwn)
     EXPECT_EQ(temp.entryCount(), 0);
 }
 
+// A wrapped file whose lines end in their delimiter reads as the same samples as its one-line form.
+TEST_F(LoaderFixture, AWrappedFileWhoseLinesEndInTheDelimiterReadsLikeItsOneLineForm)
+{
+    const auto withDlm = [](const LasShape& shape, const char* dlm) {
+        std::string text = buildLas(shape);
+        text.insert(text.find("~WELL"), std::string(" DLM .   ") + dlm + " : DELIMITING CHARACTER\r\n");
+        return text;
+    };
+    LasShape plain;
+    plain.stop = "1001.0";
+    plain.curves = {{"GR", "GAPI"}, {"CALI", "MM"}};
+    plain.data = {"1000.0,10.0,200.0", "1000.5,,210.0", "1001.0,12.0,-999.25"};
+    LasShape wrapped = plain;
+    wrapped.wrap = "YES";
+    wrapped.data = {"1000.0,", "10.0,200.0,", "1000.5, ", ",210.0 ,", "1001.0,", "12.0,-999.25"};
+    writeFile(dir.file("plain.las"), withDlm(plain, "COMMA"));
+    writeFile(dir.file("wrapped.las"), withDlm(wrapped, "COMMA"));
+    const Analysis fromPlain = analyse(dir.file("plain.las"));
+    const Analysis fromWrapped = analyse(dir.file("wrapped.las"));
+    ASSERT_EQ(fromWrapped.columns, 3);
+    EXPECT_EQ(fromWrapped.curves, fromPlain.curves);
+    EXPECT_EQ(fromWrapped.stats, fromPlain.stats);
+    EXPECT_DOUBLE_EQ(fromWrapped.stats(statRow::maximum, 3), 210.0);
+}
+
 TEST_F(LoaderFixture, ValuesRunTogetherAreReadInFixedColumns)
 {
     // Nine characters a value. At 1150.0 the NULL of SP runs into the GR value before it.
