@@ -1,15 +1,19 @@
 #pragma once
 // What the readers of LAS data take as text: the encodings they read, the lines of ~A that hold
-// no values, and how the values of a data line are told apart. Every reader of ~A data (the
-// analysis, the sample reader, the listing loader, the log viewer, the checker) splits its lines
-// here, so that a file reads as the same samples whichever of them reads it.
+// no values, how the values of a data line are told apart and which of them are numbers. Every
+// reader of ~A data (the analysis, the sample reader, the listing loader, the log viewer, the
+// checker) splits its lines here, so that a file reads as the same samples whichever of them
+// reads it.
 //
 // Blanks separate the values, and so does a TAB, which many programs write between columns. A
 // file whose ~V declares DLM COMMA or DLM TAB separates them by that character instead: each one
 // ends a value, blanks around a value are no part of it, two in a row enclose an empty value, and
 // one at the end of a line ends the line's last value. A "#" line inside ~A is a comment.
 #include "core/Result.h"
+#include "platform/Numbers.h"
 
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -78,6 +82,21 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
     if (p < end)
         ++p;
     return true;
+}
+
+// A value of a data line as a number: true, with the number, only when the whole value is one
+// finite number. A value that is not wholly a number ("-", "ERR", "1.#IND", "NaN", "inf", "1e400",
+// "123,42", an empty one between two delimiters) is a missing sample: every reader of ~A data
+// reads it as NULL, never as the number its text may begin with. from_chars takes the common
+// case; anything it does not read as a whole finite number goes through the program's own number
+// rules, which decide.
+[[nodiscard]] inline bool readDataNumber(std::string_view field, double& value)
+{
+    const char* end = field.data() + field.size();
+    const auto [ptr, ec] = std::from_chars(field.data(), end, value);
+    if (ec == std::errc() && ptr == end && std::isfinite(value))
+        return true;
+    return platform::strictNumber(field, value);
 }
 
 // The number of values of a data line.

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -209,20 +208,6 @@ private:
     std::string m_error;
 };
 
-// Whole-field number reading. from_chars takes the common case; anything it does not read as a
-// whole finite number goes through the program's own rules, which decide.
-bool wholeNumber(std::string_view field, double& value)
-{
-    const char* end = field.data() + field.size();
-    const auto [ptr, ec] = std::from_chars(field.data(), end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
-}
-
-bool strictValue(std::string_view field, double& value)
-{
-    return wholeNumber(field, value) || platform::strictNumber(field, value);
-}
-
 std::string countText(long long n)
 {
     return platform::plainText(static_cast<double>(n));
@@ -328,7 +313,7 @@ private:
     double sample(std::string_view field)
     {
         double v = 0;
-        if (strictValue(field, v))
+        if (core::readDataNumber(field, v))
             return mapNull(v);
         if (m_report.notNumbers++ == 0) {
             m_report.firstNotNumber = std::string(field);
@@ -601,7 +586,7 @@ Result Reader::directStep()
         const char* end = p + text.size();
         std::string_view first;
         nextField(p, end, first);
-        if (!strictValue(first, depth))
+        if (!core::readDataNumber(first, depth))
             return notANumber(first);
         const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_request.step);
         const bool onGrid = row >= 1 && row <= m_rowUpper;
@@ -651,7 +636,7 @@ Result Reader::averagingStep()
         std::string_view first;
         nextField(p, end, first);
         double depth = 0;
-        if (!strictValue(first, depth))
+        if (!core::readDataNumber(first, depth))
             return notANumber(first);
         const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_inStep);
         const bool onGrid = row >= 1 && row <= m_inRows;
