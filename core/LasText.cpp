@@ -59,6 +59,19 @@ int countDataFields(std::string_view line, DataDelimiter delimiter)
     return n;
 }
 
+void joinNextStepLine(std::string& joined, DataDelimiter delimiter)
+{
+    const char d = static_cast<char>(delimiter);
+    if (delimiter != DataDelimiter::Blanks) {
+        std::size_t n = joined.size();
+        while (n > 0 && isPadding(joined[n - 1], delimiter))
+            --n;
+        if (n > 0 && joined[n - 1] == d)
+            return;
+    }
+    joined += d;
+}
+
 namespace {
 
 Result encodingOfMark(platform::ByteOrderMark mark, const std::string& path)

@@ -1,15 +1,19 @@
 #pragma once
 // What the readers of LAS data take as text: the encodings they read, the lines of ~A that hold
-// no values, and how the values of a data line are told apart. Every reader of ~A data (the
-// analysis, the sample reader, the listing loader, the log viewer, the checker) splits its lines
-// here, so that a file reads as the same samples whichever of them reads it.
+// no values, how the values of a data line are told apart and which of them are numbers. Every
+// reader of ~A data (the analysis, the sample reader, the listing loader, the log viewer, the
+// checker) splits its lines here, so that a file reads as the same samples whichever of them
+// reads it.
 //
 // Blanks separate the values, and so does a TAB, which many programs write between columns. A
 // file whose ~V declares DLM COMMA or DLM TAB separates them by that character instead: each one
 // ends a value, blanks around a value are no part of it, two in a row enclose an empty value, and
 // one at the end of a line ends the line's last value. A "#" line inside ~A is a comment.
 #include "core/Result.h"
+#include "platform/Numbers.h"
 
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -39,6 +43,13 @@ enum class DataDelimiter : char { Blanks = ' ', Comma = ',', Tab = '\t' };
 // True for a line of ~A that holds no value: empty, blanks and TABs only, or a comment.
 [[nodiscard]] bool isNoDataLine(std::string_view line);
 
+// True for a character that pads a value of a line whose values the delimiter separates: a blank,
+// and a TAB unless TAB is the delimiter.
+[[nodiscard]] constexpr bool isPadding(char c, DataDelimiter delimiter)
+{
+    return c == ' ' || (c == '\t' && delimiter != DataDelimiter::Tab);
+}
+
 // Takes the next value of a data line at `p`, which moves past it (and past its delimiter);
 // false, with `p` at `end`, when the line holds no more value. A value between two delimiters
 // may be empty.
@@ -56,7 +67,7 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
         return true;
     }
     const char d = static_cast<char>(delimiter);
-    const auto padding = [d](char c) { return c == ' ' || (c == '\t' && d != '\t'); };
+    const auto padding = [delimiter](char c) { return isPadding(c, delimiter); };
     while (p < end && padding(*p))
         ++p;
     if (p == end)
@@ -73,15 +84,31 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
     return true;
 }
 
+// A value of a data line as a number: true, with the number, only when the whole value is one
+// finite number. A value that is not wholly a number ("-", "ERR", "1.#IND", "NaN", "inf", "1e400",
+// "123,42", an empty one between two delimiters) is a missing sample: every reader of ~A data
+// reads it as NULL, never as the number its text may begin with. from_chars takes the common
+// case; anything it does not read as a whole finite number goes through the program's own number
+// rules, which decide.
+[[nodiscard]] inline bool readDataNumber(std::string_view field, double& value)
+{
+    const char* end = field.data() + field.size();
+    const auto [ptr, ec] = std::from_chars(field.data(), end, value);
+    if (ec == std::errc() && ptr == end && std::isfinite(value))
+        return true;
+    return platform::strictNumber(field, value);
+}
+
 // The number of values of a data line.
 [[nodiscard]] int countDataFields(std::string_view line, DataDelimiter delimiter);
 
-// What goes between two lines of one wrapped depth step when they are joined into one text, so
-// that the last value of one line and the first of the next stay two values.
-[[nodiscard]] constexpr char joiningCharacter(DataDelimiter delimiter)
-{
-    return static_cast<char>(delimiter);
-}
+// Readies the text of a wrapped depth step's lines joined so far for its next line: the delimiter
+// (a blank for values separated by blanks) goes between them, so that the last value of one line
+// and the first of the next stay two values, unless the text already ends in the delimiter
+// (padding after it aside). A delimiter at the end of a line ended that line's last value there;
+// it starts no empty value across the line break. The joined text then holds the values that its
+// lines hold each on its own, as countDataFields counts them.
+void joinNextStepLine(std::string& joined, DataDelimiter delimiter);
 
 // Done for a file the readers can take as text; Failed, saying what the file is, for a UTF-16
 // file (by its byte-order mark), which would otherwise read as a file without any section.

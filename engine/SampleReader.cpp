@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -49,8 +48,9 @@ public:
             std::fclose(m_file);
     }
 
-    // False with the reason in `error` when the file cannot be opened.
-    bool open(const std::string& path, std::string& error)
+    // False with the reason in `error` when the file cannot be opened. `dataStart` is the 1-based
+    // byte position where the data begin: an end-of-file marker ends no header line.
+    bool open(const std::string& path, std::int64_t dataStart, std::string& error)
     {
         errno = 0;
         m_file = std::fopen(path.c_str(), "rb");
@@ -63,6 +63,9 @@ public:
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
         m_size = ec ? 0 : static_cast<std::int64_t>(size);
+        m_textEnd = textEndBeforeMarker();
+        if (m_textEnd >= 0)
+            m_textEnd = std::max(m_textEnd, dataStart - 1);
         m_buf.resize(kBlockSize);
         return true;
     }
@@ -122,6 +125,41 @@ private:
         return true;
     }
 
+    // Where the text of the file ends when a DOS end-of-file marker (Ctrl-Z) follows its last line
+    // that holds anything else: at that line's end (or at the marker glued to it). Line ends,
+    // blank lines and more markers after it are no text either, whether or not a line end
+    // follows the marker. -1 when no marker stands there: the text runs to the end of the file.
+    // Only the bytes after the last such line are looked at, from the end of the file backwards.
+    std::int64_t textEndBeforeMarker()
+    {
+        constexpr std::int64_t kChunk = 4096;
+        char chunk[kChunk];
+        bool marker = false;
+        std::int64_t end = -1; // the first line end or marker after the last other character
+        for (std::int64_t at = m_size; at > 0;) {
+            const std::int64_t from = std::max<std::int64_t>(0, at - kChunk);
+            const auto n = static_cast<std::size_t>(at - from);
+            if (std::fseek(m_file, static_cast<long>(from), SEEK_SET) != 0 || std::fread(chunk, 1, n, m_file) != n) {
+                marker = false;
+                break;
+            }
+            bool text = false;
+            for (std::size_t i = n; i-- > 0 && !text;) {
+                const char c = chunk[i];
+                if (c == kEndOfFileMarker)
+                    marker = true;
+                if (c == kEndOfFileMarker || c == '\r' || c == '\n')
+                    end = from + static_cast<std::int64_t>(i);
+                else
+                    text = c != ' ' && c != '\t';
+            }
+            at = text ? 0 : from;
+        }
+        std::clearerr(m_file);
+        std::rewind(m_file);
+        return marker ? end : -1;
+    }
+
     bool refill()
     {
         if (m_begin > 0) {
@@ -132,11 +170,19 @@ private:
         }
         if (m_end == m_buf.size())
             m_buf.resize(m_buf.size() * 2); // one line longer than a block
-        const std::size_t want = m_buf.size() - m_end;
-        const std::size_t got = std::fread(m_buf.data() + m_end, 1, want, m_file);
+        std::size_t want = m_buf.size() - m_end;
+        bool last = false; // the text ends within this block
+        if (m_textEnd >= 0) {
+            const std::int64_t left = m_textEnd - (m_bufStart + static_cast<std::int64_t>(m_end));
+            if (left <= static_cast<std::int64_t>(want)) {
+                want = static_cast<std::size_t>(std::max<std::int64_t>(left, 0));
+                last = true;
+            }
+        }
+        const std::size_t got = want > 0 ? std::fread(m_buf.data() + m_end, 1, want, m_file) : 0;
         m_end += got;
         m_lf.valid = m_cr.valid = false;
-        if (got < want) {
+        if (got < want || last) {
             if (std::ferror(m_file)) {
                 m_error = std::generic_category().message(errno ? errno : EIO);
                 return false;
@@ -155,25 +201,12 @@ private:
     std::size_t m_end = 0;   // end of the bytes held
     std::int64_t m_bufStart = 0;
     std::int64_t m_size = 0;
+    std::int64_t m_textEnd = -1; // where an end-of-file marker ends the text; -1: at the end of the file
     std::int64_t m_line = 0;
     bool m_eof = false;
     Cache m_lf, m_cr;
     std::string m_error;
 };
-
-// Whole-field number reading. from_chars takes the common case; anything it does not read as a
-// whole finite number goes through the program's own rules, which decide.
-bool wholeNumber(std::string_view field, double& value)
-{
-    const char* end = field.data() + field.size();
-    const auto [ptr, ec] = std::from_chars(field.data(), end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
-}
-
-bool strictValue(std::string_view field, double& value)
-{
-    return wholeNumber(field, value) || platform::strictNumber(field, value);
-}
 
 std::string countText(long long n)
 {
@@ -280,7 +313,7 @@ private:
     double sample(std::string_view field)
     {
         double v = 0;
-        if (strictValue(field, v))
+        if (core::readDataNumber(field, v))
             return mapNull(v);
         if (m_report.notNumbers++ == 0) {
             m_report.firstNotNumber = std::string(field);
@@ -420,7 +453,7 @@ Result Reader::run()
     m_state.progressFraction = 0;
 
     std::string openError;
-    if (!m_lines.open(m_path, openError))
+    if (!m_lines.open(m_path, m_input.dataStartPos, openError))
         return fail("The input file " + m_name + " cannot be opened: " + openError + ".");
     if (Result r = skipHeader(); !r)
         return r;
@@ -542,7 +575,7 @@ bool Reader::gatherStep(Result& failure)
         // Separated fields never run together across lines; fixed columns are joined as they
         // stand, each line keeping its leading blanks.
         if (!fixed && !m_joined.empty())
-            m_joined += core::joiningCharacter(m_input.delimiter);
+            core::joinNextStepLine(m_joined, m_input.delimiter);
         const std::size_t begin = m_joined.size();
         m_joined.append(text);
         m_stepLines.push_back({begin, m_joined.size(), m_lines.lineNumber()});
@@ -582,7 +615,7 @@ Result Reader::directStep()
         const char* end = p + text.size();
         std::string_view first;
         nextField(p, end, first);
-        if (!strictValue(first, depth))
+        if (!core::readDataNumber(first, depth))
             return notANumber(first);
         const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_request.step);
         const bool onGrid = row >= 1 && row <= m_rowUpper;
@@ -632,7 +665,7 @@ Result Reader::averagingStep()
         std::string_view first;
         nextField(p, end, first);
         double depth = 0;
-        if (!strictValue(first, depth))
+        if (!core::readDataNumber(first, depth))
             return notANumber(first);
         const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_inStep);
         const bool onGrid = row >= 1 && row <= m_inRows;

@@ -96,9 +96,9 @@ inline constexpr double kBetweenRows = 0.01;
 
 // Reads the input described by its analysis record into `matrix`, channels
 // request.firstChannel..request.lastChannel. Done when the file was read to its end (a Ctrl-Z
-// after its last line ends it); Cancelled when the user cancelled (the rows filled so far stay);
-// Failed with the message, the file, its 1-based line and the raw text of the line where the read
-// could not go on. A sample that is not wholly a number is read as NULL and counted in `report`.
+// after its last data line ends it, with or without line ends after it); Cancelled when the user
+// cancelled (the rows filled so far stay); Failed with the message, the file, its 1-based line
+// and the raw text of the line where the read could not go on. A sample that is not wholly a number is read as NULL and counted in `report`.
 core::Result readFileIntoArray(const SampleReadServices& services, const core::FileInfoRec& input,
                                const SampleReadRequest& request, core::SampleMatrix& matrix,
                                SampleReadReport* report = nullptr);

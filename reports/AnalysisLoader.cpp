@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -26,44 +27,6 @@ std::string unusualUnitsText(const std::string& unit)
 }
 
 namespace {
-
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// The leading-number value of [b, e): blanks skipped, the longest numeric prefix, 0 when none.
-// The common plain decimal of at most 15 digits is read here: its digits and its power of ten
-// are exact doubles, so one division gives the correctly rounded value that from_chars gives;
-// anything else goes to the shared reader.
-double leadingValue(const char* b, const char* e)
-{
-    while (b < e && *b == ' ')
-        ++b;
-    const char* p = b;
-    const bool negative = p < e && *p == '-';
-    if (p < e && (*p == '-' || *p == '+'))
-        ++p;
-    std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = 0;
-    while (p < e && static_cast<unsigned>(*p - '0') < 10) {
-        digits = digits * 10 + static_cast<unsigned>(*p - '0');
-        ++count;
-        ++p;
-    }
-    if (p < e && *p == '.') {
-        ++p;
-        while (p < e && static_cast<unsigned>(*p - '0') < 10) {
-            digits = digits * 10 + static_cast<unsigned>(*p - '0');
-            ++count;
-            ++decimals;
-            ++p;
-        }
-    }
-    if (count > 0 && count <= 15 && (p == e || (*p != 'e' && *p != 'E'))) {
-        const double v = static_cast<double>(digits) / kPow10[decimals];
-        return negative ? -v : v;
-    }
-    return platform::leadingNumber(std::string_view(b, static_cast<std::size_t>(e - b)));
-}
 
 // One curve's running statistics and runs over the lines that passed the interval test.
 struct CurveRun {
@@ -302,6 +265,21 @@ std::size_t fixedColumnWidth(const core::DataWrap& wrap, int columns)
     return perValue == std::floor(perValue) && width > 0 ? width : 0;
 }
 
+// A sample as every reader of the data reads it: a value that is not wholly a number is missing,
+// the file's NULL here, never the number its text may begin with. A depth that is not wholly a
+// number is no depth (NaN), which lies in no interval.
+double sampleValue(std::string_view field, const DataPass& pass)
+{
+    double v = 0;
+    return core::readDataNumber(field, v) ? v : static_cast<double>(pass.nullValue);
+}
+
+double depthValue(std::string_view field)
+{
+    double v = 0;
+    return core::readDataNumber(field, v) ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
 // The values of a data line as the file separates them into values[1..columns] (field 1 is the
 // depth); returns how many the line holds, which may be more than `columns`.
 int splitValues(std::string_view line, const DataPass& pass, std::vector<double>& values)
@@ -311,7 +289,7 @@ int splitValues(std::string_view line, const DataPass& pass, std::vector<double>
     std::string_view field;
     for (const char* p = line.data(); core::nextDataField(p, lineEnd, pass.delimiter, field);)
         if (++count <= pass.columns)
-            values[static_cast<std::size_t>(count)] = leadingValue(field.data(), field.data() + field.size());
+            values[static_cast<std::size_t>(count)] = count == 1 ? depthValue(field) : sampleValue(field, pass);
     return count;
 }
 
@@ -320,13 +298,10 @@ int splitValues(std::string_view line, const DataPass& pass, std::vector<double>
 void completeShortLine(std::string_view line, int count, const DataPass& pass, std::vector<double>& values)
 {
     if (count != pass.columns && pass.width > 0) {
-        const char* lineBegin = line.data();
         for (int j = 2; j <= pass.columns; ++j) {
             const std::size_t start = static_cast<std::size_t>(j - 1) * pass.width;
             values[static_cast<std::size_t>(j)] =
-                start < line.size()
-                    ? leadingValue(lineBegin + start, lineBegin + std::min(line.size(), start + pass.width))
-                    : 0.0;
+                start < line.size() ? sampleValue(platform::trimBlanks(line.substr(start, pass.width)), pass) : 0.0;
         }
     } else {
         for (int j = count + 1; j <= pass.columns; ++j)

@@ -121,8 +121,8 @@ Result rewrapLas(const std::string& source, const std::string& target)
             if (!put(wrapItem ? unwrappedLine(line.text) : std::string(line.text)) || !put("\r\n"))
                 return false;
         }
-        // The data: the lines of one step joined by the file's delimiter (a blank without one);
-        // comment lines hold no values.
+        // The data: the lines of one step joined by the file's delimiter (a blank without one),
+        // holding the values its lines hold each on its own; comment lines hold no values.
         std::string step;
         int values = 0;
         std::int64_t stepLine = 0;
@@ -134,7 +134,7 @@ Result rewrapLas(const std::string& source, const std::string& target)
                 step.clear();
                 stepLine = in.lineNumber();
             } else {
-                step += core::joiningCharacter(delimiter);
+                core::joinNextStepLine(step, delimiter);
             }
             step.append(platform::trimRightBlanks(data));
             values += core::countDataFields(data, delimiter);

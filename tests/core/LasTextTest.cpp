@@ -56,6 +56,43 @@ TEST(LasText, DataLinesSplitAtBlanksAndTabsOrAtTheDeclaredDelimiter)
     }
 }
 
+// The lines of a wrapped step joined into one text hold the values the lines hold each on its own,
+// in order: a delimiter at the end of a line ends its last value and starts no empty one.
+TEST(LasText, JoinedStepLinesHoldTheValuesOfEachLine)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        DataDelimiter delimiter;
+        Fields fields;
+    } cases[] = {
+        {"blanks", {"1500.0", "  45.2 9.8  ", "7"}, DataDelimiter::Blanks, {"1500.0", "45.2", "9.8", "7"}},
+        {"commas", {"1500.0", "45.2,9.8"}, DataDelimiter::Comma, {"1500.0", "45.2", "9.8"}},
+        {"a comma last", {"1500.0,", "45.2,9.8,", "7"}, DataDelimiter::Comma, {"1500.0", "45.2", "9.8", "7"}},
+        {"a comma and padding last", {"1500.0 ,\t ", "45.2"}, DataDelimiter::Comma, {"1500.0", "45.2"}},
+        {"an empty value stays", {"1500.0,,", ",9.8"}, DataDelimiter::Comma, {"1500.0", "", "", "9.8"}},
+        {"a comma alone", {"1500.0", ",", "9.8"}, DataDelimiter::Comma, {"1500.0", "", "9.8"}},
+        {"a TAB last", {"1500.0\t", "45.2\t9.8\t", "7"}, DataDelimiter::Tab, {"1500.0", "45.2", "9.8", "7"}},
+        {"a TAB and a blank last", {"1500.0\t ", "45.2"}, DataDelimiter::Tab, {"1500.0", "45.2"}},
+        {"a TAB first", {"1500.0", "\t9.8"}, DataDelimiter::Tab, {"1500.0", "", "9.8"}},
+        {"a TAB is no comma", {"1500.0\t", "45.2"}, DataDelimiter::Comma, {"1500.0", "45.2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string joined;
+        Fields eachLine;
+        for (const std::string& line : c.lines) {
+            if (!joined.empty())
+                joinNextStepLine(joined, c.delimiter);
+            joined += line;
+            const Fields fields = fieldsOf(line, c.delimiter);
+            eachLine.insert(eachLine.end(), fields.begin(), fields.end());
+        }
+        EXPECT_EQ(eachLine, c.fields);
+        EXPECT_EQ(fieldsOf(joined, c.delimiter), c.fields) << joined;
+    }
+}
+
 TEST(LasText, TheDlmItemNamesTheDelimiter)
 {
     const struct {

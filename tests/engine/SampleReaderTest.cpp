@@ -467,17 +467,55 @@ TEST_F(SampleReaderTest, SamplesThatAreNotNumbersAreReadAsNullAndCounted)
     }
 }
 
-// A DOS end-of-file marker after the last line ends the file: it is no depth step, and the file's
-// last depth is that of its last line.
+// A DOS end-of-file marker (Ctrl-Z) after the last data line ends the file wherever it stands:
+// on a line of its own, glued to the last line, with or without line ends and blank lines around
+// it. It is no depth step, and the file's last depth is that of its last line.
 TEST_F(SampleReaderTest, AnEndOfFileMarkerAfterTheLastLineEndsTheData)
 {
     const std::vector<std::string> curves{"GR.GAPI"};
-    for (const std::string& tail : {std::string("\x1a"), std::string("\x1a\x1a")}) {
-        SCOPED_TRACE(tail.size());
+    // Each tail follows the last data line, whose line end is the tail's business.
+    const std::vector<std::string> tails{"\r\n\x1a", "\r\n\x1a\x1a",     "\r\n\x1a\r\n",   "\n\x1a\n",
+                                         "\r\x1a\r", "\r\n\r\n\x1a\r\n", "\r\n \x1a \r\n", "\x1a",
+                                         "\x1a\r\n", "  \x1a\r\n"};
+    const struct {
+        const char* name;
+        std::vector<std::string> data;
+        const char* wrap;
+    } layouts[] = {{"one line a step", {"100.0 1", "101.0 2", "102.0 3"}, "NO"},
+                   {"wrapped", {"100.0", "1", "101.0", "2", "102.0", "3"}, "YES"}};
+    int n = 0;
+    for (const auto& layout : layouts) {
+        for (const std::string& tail : tails) {
+            SCOPED_TRACE(layout.name + std::string(", tail ") + testing::PrintToString(tail));
+            std::string text = lasText("100.0", "102.0", "1.0", "-999.25", curves, layout.data, layout.wrap);
+            text.resize(text.size() - 2);
+            const core::FileInfoRec rec = load("marker" + std::to_string(++n) + ".las", text + tail);
+            EXPECT_DOUBLE_EQ(rec.lastDataDepth, 102);
+            SampleReadReport report;
+            matrix.redim(0, 3, N);
+            SampleReadRequest rq;
+            rq.lastChannel = 0;
+            rq.strt = 100;
+            rq.stop = 102;
+            rq.step = 1;
+            const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
+            EXPECT_TRUE(r.ok()) << r.describe();
+            EXPECT_EQ(rows(0), (std::vector<double>{1, 2, 3}));
+            EXPECT_EQ(report.steps, 3);
+            EXPECT_EQ(report.notNumbers, 0);
+        }
+    }
+}
+
+// A marker right after the ~A line leaves the data empty; the header before it stays whole.
+TEST_F(SampleReaderTest, AnEndOfFileMarkerRightAfterTheDataTitleLeavesNoStep)
+{
+    const std::vector<std::string> curves{"GR.GAPI"};
+    const std::string good = lasText("100.0", "102.0", "1.0", "-999.25", curves, {"100.0 1", "101.0 2"});
+    for (const std::string& tail : {std::string("\x1a"), std::string("\x1a\r\n"), std::string("\r\n\x1a\r\n")}) {
+        SCOPED_TRACE(testing::PrintToString(tail));
         const core::FileInfoRec rec =
-            load("marker" + std::to_string(tail.size()) + ".las",
-                 lasText("100.0", "102.0", "1.0", "-999.25", curves, {"100.0 1", "101.0 2", "102.0 3"}) + tail);
-        EXPECT_DOUBLE_EQ(rec.lastDataDepth, 102);
+            loadThenChange("title.las", good, lasText("100.0", "102.0", "1.0", "-999.25", curves, {}) + tail);
         SampleReadReport report;
         matrix.redim(0, 3, N);
         SampleReadRequest rq;
@@ -486,11 +524,34 @@ TEST_F(SampleReaderTest, AnEndOfFileMarkerAfterTheLastLineEndsTheData)
         rq.stop = 102;
         rq.step = 1;
         const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
-        ASSERT_TRUE(r.ok()) << r.describe();
-        EXPECT_EQ(rows(0), (std::vector<double>{1, 2, 3}));
-        EXPECT_EQ(report.steps, 3);
-        EXPECT_EQ(report.notNumbers, 0);
+        EXPECT_TRUE(r.ok()) << r.describe();
+        EXPECT_EQ(report.steps, 0);
+        EXPECT_EQ(rows(0), (std::vector<double>{N, N, N}));
     }
+}
+
+// The marker's line may end exactly where the reader's first block of the file ends, with the
+// line ends after it in the next block.
+TEST_F(SampleReaderTest, AnEndOfFileMarkerAtTheEndOfABlockEndsTheData)
+{
+    constexpr std::size_t kBlock = std::size_t(1) << 20;
+    std::vector<std::string> data;
+    for (int i = 0; i < 40000; ++i)
+        data.push_back(std::to_string(1000 + i) + ".0 " + std::to_string(i % 97));
+    const std::string marker = "\x1a\r\n";
+    const std::size_t size = lasText("1000.0", "40999.0", "1.0", "-999.25", {"GR.GAPI"}, data).size() + marker.size();
+    ASSERT_LT(size, kBlock);
+    // Blanks between the values of a line in the middle fill the file up to the block's end.
+    data[20000].insert(data[20000].find(' '), kBlock - size, ' ');
+    std::string text = lasText("1000.0", "40999.0", "1.0", "-999.25", {"GR.GAPI"}, data) + marker;
+    ASSERT_EQ(text.size(), kBlock);
+    text += "\r\n\r\n";
+    const core::FileInfoRec rec = load("block.las", text);
+    EXPECT_DOUBLE_EQ(rec.lastDataDepth, 40999);
+    const core::Result r = read(rec, 1000.0, 40999.0, 1.0, 0, 0, 1);
+    ASSERT_TRUE(r.ok()) << r.describe();
+    EXPECT_EQ(rows(0).back(), 39999 % 97);
+    EXPECT_EQ(rows(0)[20000], 20000 % 97);
 }
 
 // What the read tells besides the samples: the steps on the new grid, the first and furthest depth,
@@ -579,6 +640,58 @@ TEST_F(SampleReaderTest, ValuesAreSeparatedAsTheFileDeclaresAndCommentsHoldNone)
     EXPECT_EQ(report.notNumbers, 1);
     EXPECT_EQ(report.firstNotNumber, "");
     EXPECT_EQ(report.firstNotNumberLine, dataLine(curves.size(), 1) + 1);
+}
+
+// A delimiter at the end of a line of a wrapped step ends that line's last value: it starts no
+// empty value across the line break. The step then holds the values its lines hold each on its
+// own, as an unwrapped line ending in its delimiter does; a value left empty between two
+// delimiters on one line stays a value, read as NULL.
+TEST_F(SampleReaderTest, AWrappedLineEndingInItsDelimiterAddsNoValue)
+{
+    const auto withDlm = [](std::string text, const std::string& dlm) {
+        text.insert(text.find("~Well Information"), " DLM .   " + dlm + " : DELIMITING CHARACTER\r\n");
+        return text;
+    };
+    const std::vector<std::string> curves{"GR.GAPI", "DT.US/F"};
+    const struct {
+        const char* dlm;
+        std::vector<std::string> data;
+    } cases[] = {
+        {"COMMA", {"100.0,", "10.0,300,", "100.5 , ", ",310 ,", "101.0", "12.0,-999.25"}},
+        {"TAB", {"100.0\t", "10.0\t300\t", "100.5 \t ", "\t310\t", "101.0", "12.0\t-999.25"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dlm);
+        const core::FileInfoRec rec =
+            load(std::string("ends-") + c.dlm + ".las",
+                 withDlm(lasText("100.0", "101.0", "0.5", "-999.25", curves, c.data, "YES"), c.dlm));
+        ASSERT_EQ(rec.linesPerStep, 2);
+        for (const double step : {0.5, 1.0}) {
+            SCOPED_TRACE(step);
+            SampleReadReport report;
+            const auto rowUpper = static_cast<int>(std::llround(1.0 / step)) + 1;
+            matrix.redim(1, rowUpper, N);
+            SampleReadRequest rq;
+            rq.firstChannel = 0;
+            rq.lastChannel = 1;
+            rq.strt = 100;
+            rq.stop = 101;
+            rq.step = step;
+            const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
+            ASSERT_TRUE(r.ok()) << r.describe();
+            EXPECT_EQ(report.steps, 3);
+            EXPECT_EQ(report.notNumbers, 1);
+            EXPECT_EQ(report.firstNotNumber, "");
+            EXPECT_EQ(report.firstNotNumberLine, dataLine(curves.size(), 3) + 1) << "the DLM line comes first";
+            if (step == 0.5) {
+                EXPECT_EQ(rows(0), (std::vector<double>{10, N, 12}));
+                EXPECT_EQ(rows(1), (std::vector<double>{300, 310, N}));
+            } else {
+                EXPECT_EQ(rows(0), (std::vector<double>{10, 12}));
+                EXPECT_EQ(rows(1), (std::vector<double>{300, 310}));
+            }
+        }
+    }
 }
 
 TEST_F(SampleReaderTest, UndeterminedWrapIsAnErrorNotALoop)

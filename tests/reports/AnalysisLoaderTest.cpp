@@ -126,6 +126,66 @@ TEST_F(LoaderFixture, StatisticsOfOneCurve)
     }
 }
 
+// A sample that is not wholly a number is missing, as the combine reads it: it is no sample of the
+// statistics and breaks its curve's run like a NULL, never the number its text may begin with.
+// A line whose depth is not wholly a number lies in no interval.
+TEST_F(LoaderFixture, ValuesThatAreNotWhollyNumbersAreMissing)
+{
+    const std::vector<std::string> notNumbers{"-",   "--",    "(null)",   "ERR",    "1.#IND", "NaN",
+                                              "inf", "1e400", "12:00:00", "123,42", "+-1",    "0x10"};
+    const struct {
+        const char* name;
+        const char* dlm; // "" for blank-separated values
+        char separator;
+    } cases[] = {{"blanks", "", ' '}, {"commas", "COMMA", ','}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LasShape shape;
+        shape.curves = {{"GR", "GAPI"}, {"DT", "US/F"}};
+        shape.stop = "1007.0";
+        const std::string s(1, c.separator);
+        shape.data = {"1000.0" + s + "10.0" + s + "1"};
+        for (const std::string& text : notNumbers) {
+            if (c.separator == ',' && text == "123,42")
+                continue; // two values there
+            shape.data.push_back("1000.5" + s + text + s + "2");
+        }
+        shape.data.push_back("1001.0" + s + "30.0" + s + "3");
+        shape.data.push_back("1001.5x" + s + "99.0" + s + "99"); // its depth is no number
+        shape.data.push_back("1007.0" + s + "20.0" + s + "4");
+        std::string text = buildLas(shape);
+        if (*c.dlm)
+            text.insert(text.find("~WELL"), std::string(" DLM .   ") + c.dlm + " : DELIMITING CHARACTER\r\n");
+        const std::string path = dir.file(std::string(c.name) + ".las");
+        writeFile(path, text);
+        const Analysis a = analyse(path);
+        ASSERT_EQ(a.columns, 3);
+        EXPECT_EQ(a.stats(statRow::count, 2), 3);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::minimum, 2), 10.0);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::maximum, 2), 30.0);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::average, 2), 20.0);
+        EXPECT_EQ(a.curves(curveField::runs, 2), "1000.0  - 1000.5   /1001.0  - 1007.0");
+        EXPECT_DOUBLE_EQ(a.stats(statRow::maximum, 3), 4.0);
+        EXPECT_EQ(a.stats(statRow::count, 3), static_cast<double>(shape.data.size() - 1));
+    }
+
+    // Values that run together are read in their fixed columns of nine characters, by the same rule.
+    LasShape fixed;
+    fixed.curves = {{"GR", "GAPI"}, {"SP", "MV"}};
+    for (int i = 0; i <= 20; ++i) {
+        const std::string depth = fixedText(1000.0 + 0.5 * i);
+        fixed.data.push_back(std::string(9 - depth.size(), ' ') + depth + "  47.0000" +
+                             (i == 10 ? "-12.50ERR" : "  12.5000"));
+    }
+    ASSERT_EQ(fixed.data[10], "1005.0000  47.0000-12.50ERR");
+    const Analysis a = analyse(write(fixed, "fixed.las"));
+    ASSERT_EQ(a.columns, 3);
+    EXPECT_EQ(a.stats(statRow::count, 2), 21);
+    EXPECT_EQ(a.stats(statRow::count, 3), 20);
+    EXPECT_DOUBLE_EQ(a.stats(statRow::minimum, 3), 12.5);
+    EXPECT_EQ(a.curves(curveField::runs, 3), "1000.0  - 1005.0   /1005.5  - 1010.0");
+}
+
 TEST_F(LoaderFixture, TopIntervals)
 {
     LasShape shape;
@@ -299,6 +359,31 @@ TEST_F(LoaderFixture, WrappedFileIsReadThroughAOneLineCopyOfItsOwn)
     // The file itself is untouched and its copy is gone.
     EXPECT_EQ(readFile(wrappedPath), before);
     EXPECT_EQ(temp.entryCount(), 0);
+}
+
+// A wrapped file whose lines end in their delimiter reads as the same samples as its one-line form.
+TEST_F(LoaderFixture, AWrappedFileWhoseLinesEndInTheDelimiterReadsLikeItsOneLineForm)
+{
+    const auto withDlm = [](const LasShape& shape, const char* dlm) {
+        std::string text = buildLas(shape);
+        text.insert(text.find("~WELL"), std::string(" DLM .   ") + dlm + " : DELIMITING CHARACTER\r\n");
+        return text;
+    };
+    LasShape plain;
+    plain.stop = "1001.0";
+    plain.curves = {{"GR", "GAPI"}, {"CALI", "MM"}};
+    plain.data = {"1000.0,10.0,200.0", "1000.5,,210.0", "1001.0,12.0,-999.25"};
+    LasShape wrapped = plain;
+    wrapped.wrap = "YES";
+    wrapped.data = {"1000.0,", "10.0,200.0,", "1000.5, ", ",210.0 ,", "1001.0,", "12.0,-999.25"};
+    writeFile(dir.file("plain.las"), withDlm(plain, "COMMA"));
+    writeFile(dir.file("wrapped.las"), withDlm(wrapped, "COMMA"));
+    const Analysis fromPlain = analyse(dir.file("plain.las"));
+    const Analysis fromWrapped = analyse(dir.file("wrapped.las"));
+    ASSERT_EQ(fromWrapped.columns, 3);
+    EXPECT_EQ(fromWrapped.curves, fromPlain.curves);
+    EXPECT_EQ(fromWrapped.stats, fromPlain.stats);
+    EXPECT_DOUBLE_EQ(fromWrapped.stats(statRow::maximum, 3), 210.0);
 }
 
 TEST_F(LoaderFixture, ValuesRunTogetherAreReadInFixedColumns)

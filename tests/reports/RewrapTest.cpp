@@ -1,6 +1,7 @@
 #include "reports/Rewrap.h"
 
 #include "core/HeaderLines.h"
+#include "core/LasText.h"
 #include "reports/LasBuilder.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,48 @@ TEST(Rewrap, OneLinePerDepthStepAndWrapNo)
     std::string status;
     std::string unit;
     EXPECT_EQ(core::getHeaderItem(target, "WRAP", "V", status, unit), "NO");
+}
+
+// A delimiter at the end of a wrapped line ends its last value; joined on one line, the step holds
+// the values its lines hold each on its own, and no empty one where a line broke.
+TEST(Rewrap, ALineEndingInItsDelimiterJoinsWithoutAnEmptyValue)
+{
+    ScratchDir dir;
+    const struct {
+        const char* dlm;
+        core::DataDelimiter delimiter;
+        std::vector<std::string> data;
+        const char* copy;
+    } cases[] = {
+        {"COMMA",
+         core::DataDelimiter::Comma,
+         {"1000.0,", "12.5,-999.25,", "216.0", "1000.5 , ", ",-30.1 ,", "217.25,"},
+         "1000.0,12.5,-999.25,216.0\r\n1000.5 ,,-30.1 ,217.25,\r\n"},
+        {"TAB",
+         core::DataDelimiter::Tab,
+         {"1000.0\t", "12.5\t-999.25\t", "216.0", "1000.5 \t ", "\t-30.1\t", "217.25\t"},
+         "1000.0\t12.5\t-999.25\t216.0\r\n1000.5 \t\t-30.1\t217.25\t\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dlm);
+        LasShape shape;
+        shape.wrap = "YES";
+        shape.curves = {{"GR", "GAPI"}, {"SP", "MV"}, {"CALI", "MM"}};
+        shape.data = c.data;
+        std::string text = buildLas(shape);
+        text.insert(text.find("~WELL"), std::string(" DLM .   ") + c.dlm + " : DELIMITING CHARACTER\r\n");
+        const std::string source = dir.file(std::string("wrapped-") + c.dlm + ".las");
+        writeFile(source, text);
+        const std::string target = dir.file(std::string("copy-") + c.dlm + ".l~s");
+        const platform::Result r = rewrapLas(source, target);
+        ASSERT_TRUE(r.ok()) << r.describe();
+        const std::string copy = readFile(target);
+        const std::size_t data = copy.find("\r\n", copy.find("~A")) + 2;
+        EXPECT_EQ(copy.substr(data), c.copy);
+        std::size_t at = data;
+        for (std::size_t end; (end = copy.find("\r\n", at)) != std::string::npos; at = end + 2)
+            EXPECT_EQ(core::countDataFields(std::string_view(copy).substr(at, end - at), c.delimiter), 4);
+    }
 }
 
 TEST(Rewrap, RefusesWhatItCannotDoWhole)
