@@ -169,6 +169,9 @@ WrapKind detectDataWrap(LineReader& in, const std::string& path, DataWrap& wrap,
     while (in.next(line)) {
         if (isNoDataLine(line.text))
             continue;
+        // A Ctrl-Z on a line of its own ends the data; the line before it ended whole.
+        if (isEndMarkerLine(line.text))
+            break;
         if (static_cast<int>(samples.size()) >= sampleLimit && !(byCurves && firstStepValues < curves))
             break;
         samples.push_back({countDataFields(line.text, delimiter), static_cast<std::int64_t>(line.text.size()),

@@ -48,6 +48,12 @@ bool isNoDataLine(std::string_view line)
     return i == line.size() || line[i] == '#';
 }
 
+bool isEndMarkerLine(std::string_view line)
+{
+    const std::size_t marker = line.find('\x1a');
+    return marker != std::string_view::npos && line.find_first_not_of(" \t\x1a") == std::string_view::npos;
+}
+
 int countDataFields(std::string_view line, DataDelimiter delimiter)
 {
     const char* p = line.data();

@@ -42,6 +42,9 @@ enum class DataDelimiter : char { Blanks = ' ', Comma = ',', Tab = '\t' };
 [[nodiscard]] bool isCommentLine(std::string_view line);
 // True for a line of ~A that holds no value: empty, blanks and TABs only, or a comment.
 [[nodiscard]] bool isNoDataLine(std::string_view line);
+// True for a line that holds DOS end-of-file markers (Ctrl-Z) and nothing else but blanks: the
+// data end before it.
+[[nodiscard]] bool isEndMarkerLine(std::string_view line);
 
 // True for a character that pads a value of a line whose values the delimiter separates: a blank,
 // and a TAB unless TAB is the delimiter.

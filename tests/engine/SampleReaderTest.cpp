@@ -474,9 +474,9 @@ TEST_F(SampleReaderTest, AnEndOfFileMarkerAfterTheLastLineEndsTheData)
 {
     const std::vector<std::string> curves{"GR.GAPI"};
     // Each tail follows the last data line, whose line end is the tail's business.
-    const std::vector<std::string> tails{"\r\n\x1a", "\r\n\x1a\x1a",     "\r\n\x1a\r\n",   "\n\x1a\n",
-                                         "\r\x1a\r", "\r\n\r\n\x1a\r\n", "\r\n \x1a \r\n", "\x1a",
-                                         "\x1a\r\n", "  \x1a\r\n"};
+    const std::vector<std::string> tails{"\r\n\x1a", "\r\n\x1a\x1a",     "\r\n\x1a\r\n",     "\n\x1a\n",
+                                         "\r\x1a\r", "\r\n\r\n\x1a\r\n", "\r\n \x1a \r\n",   "\x1a",
+                                         "\x1a\r\n", "  \x1a\r\n",       "\r\n\x1a\r\n\r\n", "\r\n\x1a\r\n\x1a"};
     const struct {
         const char* name;
         std::vector<std::string> data;
