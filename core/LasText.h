@@ -14,6 +14,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -95,7 +96,29 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
 // rules, which decide.
 [[nodiscard]] inline bool readDataNumber(std::string_view field, double& value)
 {
-    const char* end = field.data() + field.size();
+    // Most samples are plain decimals of at most 15 digits ("-999.25", "2450.1234"): their digits
+    // and their power of ten are exact doubles, so one division gives the correctly rounded value
+    // that from_chars gives, at a fraction of its cost.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = field.data();
+    const char* end = p + field.size();
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++count)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (p < end && *p == '.')
+        for (++p; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++count, ++decimals)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (p == end && count > 0 && count <= 15) {
+        const double v = static_cast<double>(digits) / kPow10[decimals];
+        value = negative ? -v : v;
+        return true;
+    }
     const auto [ptr, ec] = std::from_chars(field.data(), end, value);
     if (ec == std::errc() && ptr == end && std::isfinite(value))
         return true;

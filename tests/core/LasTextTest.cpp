@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -155,6 +158,47 @@ TEST(LasText, Utf16TextIsToldAsWhatItIs)
                                  "), not the 8-bit text of a LAS file. Save it as ANSI or UTF-8 text and open it "
                                  "again.");
         EXPECT_EQ(r.file, path);
+    }
+}
+
+// A sample is a number only when the whole value is one; the plain decimals most samples are
+// read to the same double that from_chars gives, the last bit included.
+TEST(LasText, ASampleIsANumberOnlyWhenItIsWhollyOneAndReadsAsFromCharsReadsIt)
+{
+    for (const char* text : {"0",
+                             "-0",
+                             "7",
+                             "-999.25",
+                             "2450.1234",
+                             "0.083333",
+                             "-0.5",
+                             ".5",
+                             "-.5",
+                             "1.",
+                             "123456789012345",
+                             "1234567.12345678",
+                             "0.1",
+                             "0.2",
+                             "0.3",
+                             "1e5",
+                             "-1.5E-3",
+                             "1234567890123456789",
+                             "9007199254740993",
+                             "0.000000000000000000001"}) {
+        SCOPED_TRACE(text);
+        const std::string_view field(text);
+        double expected = 0;
+        const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), expected);
+        ASSERT_TRUE(ec == std::errc() && end == field.data() + field.size());
+        double value = 1;
+        ASSERT_TRUE(readDataNumber(field, value));
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " " << expected;
+    }
+    for (const char* text : {"", "-", "--", ".", "-.", "ERR", "(null)", "1.#IND", "NaN", "inf", "-inf", "1e400",
+                             "12:00:00", "123,42", "1.2.3", "5x", "0x10"}) {
+        SCOPED_TRACE(text);
+        double value = 0;
+        EXPECT_FALSE(readDataNumber(text, value));
     }
 }
 
