@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
-#include <cstring>
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -192,7 +193,8 @@ TEST(LasText, ASampleIsANumberOnlyWhenItIsWhollyOneAndReadsAsFromCharsReadsIt)
         ASSERT_TRUE(ec == std::errc() && end == field.data() + field.size());
         double value = 1;
         ASSERT_TRUE(readDataNumber(field, value));
-        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " " << expected;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+            << value << " " << expected;
     }
     for (const char* text : {"", "-", "--", ".", "-.", "ERR", "(null)", "1.#IND", "NaN", "inf", "-inf", "1e400",
                              "12:00:00", "123,42", "1.2.3", "5x", "0x10"}) {
