@@ -261,6 +261,16 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
                             std::to_string(report.firstMergedLine) + ", at " + shortNumber(report.firstMergedDepth) +
                             unitText + ".");
 
+    // Data that follow their STEP but from another start than the new rows: each sample went to
+    // the nearest row, that far from its own depth.
+    if (report.offRows != 0 && !stepNoted) {
+        const std::string runUnit = s.runDepthUnit.empty() ? std::string() : " " + s.runDepthUnit;
+        run.notes.push_back("The depth steps of " + name + " lie " + shortNumber(std::fabs(report.offRows)) + runUnit +
+                            " off the rows of the new file, from its first depth " + shortNumber(report.firstDepth) +
+                            unitText + " on the row of " + shortNumber(report.firstRowDepth) + runUnit +
+                            ": each sample went to the nearest row, not to its own depth.");
+    }
+
     // Steps off the rows of a STEP the data follow as a whole; where they do not, the note above
     // has said what it means for every step.
     if (report.crowded > 0 && !stepNoted)

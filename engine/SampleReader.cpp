@@ -347,6 +347,10 @@ private:
             if (!m_havePhase) {
                 m_phase = offset;
                 m_havePhase = true;
+                if (std::fabs(offset) > gridStep * kBetweenRows) {
+                    m_report.offRows = offset;
+                    m_report.firstRowDepth = depth / m_depthFactor - offset;
+                }
             } else if (std::fabs(offset - m_phase) > gridStep * kBetweenRows && m_report.moved++ == 0) {
                 m_report.firstMovedLine = m_stepLines.front().line;
                 m_report.firstMovedDepth = depth;

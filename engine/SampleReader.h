@@ -88,6 +88,11 @@ struct SampleReadReport {
     long long moved = 0;
     std::int64_t firstMovedLine = 0;
     double firstMovedDepth = 0;
+    // ...and how far the first of those steps lies from its row, in the grid's unit (0 when on it
+    // or not measured): where all lie that far off, every sample went to a row that is not its
+    // depth.
+    double offRows = 0;
+    double firstRowDepth = 0; // the depth of the first step's row, in the grid's unit
 };
 
 // How far from its row, as a part of the step, a depth lies "between the rows": the last

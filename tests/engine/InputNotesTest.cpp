@@ -200,8 +200,14 @@ TEST_F(InputNotes, StepsOffTheSpacingOfTheirStepAreToldWithTheFirst)
          {1, 2, 3, 4, 5},
          {"1 depth step of moved.las lies between the rows of its STEP and went to the nearest row of the new file; "
           "the first is on line 15, at 101.2 M."}},
-        // Depths that all lie the same way off the new rows keep their spacing: nothing to tell.
-        {"another-start", {"100.1 1", "100.6 2", "101.1 3", "101.6 4", "102.1 5"}, {1, 2, 3, 4, 5}, {}},
+        // Depths that all lie the same way off the new rows keep their spacing, and are told once
+        // as lying off the rows, every sample at a row that is not its depth.
+        {"another-start",
+         {"100.1 1", "100.6 2", "101.1 3", "101.6 4", "102.1 5"},
+         {1, 2, 3, 4, 5},
+         {"The depth steps of another-start.las lie 0.1 M off the rows of the new file, from its first depth 100.1 M "
+          "on the row of 100 M: each sample went to the nearest row, not to its own depth."}},
+        {"on-the-rows", {"100.0 1", "100.5 2", "101.0 3", "101.5 4", "102.0 5"}, {1, 2, 3, 4, 5}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
