@@ -273,21 +273,19 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
 
     // Steps off the rows of a STEP the data follow as a whole; where they do not, the note above
     // has said what it means for every step.
+    const auto stepsToldWithTheFirst = [&](long long count, const char* what, std::int64_t line, double depth) {
+        run.notes.push_back(numberOf(count, "depth step", "depth steps") + " of " + name +
+                            (count == 1 ? " lies " : " lie ") + what + "; the first is on line " +
+                            std::to_string(line) + ", at " + shortNumber(depth) + unitText + ".");
+    };
     if (report.crowded > 0 && !stepNoted)
-        run.notes.push_back(numberOf(report.crowded, "depth step", "depth steps") + " of " + name +
-                            (report.crowded == 1 ? " lies" : " lie") +
-                            " closer to the step before than its STEP and shared that step's row of the new file "
-                            "(the last one stays); the first is on line " +
-                            std::to_string(report.firstCrowdedLine) + ", at " + shortNumber(report.firstCrowdedDepth) +
-                            unitText + ".");
-
+        stepsToldWithTheFirst(report.crowded,
+                              "closer to the step before than its STEP and shared that step's row of the new file "
+                              "(the last one stays)",
+                              report.firstCrowdedLine, report.firstCrowdedDepth);
     if (report.moved > 0 && !stepNoted)
-        run.notes.push_back(numberOf(report.moved, "depth step", "depth steps") + " of " + name +
-                            (report.moved == 1 ? " lies" : " lie") +
-                            " between the rows of its STEP and went to the nearest row of the new file; the first "
-                            "is on line " +
-                            std::to_string(report.firstMovedLine) + ", at " + shortNumber(report.firstMovedDepth) +
-                            unitText + ".");
+        stepsToldWithTheFirst(report.moved, "between the rows of its STEP and went to the nearest row of the new file",
+                              report.firstMovedLine, report.firstMovedDepth);
     return Result::done();
 }
 

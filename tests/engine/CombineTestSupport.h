@@ -184,10 +184,10 @@ inline std::vector<std::string> fileLines(const std::string& path)
     return lines;
 }
 
-// The depth field of every data line of the file, in file order.
-inline std::vector<double> writtenDepths(const std::string& path)
+// Field `n` (1 = the depth) of every data line of the file, in file order.
+inline std::vector<double> writtenField(const std::string& path, int n)
 {
-    std::vector<double> depths;
+    std::vector<double> values;
     bool data = false;
     for (const std::string& line : fileLines(path)) {
         if (!line.empty() && line[0] == '~') {
@@ -195,9 +195,15 @@ inline std::vector<double> writtenDepths(const std::string& path)
             continue;
         }
         if (data && !platform::trimBlanks(line).empty())
-            depths.push_back(platform::leadingNumber(line));
+            values.push_back(platform::leadingNumber(platform::Fields(platform::trimBlanks(line), " ").field(n)));
     }
-    return depths;
+    return values;
+}
+
+// The depth field of every data line of the file, in file order.
+inline std::vector<double> writtenDepths(const std::string& path)
+{
+    return writtenField(path, 1);
 }
 
 // Field `n` (1 = the depth) of the data line for `depth`.

@@ -96,22 +96,6 @@ TEST_F(DepthUnits, AWellInTenthsOfAnInchAloneKeepsItsUnit)
     EXPECT_EQ(writtenDepths(out), (std::vector<double>{396000, 396400, 396800, 397200, 397600}));
 }
 
-// Field `n` (1 = the depth) of every data line, in file order.
-std::vector<double> writtenField(const std::string& path, int n)
-{
-    std::vector<double> values;
-    bool data = false;
-    for (const std::string& line : fileLines(path)) {
-        if (!line.empty() && line[0] == '~') {
-            data = line.size() > 1 && (line[1] == 'A' || line[1] == 'a');
-            continue;
-        }
-        if (data && !platform::trimBlanks(line).empty())
-            values.push_back(platform::leadingNumber(platform::Fields(platform::trimBlanks(line), " ").field(n)));
-    }
-    return values;
-}
-
 // A well's own STEP keeps every decimal it has: cut to four (0.0833 for 1/12 ft) it moved the rows
 // off their depths, dropped samples and filled a NULL from its neighbours as if the well were
 // sampled more coarsely than the new file.
