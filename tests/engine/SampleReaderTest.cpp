@@ -83,9 +83,9 @@ protected:
     }
 
     // Reads the input onto the grid strt..stop by step into channels first.. of a fresh array of
-    // `channels` channels.
+    // `channels` channels, telling what it found in `report` when one is given.
     core::Result read(const core::FileInfoRec& rec, double strt, double stop, double step, int first, int last,
-                      int channels, int columnWidth = 0)
+                      int channels, int columnWidth = 0, SampleReadReport* report = nullptr)
     {
         const auto rowUpper = static_cast<int>(std::llround(std::fabs((strt - stop) / step))) + 1;
         matrix.redim(channels - 1, rowUpper, N);
@@ -96,7 +96,7 @@ protected:
         rq.stop = stop;
         rq.step = step;
         rq.columnWidth = columnWidth;
-        return readFileIntoArray(services, rec, rq, matrix);
+        return readFileIntoArray(services, rec, rq, matrix, report);
     }
 
     // Rows 1..rowUpper of one channel.
@@ -446,15 +446,7 @@ TEST_F(SampleReaderTest, SamplesThatAreNotNumbersAreReadAsNullAndCounted)
             load(std::string("text-") + std::to_string(c.columnWidth) + std::to_string(int(c.step)) + ".las",
                  lasText("100.0", "112.0", "1.0", "-999.25", curves, *c.data));
         SampleReadReport report;
-        matrix.redim(1, int(std::llround(12 / c.step)) + 1, N);
-        SampleReadRequest rq;
-        rq.firstChannel = 0;
-        rq.lastChannel = 1;
-        rq.strt = 100;
-        rq.stop = 112;
-        rq.step = c.step;
-        rq.columnWidth = c.columnWidth;
-        const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
+        const core::Result r = read(rec, 100, 112, c.step, 0, 1, 2, c.columnWidth, &report);
         ASSERT_TRUE(r.ok()) << r.describe();
         EXPECT_EQ(report.notNumbers, static_cast<long long>(notNumbers.size()));
         EXPECT_EQ(report.firstNotNumber, "-");
@@ -492,13 +484,7 @@ TEST_F(SampleReaderTest, AnEndOfFileMarkerAfterTheLastLineEndsTheData)
             const core::FileInfoRec rec = load("marker" + std::to_string(++n) + ".las", text + tail);
             EXPECT_DOUBLE_EQ(rec.lastDataDepth, 102);
             SampleReadReport report;
-            matrix.redim(0, 3, N);
-            SampleReadRequest rq;
-            rq.lastChannel = 0;
-            rq.strt = 100;
-            rq.stop = 102;
-            rq.step = 1;
-            const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
+            const core::Result r = read(rec, 100, 102, 1, 0, 0, 1, 0, &report);
             EXPECT_TRUE(r.ok()) << r.describe();
             EXPECT_EQ(rows(0), (std::vector<double>{1, 2, 3}));
             EXPECT_EQ(report.steps, 3);
@@ -517,13 +503,7 @@ TEST_F(SampleReaderTest, AnEndOfFileMarkerRightAfterTheDataTitleLeavesNoStep)
         const core::FileInfoRec rec =
             loadThenChange("title.las", good, lasText("100.0", "102.0", "1.0", "-999.25", curves, {}) + tail);
         SampleReadReport report;
-        matrix.redim(0, 3, N);
-        SampleReadRequest rq;
-        rq.lastChannel = 0;
-        rq.strt = 100;
-        rq.stop = 102;
-        rq.step = 1;
-        const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
+        const core::Result r = read(rec, 100, 102, 1, 0, 0, 1, 0, &report);
         EXPECT_TRUE(r.ok()) << r.describe();
         EXPECT_EQ(report.steps, 0);
         EXPECT_EQ(rows(0), (std::vector<double>{N, N, N}));
@@ -563,13 +543,7 @@ TEST_F(SampleReaderTest, TheReportCountsStepsOnTheGridAndStepsThatGoBack)
         load("back.las", lasText("100.0", "104.0", "1.0", "-999.25", curves,
                                  {"100.0 1", "101.0 2", "102.0 3", "102.0 4", "101.5 5", "103.0 6", "104.0 7"}));
     SampleReadReport report;
-    matrix.redim(0, 5, N);
-    SampleReadRequest rq;
-    rq.lastChannel = 0;
-    rq.strt = 100;
-    rq.stop = 104;
-    rq.step = 1;
-    ASSERT_TRUE(readFileIntoArray(services, rec, rq, matrix, &report).ok());
+    ASSERT_TRUE(read(rec, 100, 104, 1, 0, 0, 1, 0, &report).ok());
     EXPECT_EQ(report.steps, 7);
     EXPECT_EQ(report.orderedSteps, 5);
     EXPECT_EQ(report.stepsOnGrid, 7);
@@ -582,10 +556,7 @@ TEST_F(SampleReaderTest, TheReportCountsStepsOnTheGridAndStepsThatGoBack)
     EXPECT_EQ(rows(0), (std::vector<double>{1, 2, 5, 6, 7}));
 
     // On a grid that none of the steps reaches, none is on it.
-    matrix.redim(0, 3, N);
-    rq.strt = 200;
-    rq.stop = 202;
-    ASSERT_TRUE(readFileIntoArray(services, rec, rq, matrix, &report).ok());
+    ASSERT_TRUE(read(rec, 200, 202, 1, 0, 0, 1, 0, &report).ok());
     EXPECT_EQ(report.steps, 7);
     EXPECT_EQ(report.stepsOnGrid, 0);
     EXPECT_EQ(report.merged, 0) << "only steps that share a row of the new file are merged";
@@ -626,14 +597,7 @@ TEST_F(SampleReaderTest, ValuesAreSeparatedAsTheFileDeclaresAndCommentsHoldNone)
     const core::FileInfoRec rec =
         load("empty.las", withDlm(lasText("100.0", "101.0", "0.5", "-999.25", curves, bad), "COMMA"));
     SampleReadReport report;
-    matrix.redim(1, 3, N);
-    SampleReadRequest rq;
-    rq.firstChannel = 0;
-    rq.lastChannel = 1;
-    rq.strt = 100;
-    rq.stop = 101;
-    rq.step = 0.5;
-    const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
+    const core::Result r = read(rec, 100, 101, 0.5, 0, 1, 2, 0, &report);
     ASSERT_TRUE(r.ok()) << r.describe();
     EXPECT_EQ(rows(0), (std::vector<double>{10, N, 12}));
     EXPECT_EQ(rows(1), (std::vector<double>{300, 310, 320}));
@@ -669,15 +633,7 @@ TEST_F(SampleReaderTest, AWrappedLineEndingInItsDelimiterAddsNoValue)
         for (const double step : {0.5, 1.0}) {
             SCOPED_TRACE(step);
             SampleReadReport report;
-            const auto rowUpper = static_cast<int>(std::llround(1.0 / step)) + 1;
-            matrix.redim(1, rowUpper, N);
-            SampleReadRequest rq;
-            rq.firstChannel = 0;
-            rq.lastChannel = 1;
-            rq.strt = 100;
-            rq.stop = 101;
-            rq.step = step;
-            const core::Result r = readFileIntoArray(services, rec, rq, matrix, &report);
+            const core::Result r = read(rec, 100, 101, step, 0, 1, 2, 0, &report);
             ASSERT_TRUE(r.ok()) << r.describe();
             EXPECT_EQ(report.steps, 3);
             EXPECT_EQ(report.notNumbers, 1);
