@@ -95,7 +95,7 @@ private:
     void dropUnusedColumns();
     Result composeHeader(std::string& header);
     bool writeData(platform::File& file, const std::string& header);
-    void tellNotes(const std::string& header);
+    void tellNotes();
 
     ConversionServices& m_services;
     core::AppState& m_state;
@@ -157,7 +157,7 @@ Result GridWriter::run()
         return refuse("Corvalet", written.describe());
     announceNewLasFile(m_output);
     m_state.progressFraction = 1;
-    tellNotes(header);
+    tellNotes();
     return Result::done();
 }
 
@@ -353,7 +353,7 @@ bool GridWriter::writeData(platform::File& file, const std::string& header)
 
 // What the new file holds that the table did not give as it stood: text cells written as the NULL,
 // and a header taken from another well's file. Told once the file is written.
-void GridWriter::tellNotes(const std::string& header)
+void GridWriter::tellNotes()
 {
     std::string text;
     bool textCells = false;
@@ -372,12 +372,10 @@ void GridWriter::tellNotes(const std::string& header)
         std::string sections;
         for (std::size_t i = 0; i < m_templateSections.size(); ++i)
             sections += (i == 0 ? "" : i + 1 == m_templateSections.size() ? " and " : ", ") + m_templateSections[i];
-        const std::string well = headerItemValue(header, "WELL", 'W');
         text += std::string(text.empty() ? "" : "\n\n") + "The " + sections +
                 " sections of the new file were taken from the header template " + m_template +
-                (well.empty() ? std::string() : " (well \"" + well + "\")") +
-                ", not from the table. Check that they describe the table's well, or empty the header template "
-                "box for a generic header.";
+                ", not from the table. Check that they describe the table's well, or empty the header template box "
+                "for a generic header.";
     }
     if (text.empty())
         return;

@@ -398,7 +398,7 @@ TEST(GridToLas, TheTemplateGivesTheHeaderSections)
               "The ~Version, ~Well, ~Parameter and ~Other sections of the new file were taken from the header "
               "template " +
                   test::asciiFixture("template.las") +
-                  " (well \"TEMPLATE 1-23\"), not from the table. Check that they describe the table's well, or "
+                  ", not from the table. Check that they describe the table's well, or "
                   "empty the header template box for a generic header.");
     t.dialogs.clearCalls();
 
