@@ -170,11 +170,14 @@ core::Result loadGenericTable(ConversionTab& tab, const std::string& path, std::
     const int headingRows = table.dataSeen ? table.headingCount : 0;
     if (headingRows == 0)
         table.heading.clear();
-    const platform::RedrawPause redrawOff(tab.grd);
-    detail::fillGridRows(tab.grd, table.rows, delimiter, columns, &pacer, detail::MissingSamples::AsRead,
-                         detail::Quotes::Group, headingRows);
-    const ChannelHeading heading = channelHeading(table.heading);
-    setupChannelGrid(tab, &heading);
+    {
+        const platform::RedrawPause redrawOff(tab.grd);
+        detail::fillGridRows(tab.grd, table.rows, delimiter, columns, &pacer, detail::MissingSamples::AsRead,
+                             detail::Quotes::Group, headingRows);
+        const ChannelHeading heading = channelHeading(table.heading);
+        setupChannelGrid(tab, &heading);
+    }
+    // Told over the grid as it now shows.
     tellImportNotes(tab, core::fileNameOfPath(path), table.skipped);
     return core::Result::done();
 }

@@ -237,18 +237,21 @@ bool pasteClipboardToGrid(ConversionTab& tab)
             setupChannelGrid(tab);
             return true;
         }
-        const platform::RedrawPause redrawOff(grd);
-        grd.clearAll();
-        // Shrunk before it is widened, so that the new shape never copies a tall old one.
-        grd.setRows(kGrdHeaderRows);
-        const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
-        const platform::Fields cells(firstLine, "\t");
-        grd.setCols(cells.count() + 1);
-        grd.setRows(countLines(text) + kGrdHeaderRows);
-        grd.select(kGrdFirstSampleRow, 1, grd.rows() - 1, grd.cols() - 1);
-        grd.setClip(text);
-        const ChannelHeading heading = channelHeading(takeHeadingRows(grd));
-        setupChannelGrid(tab, &heading);
+        {
+            const platform::RedrawPause redrawOff(grd);
+            grd.clearAll();
+            // Shrunk before it is widened, so that the new shape never copies a tall old one.
+            grd.setRows(kGrdHeaderRows);
+            const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
+            const platform::Fields cells(firstLine, "\t");
+            grd.setCols(cells.count() + 1);
+            grd.setRows(countLines(text) + kGrdHeaderRows);
+            grd.select(kGrdFirstSampleRow, 1, grd.rows() - 1, grd.cols() - 1);
+            grd.setClip(text);
+            const ChannelHeading heading = channelHeading(takeHeadingRows(grd));
+            setupChannelGrid(tab, &heading);
+        }
+        // Told over the grid as it now shows.
         tellImportNotes(tab, "the clipboard", {});
         return true;
     } catch (const std::exception& e) {
