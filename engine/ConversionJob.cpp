@@ -44,7 +44,11 @@ std::string asciiTitleLine(const std::string* mnemonics, std::size_t count, int 
     return line;
 }
 
-std::string headerItemValue(const std::string& header, std::string_view mnemonic, char section)
+namespace {
+
+// A field of the first item `mnemonic` of section "~" + letter in header text held in memory.
+template<class Field>
+std::string headerItemField(const std::string& header, std::string_view mnemonic, char section, Field&& field)
 {
     platform::LineReader reader{std::string_view(header)};
     if (core::seekSection(reader, section) == 0)
@@ -57,10 +61,22 @@ std::string headerItemValue(const std::string& header, std::string_view mnemonic
         if (core::classifyLasLine(line.text) == core::LineClass::Item &&
             platform::equalsNoCase(core::getMnem(line.text), mnemonic)) {
             std::string work(line.text);
-            return std::string(platform::trimBlanks(core::getValue(work)));
+            return std::string(platform::trimBlanks(field(work)));
         }
     }
     return {};
+}
+
+} // namespace
+
+std::string headerItemValue(const std::string& header, std::string_view mnemonic, char section)
+{
+    return headerItemField(header, mnemonic, section, [](std::string& line) { return core::getValue(line); });
+}
+
+std::string headerItemUnit(const std::string& header, std::string_view mnemonic, char section)
+{
+    return headerItemField(header, mnemonic, section, [](std::string& line) { return core::getUnit(line); });
 }
 
 void alignHeaderNull(std::string& header, double nullValue, std::string_view nullText)

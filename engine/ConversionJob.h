@@ -44,6 +44,8 @@ void appendField(std::string& out, std::string_view text, int width);
 // The value of the first item `mnemonic` of section "~" + letter in LAS header text held in
 // memory (trimmed); "" when there is none.
 [[nodiscard]] std::string headerItemValue(const std::string& header, std::string_view mnemonic, char section);
+// The unit of that item (trimmed); "" when there is none.
+[[nodiscard]] std::string headerItemUnit(const std::string& header, std::string_view mnemonic, char section);
 
 // Brings the ~W NULL item of a header being composed in line with the NULL value its data are
 // written with, when the two differ as numbers (or the item's value is no number): a reader takes

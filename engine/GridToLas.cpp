@@ -4,8 +4,11 @@
 #include "core/HeaderLines.h"
 #include "core/HeaderWriter.h"
 #include "core/TextUtils.h"
+#include "engine/CombineRun.h"
 #include "engine/NewLasFiles.h"
 #include "functions/Library.h"
+#include "manipulate/ConversionGrid.h"
+#include "manipulate/TableNotes.h"
 #include "platform/BusyPointer.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -92,6 +95,7 @@ private:
     void dropUnusedColumns();
     Result composeHeader(std::string& header);
     bool writeData(platform::File& file, const std::string& header);
+    void tellNotes();
 
     ConversionServices& m_services;
     core::AppState& m_state;
@@ -104,7 +108,10 @@ private:
     double m_nullValue = core::internalNull;
     std::string m_nullText = "-999.25";
     bool m_cancelled = false;
-    long long m_notNumbers = 0;
+    bool m_fromTemplate = false;
+    std::vector<std::string> m_templateSections; // the sections the template gave
+    // Per written column (from column 1): the cells that are not numbers, written as the NULL.
+    std::vector<manipulate::TextCells> m_textCells;
 };
 
 Result GridWriter::run()
@@ -149,28 +156,45 @@ Result GridWriter::run()
     if (!written)
         return refuse("Corvalet", written.describe());
     announceNewLasFile(m_output);
-    if (m_notNumbers > 0)
-        core::logError("writeGridAsLas", std::to_string(m_notNumbers) +
-                                             " cells that are not numbers were written as the NULL value to " +
-                                             m_output);
     m_state.progressFraction = 1;
+    tellNotes();
     return Result::done();
 }
 
 // Every depth must be a number, and the depths must follow each other at one interval (compared as
-// the interval's text with 4 decimals, so that the noise of binary fractions does not count).
+// the interval's text with 4 decimals, so that the noise of binary fractions does not count). A
+// depth that is not a number is named by its data row and text, and becomes the current cell.
 Result GridWriter::checkDepths()
 {
     const int rows = m_grd.rows();
     m_depths.clear();
     m_depths.reserve(static_cast<std::size_t>(rows - kFirstSampleRow));
+    int firstBad = 0;
+    int bad = 0;
     for (int r = kFirstSampleRow; r < rows; ++r) {
         double depth = 0;
-        if (!platform::strictNumber(m_grd.text(r, 1), depth))
+        if (platform::strictNumber(m_grd.text(r, 1), depth))
+            m_depths.push_back(depth);
+        else if (bad++ == 0)
+            firstBad = r;
+    }
+    if (bad > 0) {
+        m_grd.select(firstBad, 1, firstBad, 1);
+        const std::string_view text = trimBlanks(m_grd.text(firstBad, 1));
+        const std::string where = "data row " + std::to_string(manipulate::dataRowOf(firstBad));
+        const std::string more =
+            bad > 1 ? " (and " + std::to_string(bad - 1) + (bad == 2 ? " more row)" : " more rows)") : std::string();
+        if (text.empty())
             return refuse("Empty Depth Sample",
-                          "One or more of the depth entries (column 1) are empty. All Depths must have numeric "
-                          "values. Remove empty rows, and fill in missing depths, then try again.");
-        m_depths.push_back(depth);
+                          "The depth (column 1) of " + where + more +
+                              " is empty. All Depths must have numeric values. Remove empty rows, and fill in "
+                              "missing depths, then try again.");
+        return refuse("Depth Not a Number",
+                      "The depth (column 1) of " + where + " reads " + manipulate::quotedCell(text) +
+                          ", which is not a number" + more +
+                          ". All Depths must have numeric values. Delete the rows that are not data (select them "
+                          "and press Delete, or put the cursor on the first row of data and click \"Data Starts "
+                          "Here\"), fill in missing depths, then try again.");
     }
     if (m_depths.size() < 2)
         return Result::done();
@@ -208,10 +232,17 @@ void GridWriter::dropUnusedColumns()
 Result GridWriter::composeHeader(std::string& header)
 {
     HeaderParts parts;
-    if (!m_template.empty() && core::fileExists(m_template))
+    const std::string depthUnit(trimBlanks(m_grd.text(2, 1)));
+    m_fromTemplate = !m_template.empty() && core::fileExists(m_template);
+    if (m_fromTemplate) {
         parts = templateParts(m_template);
-    else
-        parts.version = buildGenericLasHeader(m_state, trimBlanks(m_grd.text(2, 1)));
+        m_templateSections = {"~Version"};
+        for (const auto& [part, name] : {std::pair{&parts.well, "~Well"}, std::pair{&parts.parameter, "~Parameter"},
+                                         std::pair{&parts.other, "~Other"}})
+            if (!part->empty())
+                m_templateSections.emplace_back(name);
+    } else
+        parts.version = buildGenericLasHeader(m_state, depthUnit);
 
     std::string curves = "~Curve Section";
     std::vector<std::string> mnemonics;
@@ -260,6 +291,12 @@ Result GridWriter::composeHeader(std::string& header)
     for (const auto& e : edits)
         if (const Result edited = core::editHeaderText(header, e.mnem, 'V', e.value, e.section, show); !edited)
             core::logError("writeGridAsLas", m_output + ": " + edited.describe());
+    // A template's range is in the template well's unit; the depths are in the table's.
+    if (m_fromTemplate)
+        for (const char* mnem : {"STRT", "STOP", "STEP"})
+            if (!platform::equalsNoCase(headerItemUnit(header, mnem, 'W'), depthUnit))
+                if (const Result edited = core::editHeaderText(header, mnem, 'U', depthUnit, "W", show); !edited)
+                    core::logError("writeGridAsLas", m_output + ": " + edited.describe());
     alignHeaderNull(header, m_nullValue, m_nullText);
     return Result::done();
 }
@@ -278,6 +315,7 @@ bool GridWriter::writeData(platform::File& file, const std::string& header)
     out.reserve(kWriteChunk + 4096);
     const int rows = m_grd.rows();
     const int cols = m_grd.cols();
+    m_textCells.assign(static_cast<std::size_t>(cols), {});
     for (int r = kFirstSampleRow; r < rows; ++r) {
         for (int c = 1; c < cols; ++c) {
             const std::string_view text = trimBlanks(m_grd.text(r, c));
@@ -291,7 +329,12 @@ bool GridWriter::writeData(platform::File& file, const std::string& header)
             } else {
                 // Text in a data column would break the column count of its depth step.
                 out += nullField;
-                ++m_notNumbers;
+                manipulate::TextCells& cells = m_textCells[static_cast<std::size_t>(c)];
+                if (cells.count++ == 0) {
+                    cells.col = c;
+                    cells.firstRow = r;
+                    cells.firstText = text;
+                }
             }
         }
         out += kCrLf;
@@ -306,6 +349,38 @@ bool GridWriter::writeData(platform::File& file, const std::string& header)
         }
     }
     return file.write(out);
+}
+
+// What the new file holds that the table did not give as it stood: text cells written as the NULL,
+// and a header taken from another well's file. Told once the file is written.
+void GridWriter::tellNotes()
+{
+    std::string text;
+    bool textCells = false;
+    for (const manipulate::TextCells& cells : m_textCells) {
+        if (cells.count == 0)
+            continue;
+        textCells = true;
+        const bool one = cells.count == 1;
+        text += (text.empty() ? "" : "\n") + std::to_string(cells.count) + (one ? " cell of " : " cells of ") +
+                manipulate::columnLabel(m_grd, cells.col) +
+                (one ? " is not a number and was" : " are not numbers and were") + " written as the NULL value " +
+                m_nullText + ", the first in data row " + std::to_string(manipulate::dataRowOf(cells.firstRow)) + ": " +
+                manipulate::quotedCell(cells.firstText) + ".";
+    }
+    if (m_fromTemplate) {
+        std::string sections;
+        for (std::size_t i = 0; i < m_templateSections.size(); ++i)
+            sections += (i == 0 ? "" : i + 1 == m_templateSections.size() ? " and " : ", ") + m_templateSections[i];
+        text += std::string(text.empty() ? "" : "\n\n") + "The " + sections +
+                " sections of the new file were taken from the header template " + m_template +
+                ", not from the table. Check that they describe the table's well, or empty the header template box "
+                "for a generic header.";
+    }
+    if (text.empty())
+        return;
+    m_services.dialogs.notify(text, MsgStyle::OkOnly | (textCells ? MsgStyle::Exclamation : MsgStyle::Information),
+                              std::string(kInputNotesTitle));
 }
 
 } // namespace

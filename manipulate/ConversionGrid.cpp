@@ -6,6 +6,8 @@
 #include "manipulate/AsciiImport.h"
 #include "manipulate/AsciiImportRows.h"
 #include "manipulate/InputSlots.h"
+#include "manipulate/TableHeading.h"
+#include "manipulate/TableNotes.h"
 #include "platform/BusyPointer.h"
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
@@ -32,7 +34,45 @@ std::string grdDepthUnit(const core::AppState& state)
     return platform::equalsNoCase(state.country, "Canada") ? "M" : "FT";
 }
 
-void setupChannelGrid(ConversionTab& tab)
+namespace {
+
+// A sign, digits and at most one point: how nearly every sample of a table is written, told
+// without reading its value.
+bool plainDecimal(std::string_view text)
+{
+    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
+bool isSampleNumber(std::string_view text)
+{
+    if (plainDecimal(text))
+        return true;
+    double value = 0;
+    return platform::strictNumber(text, value);
+}
+
+void numberSampleRows(Grid& grd, int fromRow)
+{
+    const platform::RedrawPause pause(grd);
+    for (int r = std::max(fromRow, kGrdFirstSampleRow); r < grd.rows(); ++r)
+        grd.setText(r, 0, std::to_string(dataRowOf(r)));
+}
+
+void setupChannelGrid(ConversionTab& tab, const ChannelHeading* heading)
 {
     Grid& grd = tab.grd;
     if (grd.rows() < kGrdHeaderRows)
@@ -50,6 +90,16 @@ void setupChannelGrid(ConversionTab& tab)
         grd.setText(0, c, "Chan #" + std::to_string(c));
         grd.setCheckState(3, c, platform::CheckState::Checked);
     }
+    if (heading) {
+        for (int c = 1; c < grd.cols(); ++c) {
+            const std::size_t i = std::size_t(c - 1);
+            if (c != kGrdDepthCol && i < heading->names.size() && !heading->names[i].empty())
+                grd.setText(1, c, heading->names[i]);
+            if (i < heading->units.size() && !heading->units[i].empty())
+                grd.setText(kGrdUnitRow, c, heading->units[i]);
+        }
+    }
+    numberSampleRows(grd);
 
     grd.setRangeBackColor(1, 1, 3, grd.cols() - 1, kGrdHeaderColor);
     grd.autoSizeCols(0, grd.cols() - 1, kGrdExtraTwips);
@@ -126,7 +176,7 @@ bool loadAsciiFileButton(ConversionTab& tab, int delimiterOption)
     std::string folder =
         tab.state.asciiInputFile.empty() ? tab.state.sourceFolder : core::folderOfPath(tab.state.asciiInputFile);
     std::string path =
-        platform::getFileName(tab.dialogs, platform::FileMode::OpenTyped, extension, "Find ASCII file To Load", folder,
+        platform::getFileName(tab.dialogs, platform::FileMode::OpenTable, extension, "Find ASCII file To Load", folder,
                               {}, &tab.eventPump, tab.state.quietMode);
     if (path.empty())
         return false;
@@ -187,17 +237,22 @@ bool pasteClipboardToGrid(ConversionTab& tab)
             setupChannelGrid(tab);
             return true;
         }
-        const platform::RedrawPause redrawOff(grd);
-        grd.clearAll();
-        // Shrunk before it is widened, so that the new shape never copies a tall old one.
-        grd.setRows(kGrdHeaderRows);
-        const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
-        const platform::Fields cells(firstLine, "\t");
-        grd.setCols(cells.count() + 1);
-        grd.setRows(countLines(text) + kGrdHeaderRows);
-        grd.select(kGrdFirstSampleRow, 1, grd.rows() - 1, grd.cols() - 1);
-        grd.setClip(text);
-        setupChannelGrid(tab);
+        {
+            const platform::RedrawPause redrawOff(grd);
+            grd.clearAll();
+            // Shrunk before it is widened, so that the new shape never copies a tall old one.
+            grd.setRows(kGrdHeaderRows);
+            const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
+            const platform::Fields cells(firstLine, "\t");
+            grd.setCols(cells.count() + 1);
+            grd.setRows(countLines(text) + kGrdHeaderRows);
+            grd.select(kGrdFirstSampleRow, 1, grd.rows() - 1, grd.cols() - 1);
+            grd.setClip(text);
+            const ChannelHeading heading = channelHeading(takeHeadingRows(grd));
+            setupChannelGrid(tab, &heading);
+        }
+        // Told over the grid as it now shows.
+        tellImportNotes(tab, "the clipboard", {});
         return true;
     } catch (const std::exception& e) {
         core::logError("pasteClipboardToGrid", e.what());

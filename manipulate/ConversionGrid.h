@@ -7,13 +7,15 @@
 //   row 1  "Name"        | channel names (column 1 "DEPT")
 //   row 2  "Unit"        | channel units (column 1 "M" in Canada, else "FT")
 //   row 3  "Use?"        | check boxes
-//   row 4.. samples as text, one input line per row
+//   row 4.. samples as text, one input line per row; column 0 numbers them from 1 (the data
+//          row every message about a row names)
 //
 // Cells hold the text as read; nothing is converted to a number on import.
 #include "platform/Grid.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvalet::core {
 struct AppState;
@@ -53,16 +55,36 @@ struct ConversionTab {
     platform::PointerDisplay& pointer;
 };
 
+// The data row number of a grid row of samples (1 for row 4), as column 0 shows it.
+[[nodiscard]] constexpr int dataRowOf(int gridRow)
+{
+    return gridRow - kGrdFirstSampleRow + 1;
+}
+
+// Whether a sample cell holds a number the writer can write (blanks around it allowed).
+[[nodiscard]] bool isSampleNumber(std::string_view text);
+
+// Channel names and units a table's heading gives, by channel from column 1; "" where it gives
+// none. The depth column keeps its name DEPT.
+struct ChannelHeading {
+    std::vector<std::string> names;
+    std::vector<std::string> units;
+};
+
 // The depth unit a new conversion grid starts with: that of the LAS files loaded in the editor's
 // slots when they share one ("M" or "FT"); otherwise "M" when the country is Canada (any case),
 // else "FT".
 [[nodiscard]] std::string grdDepthUnit(const core::AppState& state);
 
 // Writes the header rows: the labels of column 0, "DEPT" and the depth unit in column 1, "Chan #c"
-// and a checked Use? box in every channel column; paints rows 1..3 of the channel columns, fits
-// the columns, shows the channel count in nChanT and makes (3, 1) the current cell. Names and
-// units of the other columns stay. The grid gets at least 4 rows and 2 columns.
-void setupChannelGrid(ConversionTab& tab);
+// and a checked Use? box in every channel column; numbers the sample rows in column 0; paints
+// rows 1..3 of the channel columns, fits the columns, shows the channel count in nChanT and makes
+// (3, 1) the current cell. Names and units of the other columns stay, unless a heading gives
+// them (its depth unit too). The grid gets at least 4 rows and 2 columns.
+void setupChannelGrid(ConversionTab& tab, const ChannelHeading* heading = nullptr);
+
+// Writes the data row numbers into column 0 from `fromRow` to the last row.
+void numberSampleRows(platform::Grid& grd, int fromRow = kGrdFirstSampleRow);
 
 // The Enter key in nChanT: after the user confirms that fewer columns lose data, gives the grid
 // the typed number of channel columns (plus the label column) and rewrites the header rows. A
@@ -73,14 +95,15 @@ bool nChanTKeyPress(ConversionTab& tab, int& keyAscii);
 // Delimiter of the tab's options: 0 a blank, 1 a tab, 2 a comma, 3 (or any other) "" = find it.
 [[nodiscard]] std::string delimiterOfOption(int option);
 
-// The "&File" button: asks for the ASCII file to load, keeps its path in asciiInputFile and loads
-// it with the delimiter of the option. False when the user cancelled or the import failed; the
-// caller then refreshes what depends on the grid either way.
+// The "&File" button: asks for the ASCII table to load (text, CSV and the like), keeps its path in
+// asciiInputFile and loads it with the delimiter of the option. False when the user cancelled or
+// the import failed; the caller then refreshes what depends on the grid either way.
 bool loadAsciiFileButton(ConversionTab& tab, int delimiterOption);
 
 // Fills the grid from the clipboard text: rows at line ends (CR LF, CR or LF), cells at tabs,
-// the samples from row 4, column 1. An empty clipboard cuts the grid to its header rows and two
-// columns. Returns true, or false when an error stopped it.
+// the samples from row 4, column 1; heading lines above the data name the channels instead
+// (TableHeading.h), and text among the samples is told. An empty clipboard cuts the grid to its
+// header rows and two columns. Returns true, or false when an error stopped it.
 bool pasteClipboardToGrid(ConversionTab& tab);
 
 } // namespace corvalet::manipulate

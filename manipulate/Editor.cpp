@@ -70,6 +70,8 @@ Editor::Editor(core::AppState& state, EditorServices services)
     addControl(m_uopt);
     for (platform::Button& button : m_tvdBut)
         addControl(button);
+    for (int i = 0; i < grdButton::Count; ++i)
+        addControl(m_grdRows.button(i));
 
     m_tabb.setCaptions({kTabCaptions.begin(), kTabCaptions.end()});
     m_trig.setVisible(false);

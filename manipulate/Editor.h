@@ -15,6 +15,7 @@
 #include "core/Result.h"
 #include "manipulate/ChannelGrid.h"
 #include "manipulate/ConversionGrid.h"
+#include "manipulate/ConversionRows.h"
 #include "manipulate/Inclinometry.h"
 #include "manipulate/InputSlots.h"
 #include "platform/BusyPointer.h"
@@ -199,6 +200,8 @@ public:
     [[nodiscard]] platform::Button& but5() { return m_but5; }
     [[nodiscard]] platform::Button& hTxtBut() { return m_hTxtBut; }
     [[nodiscard]] platform::OptionGroup& dlmOpt() { return m_dlmOpt; }
+    // The row commands of the conversion grid: its buttons (grdButton), its Delete key and menu.
+    [[nodiscard]] ConversionRows& grdRows() { return m_grdRows; }
     // The TVD tab: the inclinometry grid, the feet/metres option and the buttons of tvdButton.
     [[nodiscard]] platform::Grid& trd() { return m_trd; }
     [[nodiscard]] platform::OptionGroup& uopt() { return m_uopt; }
@@ -431,6 +434,7 @@ private:
     platform::Button m_but5{"but", 5};
     platform::Button m_hTxtBut{"hTxtBut"};
     platform::OptionGroup m_dlmOpt{"dlmOpt"};
+    ConversionRows m_grdRows{conversionTab()};
     platform::Grid m_trd{kTrdFixedRows + 1, kTrdCols, kTrdFixedRows, 1, "trd"};
     platform::OptionGroup m_uopt{"uopt"};
     std::array<platform::Button, 3> m_tvdBut{platform::Button{"tvdBut", tvdButton::Import},

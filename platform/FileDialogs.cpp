@@ -13,6 +13,10 @@ namespace {
 constexpr const char* lasFilter = "las Files (*.las)|*.las";
 constexpr const char* lasOrFilFilter = "las Files (*.las;*.fil)|*.las;*.fil";
 constexpr const char* everyFileFilter = "All Files (*.*)|*.*";
+// Tables come as text of many names: spreadsheets and data tools write .csv and .tsv, loggers
+// and older programs .txt, .dat, .asc and .prn.
+constexpr const char* tableFilter =
+    "ASCII Tables (*.txt;*.csv;*.tsv;*.dat;*.asc;*.prn)|*.txt;*.csv;*.tsv;*.dat;*.asc;*.prn";
 
 std::string typedFilter(const std::string& extension)
 {
@@ -69,6 +73,10 @@ FileDialogSetup fileDialogSetup(int mode, const std::string& extension, const st
         r.defaultExt = "las";
         r.filter = lasFilter;
         setup.save = true;
+        break;
+    case FileMode::OpenTable:
+        r.defaultExt = typedExt;
+        r.filter = std::string(tableFilter) + "|" + everyFileFilter;
         break;
     case FileMode::OpenFilter:
         r.defaultExt = typedExt;

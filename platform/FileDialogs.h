@@ -19,6 +19,7 @@ inline constexpr int OpenProgram = 2; // choose a program file
 inline constexpr int OpenLas = 3;     // open a LAS file
 inline constexpr int SaveLas = 5;     // save a LAS file
 inline constexpr int OpenFilter = 6;  // choose a filter file (.las or .fil)
+inline constexpr int OpenTable = 7;   // open an ASCII table (text, CSV, tab-separated ...)
 } // namespace FileMode
 
 // Tidies an extension as the callers' variables are tidied: trimmed; the text after the first "."

@@ -246,22 +246,31 @@ void Grid::moveColumn(int from, int to)
 
 void Grid::removeRow(int row)
 {
-    if (row < 0 || row >= m_rows)
+    removeRows(row, 1);
+}
+
+void Grid::removeRows(int row, int count)
+{
+    if (row < 0 || row >= m_rows || count <= 0)
         return;
+    count = std::min(count, m_rows - row);
     if (m_editing)
         cancelEdit();
-    m_text.erase(m_text.begin() + std::ptrdiff_t(index(row, 0)), m_text.begin() + std::ptrdiff_t(index(row + 1, 0)));
-    m_rowHidden.erase(m_rowHidden.begin() + row);
-    m_rowHeight.erase(m_rowHeight.begin() + row);
+    const int end = row + count;
+    m_text.erase(m_text.begin() + std::ptrdiff_t(index(row, 0)), m_text.begin() + std::ptrdiff_t(index(end, 0)));
+    m_rowHidden.erase(m_rowHidden.begin() + row, m_rowHidden.begin() + end);
+    m_rowHeight.erase(m_rowHeight.begin() + row, m_rowHeight.begin() + end);
     std::unordered_map<std::uint64_t, CellAttr> kept;
     for (auto& [k, a] : m_attr) {
         const int r = int(k >> 32);
         const int c = int(k & 0xFFFFFFFFu);
-        if (r != row)
-            kept.emplace(key(r > row ? r - 1 : r, c), std::move(a));
+        if (r < row)
+            kept.emplace(k, std::move(a));
+        else if (r >= end)
+            kept.emplace(key(r - count, c), std::move(a));
     }
     m_attr = std::move(kept);
-    --m_rows;
+    m_rows -= count;
     m_fixedRows = std::min(m_fixedRows, m_rows);
     m_row = clampRow(m_row), m_rowSel = clampRow(m_rowSel), m_topRow = clampRow(m_topRow);
     noteStructure();

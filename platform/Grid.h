@@ -79,6 +79,9 @@ public:
     // with their cells.
     void moveColumn(int from, int to);
     void removeRow(int row);
+    // Removes `count` rows from `row` on in one move of the rows below them (the part of the
+    // range past the last row is ignored).
+    void removeRows(int row, int count);
     void insertRow(int row);
 
     // --- cells (out-of-range reads give the empty value; out-of-range writes are ignored)

@@ -4,11 +4,13 @@
 #include "gui/ControlBinders.h"
 #include "gui/GridView.h"
 
+#include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -65,6 +67,17 @@ ConversionTabView::ConversionTabView(manipulate::Editor& editor, QWidget* parent
     top->addWidget(m_channels);
     top->addStretch();
 
+    auto* rowsLayout = new QHBoxLayout;
+    manipulate::ConversionRows& rows = editor.grdRows();
+    for (int i = 0; i < manipulate::grdButton::Count; ++i) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("grdBut_%1").arg(i));
+        new ButtonBinder(button, rows.button(i));
+        rowsLayout->addWidget(button);
+        m_rowButtons.push_back(button);
+    }
+    rowsLayout->addStretch();
+
     auto* templateRow = new QHBoxLayout;
     templateRow->addWidget(templateLabel);
     templateRow->addWidget(m_templateBox, 1);
@@ -73,16 +86,50 @@ ConversionTabView::ConversionTabView(manipulate::Editor& editor, QWidget* parent
     m_hint->setWordWrap(true);
     m_hint->setText(tr("Load an ASCII table with \"File\" or paste one copied from a spreadsheet with \"ClipBoard\". "
                        "Each row below \"Use?\" is one depth step, column 1 the depth; name each channel and give "
-                       "its unit in the yellow rows, untick a channel to leave it out."));
+                       "its unit in the yellow rows, untick a channel to leave it out. A heading line above the "
+                       "data names the channels; delete any other row that is not data (Delete, or \"Data Starts "
+                       "Here\" on the first row of data)."));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(rowsLayout);
     layout->addLayout(templateRow);
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_hint);
 
     connect(m_grid->gridModel(), &GridTableModel::structureReset, this, &ConversionTabView::showHint);
+    // A row the program makes current (the depth a conversion refused, a row just added) is
+    // scrolled into sight.
+    connect(m_grid->gridModel(), &GridTableModel::selectionChanged, this, &ConversionTabView::showCurrentCell);
+    m_connections.push_back(rows.popupRequested.connect([this] { showRowMenu(); }));
     refresh();
+}
+
+void ConversionTabView::showRowMenu()
+{
+    delete m_rowMenu;
+    m_rowMenu = new QMenu(this);
+    m_rowMenu->setObjectName(QStringLiteral("grdMenu"));
+    manipulate::ConversionRows& rows = m_editor.grdRows();
+    for (int i = 0; i < manipulate::grdButton::Count; ++i) {
+        platform::Button& item = rows.button(i);
+        if (i == manipulate::grdButton::DataStartsHere)
+            m_rowMenu->addSeparator();
+        QAction* action = m_rowMenu->addAction(toQt(item.caption()));
+        action->setEnabled(item.enabled());
+        connect(action, &QAction::triggered, this, [&item] { item.userClick(); });
+    }
+    // Shown once the mouse press is over, so that the menu does not run inside it.
+    m_rowMenu->popup(QCursor::pos());
+}
+
+void ConversionTabView::showCurrentCell()
+{
+    GridTableModel* model = m_grid->gridModel();
+    const platform::Grid& grd = m_editor.grd();
+    const QModelIndex at = model->index(model->viewRow(grd.row()), model->viewCol(grd.col()));
+    if (at.isValid())
+        m_grid->scrollTo(at);
 }
 
 void ConversionTabView::refresh()

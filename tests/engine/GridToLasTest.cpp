@@ -7,7 +7,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
 #include "platform/Grid.h"
-#include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -119,23 +118,18 @@ TEST(GridToLas, EveryImportedTableWritesItsGoldenFileAndPassesTheChecker)
              t.grd.setText(1, 1, "DEPT");
          },
          "grid-survey.las"},
-        // The table's own heading and unit lines are rows too until the user deletes them; the
-        // blank GR sample becomes the NULL value.
-        {"comma table",
-         [&](Tab& t) {
-             importFile("table.csv")(t);
-             t.grd.removeRow(4);
-             t.grd.removeRow(4);
-         },
-         "grid-table-csv.las"},
+        // The table's own heading and unit lines name the channels; the blank GR sample becomes
+        // the NULL value.
+        {"comma table", importFile("table.csv"), "grid-table-csv.las"},
         // A text column cannot go into a LAS file: the user unticks it.
         {"tab table",
          [&](Tab& t) {
              importFile("table.tsv")(t);
-             t.grd.removeRow(4);
              t.grd.setCheckState(3, 2, CheckState::Unchecked);
          },
          "grid-table-tsv.las"},
+        // A blank-separated survey with its units under the names.
+        {"survey stations", importFile("survey-stations.txt"), "grid-survey-stations.las"},
         {"clipboard with CR LF", paste("1000.0\t45.2\t2.35\r\n1000.5\t47.9\t2.37\r\n1001.0\t50.1\t2.40\r\n"),
          "grid-clipboard.las"},
         {"clipboard with LF", paste("1000.0\t45.2\t2.35\n1000.5\t47.9\t2.37\n1001.0\t50.1\t2.40\n"),
@@ -183,17 +177,44 @@ TEST(GridToLas, RefusedTablesShowTheirMessageAndWriteNothing)
         int cols;
         Rows rows;
         const char* title;
-        const char* text;
+        std::string text;
+        int currentRow; // the cell the user is taken to, in column 1; 0 for none
     };
     const char* insufficient = "You must have at least 2 columns and one row of data to create a new LAS file. ";
-    const char* emptyDepth = "One or more of the depth entries (column 1) are empty. All Depths must have numeric "
-                             "values. Remove empty rows, and fill in missing depths, then try again.";
+    const std::string fill = " All Depths must have numeric values. Remove empty rows, and fill in missing depths, "
+                             "then try again.";
+    const std::string deleteRows =
+        ". All Depths must have numeric values. Delete the rows that are not data (select them and press Delete, "
+        "or put the cursor on the first row of data and click \"Data Starts Here\"), fill in missing depths, then "
+        "try again.";
     const Case cases[] = {
-        {"no sample row", 3, {}, "Insufficient Data to Convert", insufficient},
-        {"no channel column", 0, {{}}, "Insufficient Data to Convert", insufficient},
-        {"a blank depth", 3, {{"100", "1", "2"}, {"", "1", "2"}, {"101", "1", "2"}}, "Empty Depth Sample", emptyDepth},
-        {"a depth of blanks", 3, {{"100", "1", "2"}, {"   ", "1", "2"}}, "Empty Depth Sample", emptyDepth},
-        {"a depth that is no number", 3, {{"100", "1", "2"}, {"DEPTH", "1", "2"}}, "Empty Depth Sample", emptyDepth},
+        {"no sample row", 3, {}, "Insufficient Data to Convert", insufficient, 0},
+        {"no channel column", 0, {{}}, "Insufficient Data to Convert", insufficient, 0},
+        {"a blank depth",
+         3,
+         {{"100", "1", "2"}, {"", "1", "2"}, {"101", "1", "2"}},
+         "Empty Depth Sample",
+         "The depth (column 1) of data row 2 is empty." + fill,
+         5},
+        {"depths of blanks",
+         3,
+         {{"100", "1", "2"}, {"   ", "1", "2"}, {" ", "1", "2"}},
+         "Empty Depth Sample",
+         "The depth (column 1) of data row 2 (and 1 more row) is empty." + fill,
+         5},
+        // The heading of a table left in the samples is named with its row and text.
+        {"a heading left as data",
+         3,
+         {{"depth", "GR", "RHOB"}, {"100", "1", "2"}},
+         "Depth Not a Number",
+         "The depth (column 1) of data row 1 reads \"depth\", which is not a number" + deleteRows,
+         4},
+        {"a heading and a units line",
+         3,
+         {{"DEPTH", "GR", "RHOB"}, {"FT", "API", "G/C3"}, {"100", "1", "2"}},
+         "Depth Not a Number",
+         "The depth (column 1) of data row 1 reads \"DEPTH\", which is not a number (and 1 more row)" + deleteRows,
+         4},
     };
     ScratchDir dir;
     for (const Case& c : cases) {
@@ -226,6 +247,10 @@ TEST(GridToLas, RefusedTablesShowTheirMessageAndWriteNothing)
         EXPECT_EQ(dir.entryCount(), 1);
         EXPECT_EQ(t.grd.cols(), colsBefore);
         EXPECT_EQ(gridTexts(t.grd), before);
+        if (c.currentRow > 0) {
+            EXPECT_EQ(t.grd.row(), c.currentRow);
+            EXPECT_EQ(t.grd.col(), 1);
+        }
         EXPECT_FALSE(t.pointer.busy());
     }
 }
@@ -270,8 +295,6 @@ TEST(GridToLas, OneDepthStepHasNoIntervalAndEmptyOrTextCellsAreTheNull)
 {
     Tab t;
     fillGrid(t.grd, {"DEPT", "GR", "LITH"}, {"M", "GAPI", ""}, {{" 1500.25 ", "", "sand"}});
-    platform::RecordingLog log;
-    platform::ScopedLogSink sink(log);
     ScratchDir dir;
     const std::string out = dir.file("one.las");
     ASSERT_TRUE(t.write(out, "", "-9999").ok());
@@ -281,7 +304,34 @@ TEST(GridToLas, OneDepthStepHasNoIntervalAndEmptyOrTextCellsAreTheNull)
     // The header's NULL says what the empty cells were written as.
     EXPECT_EQ(lineStarting(lines, "  NULL"), "  NULL.           -9999                                 :Null value");
     EXPECT_EQ(lines.back(), "   1500.25000  -9999.00000  -9999.00000");
-    EXPECT_TRUE(log.contains("1 cells that are not numbers"));
+    // The text cell is told in the window, with its column, row and text; the empty one is not.
+    ASSERT_EQ(t.dialogs.calls().size(), 1u);
+    const platform::DialogCall& call = t.dialogs.calls()[0];
+    EXPECT_EQ(call.kind, platform::DialogKind::Notify);
+    EXPECT_EQ(call.title, "Check the New File");
+    EXPECT_EQ(call.style, platform::MsgStyle::Exclamation);
+    EXPECT_EQ(call.text, "1 cell of column 3 (LITH) is not a number and was written as the NULL value -9999, the "
+                         "first in data row 1: \"sand\".");
+}
+
+TEST(GridToLas, TextColumnsAreToldPerColumnAfterTheFileIsWritten)
+{
+    Tab t;
+    std::string delimiter;
+    ASSERT_TRUE(manipulate::loadAsciiToGrid(t.tab, test::asciiFixture("core-analysis.csv"), delimiter).ok());
+    t.grd.setCheckState(3, 6, CheckState::Unchecked); // the descriptions are left out
+    t.dialogs.clearCalls();
+    ScratchDir dir;
+    const std::string out = dir.file("core.las");
+    ASSERT_TRUE(t.write(out).ok());
+    ASSERT_EQ(t.dialogs.calls().size(), 1u);
+    EXPECT_EQ(t.dialogs.calls()[0].text,
+              "1 cell of column 3 (Permeability) is not a number and was written as the NULL value -999.25, the "
+              "first in data row 3: \"< LOD\".\n"
+              "5 cells of column 5 (Formation) are not numbers and were written as the NULL value -999.25, the "
+              "first in data row 1: \"Cardium\".");
+    expectGolden(out, "grid-core-analysis.las");
+    expectCheckerClean(dir, out, false);
 }
 
 TEST(GridToLas, AChangingStepIsToldAndWrittenAsAVariableStep)
@@ -339,6 +389,18 @@ TEST(GridToLas, TheTemplateGivesTheHeaderSections)
     ASSERT_TRUE(t.write(out, test::asciiFixture("template.las")).ok());
     expectGolden(out, "grid-template.las");
     expectCheckerClean(dir, out, true);
+    // Another well's items in the new file are told, with the file they came from.
+    ASSERT_EQ(t.dialogs.calls().size(), 1u);
+    EXPECT_EQ(t.dialogs.calls()[0].kind, platform::DialogKind::Notify);
+    EXPECT_EQ(t.dialogs.calls()[0].title, "Check the New File");
+    EXPECT_EQ(t.dialogs.calls()[0].style, platform::MsgStyle::Information);
+    EXPECT_EQ(t.dialogs.calls()[0].text,
+              "The ~Version, ~Well, ~Parameter and ~Other sections of the new file were taken from the header "
+              "template " +
+                  test::asciiFixture("template.las") +
+                  ", not from the table. Check that they describe the table's well, or "
+                  "empty the header template box for a generic header.");
+    t.dialogs.clearCalls();
 
     // A template without ~Parameter and ~Other sections gives a file without them.
     const std::string bare = dir.file("bare-template.las");
@@ -355,6 +417,12 @@ TEST(GridToLas, TheTemplateGivesTheHeaderSections)
     EXPECT_EQ(lineStarting(lines, "~Param"), "<none>");
     EXPECT_EQ(lineStarting(lines, "~Other"), "<none>");
     EXPECT_EQ(lineStarting(lines, "~Curve"), "~Curve Section");
+    ASSERT_EQ(t.dialogs.calls().size(), 1u);
+    EXPECT_NE(t.dialogs.calls()[0].text.find("The ~Version and ~Well sections of the new file were taken from the "
+                                             "header template " +
+                                             bare + ", not from the table."),
+              std::string::npos)
+        << t.dialogs.calls()[0].text;
 
     // The template is an input: it is never written over.
     const std::string before = readFile(bare);
@@ -362,6 +430,34 @@ TEST(GridToLas, TheTemplateGivesTheHeaderSections)
     EXPECT_TRUE(same.failed());
     EXPECT_EQ(readFile(bare), before);
     EXPECT_EQ(t.dialogs.calls().back().title, "Duplicate File Name!");
+}
+
+TEST(GridToLas, ATemplatesRangeTakesTheTablesDepthUnit)
+{
+    struct Case {
+        const char* unit;
+        const char* strt;
+    };
+    const Case cases[] = {
+        {"FT", " STRT.FT            500.0000          :START DEPTH"},
+        {"M", " STRT.M             500.0000          :START DEPTH"},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        Tab t;
+        // The template well is in metres.
+        fillGrid(t.grd, {"DEPT", "GR"}, {c.unit, "GAPI"}, {{"500", "40"}, {"500.5", "41"}, {"501", "42"}});
+        const std::string out = dir.file("templ.las");
+        ASSERT_TRUE(t.write(out, test::asciiFixture("template.las")).ok());
+        const std::vector<std::string> lines = fileLines(out);
+        EXPECT_EQ(lineStarting(lines, " STRT"), c.strt);
+        const std::string step = std::string(" STEP.") + c.unit + " ";
+        const std::string dept = std::string(" DEPT.") + c.unit + " ";
+        EXPECT_EQ(lineStarting(lines, " STEP").substr(0, step.size()), step);
+        EXPECT_EQ(lineStarting(lines, " DEPT").substr(0, dept.size()), dept);
+        expectCheckerClean(dir, out, true);
+    }
 }
 
 TEST(GridToLas, ACancelOrAFailedWriteLeavesNoFileUnderTheTargetName)

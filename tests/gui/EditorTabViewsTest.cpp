@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -263,6 +264,74 @@ TEST(EditorTabViews, ConversionTabPastesATableThatWritesAsLas)
     ASSERT_TRUE(written.ok()) << written.describe();
     EXPECT_EQ(bench.dialogs.calls().size(), 1u) << "only the channel-count question";
     engine::test::expectGolden(out, "grid-view-paste.las");
+    engine::test::expectCheckerClean(bench.dir, out, false);
+}
+
+TEST(EditorTabViews, ConversionTabPassesOverRowsThatAreNoDataWithItsMenuButtonsAndDeleteKey)
+{
+    EditorBench bench;
+    manipulate::Editor& editor = *bench.editor;
+    platform::Grid& grd = editor.grd();
+    gui::ConversionTabView view(editor);
+    showAsPage(view, 900, 560);
+    const QStringList captions{QStringLiteral("&Add Row"), QStringLiteral("&Delete Rows"),
+                               QStringLiteral("Data &Starts Here"), QStringLiteral("S&ort by Depth")};
+    for (int i = 0; i < manipulate::grdButton::Count; ++i)
+        EXPECT_EQ(view.rowButton(i)->text(), captions[i]);
+
+    // A block copied from a spreadsheet: the well's name, its KB, the column names, the data.
+    bench.clipboard.setText("Well\t7-14\nKB\t812.4\nDEPTH\tGR\n1000\t45\n1000.5\t47\n1001\t46\n");
+    QTest::mouseClick(view.clipboardButton(), Qt::LeftButton);
+    ASSERT_EQ(grd.rows(), 4 + 5);
+    EXPECT_EQ(grd.text(4, 1), "KB");
+    EXPECT_EQ(grd.text(4, 0), "1");
+    bench.dialogs.clearCalls();
+
+    // The right button on the first row of data, then "Data Starts Here" from the grid's menu.
+    gui::GridView* grid = view.grid();
+    const QModelIndex first = cellIndex(grid, 6, 1);
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, grid->visualRect(first).center());
+    QCoreApplication::processEvents();
+    QMenu* menu = view.rowMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(entries, (QStringList{captions[0], captions[1], QStringLiteral("-"), captions[2], captions[3]}));
+    EXPECT_TRUE(saveScreenshot(menu->grab(), QStringLiteral("editor-conversion-row-menu")));
+    bench.dialogs.answerMsg(MsgResult::Yes);
+    menu->actions()[3]->trigger();
+    menu->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grd.rows(), 4 + 3);
+    EXPECT_EQ(grd.text(4, 1), "1000");
+    EXPECT_EQ(grd.text(4, 0), "1");
+    EXPECT_EQ(bench.dialogs.calls().back().text,
+              "Delete data rows 1 to 2 above this row, so that the data start with data row 3?");
+    typeInto(grid, 1, 2, QStringLiteral("GR"));
+
+    // A row added by the button, then deleted again with the Delete key.
+    grd.select(5, 1, 5, 1);
+    QTest::mouseClick(view.rowButton(manipulate::grdButton::AddRow), Qt::LeftButton);
+    ASSERT_EQ(grd.rows(), 4 + 4);
+    EXPECT_EQ(grd.text(6, 1), "");
+    EXPECT_EQ(grd.row(), 6);
+    grid->setFocus();
+    bench.dialogs.answerMsg(MsgResult::Yes);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ASSERT_EQ(grd.rows(), 4 + 3);
+    EXPECT_EQ(bench.dialogs.calls().back().text, "Delete data row 3 from the table?");
+    EXPECT_EQ(grd.text(6, 1), "1001");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(saveScreenshot(view.grab(), QStringLiteral("editor-conversion-rows-passed-over")));
+
+    bench.dialogs.clearCalls();
+    engine::ConversionServices services{bench.state, bench.dialogs, bench.pump, bench.pointer};
+    const std::string out = bench.dir.file("spreadsheet.las");
+    const core::Result written =
+        engine::writeGridAsLas(services, grd, engine::GridToLasRequest{out, editor.hTxt().text(), "-999.25"});
+    ASSERT_TRUE(written.ok()) << written.describe();
+    EXPECT_TRUE(bench.dialogs.calls().empty());
     engine::test::expectCheckerClean(bench.dir, out, false);
 }
 

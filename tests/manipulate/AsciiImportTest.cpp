@@ -3,11 +3,14 @@
 #include "core/TestFiles.h"
 #include "manipulate/AsciiImport.h"
 #include "manipulate/AsciiImportRows.h"
+#include "manipulate/TableHeading.h"
+#include "manipulate/TableNotes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvalet::manipulate {
@@ -34,26 +37,31 @@ TEST(AsciiImport, FixtureTablesWithAutomaticDelimiter)
     struct Case {
         const char* file;
         const char* delimiter;
+        std::vector<std::string> names;
+        std::vector<std::string> units;
         Rows rows;
+        std::vector<std::string> titles; // of the notes shown
     };
     const Case cases[] = {
-        // Every line with the last line's five fields is a row, header lines included; a comma
-        // table keeps the blanks inside its fields.
+        // The heading line names the channels and the units line gives their units; the title and
+        // the comment have other field counts and are told. A comma table keeps the blanks inside
+        // its fields.
         {"table.csv",
          ",",
-         {{"DEPTH", "GR", "RHOB", "NPHI", "DT"},
-          {"FT", "GAPI", "G/CM3", "V/V", "US/F"},
-          {"1000.0", "45.2", "2.35", "0.21", "88.1"},
+         {"DEPT", "GR", "RHOB", "NPHI", "DT"},
+         {"FT", "GAPI", "G/CM3", "V/V", "US/F"},
+         {{"1000.0", "45.2", "2.35", "0.21", "88.1"},
           {"1000.5", "47.9", "2.37", "0.20", "87.4"},
           {"1001.0", "50.1", "2.40", "0.19", "86.9"},
-          {" 1001.5", " ", "2.41", "0.18", "86.2"}}},
-        // The tab wins over the blanks inside values.
+          {" 1001.5", " ", "2.41", "0.18", "86.2"}},
+         {kTableNotesTitle}},
+        // The tab wins over the blanks inside values; the text column is told.
         {"table.tsv",
          "\t",
-         {{"DEPTH", "LITHO", "GR"},
-          {"1000.0", "sand stone", "45.2"},
-          {"1000.5", "shaly sand", "60.1"},
-          {"1001.0", "lime stone", "30.5"}}},
+         {"DEPT", "LITHO", "GR"},
+         {"FT", "", ""},
+         {{"1000.0", "sand stone", "45.2"}, {"1000.5", "shaly sand", "60.1"}, {"1001.0", "lime stone", "30.5"}},
+         {kTableNotesTitle}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -62,11 +70,14 @@ TEST(AsciiImport, FixtureTablesWithAutomaticDelimiter)
         std::string delimiter;
         EXPECT_EQ(loadAsciiToGrid(t.tab, path, delimiter).outcome, core::Outcome::Done);
         EXPECT_EQ(delimiter, c.delimiter);
+        EXPECT_EQ(t.row(1), c.names);
+        EXPECT_EQ(t.row(2), c.units);
         EXPECT_EQ(sampleRows(t), c.rows);
+        EXPECT_EQ(t.dialogs.titles(), c.titles);
         const int channels = int(c.rows.front().size());
         EXPECT_EQ(t.grd.cols(), channels + 1);
         EXPECT_EQ(t.grd.text(0, channels), "Chan #" + std::to_string(channels));
-        EXPECT_EQ(t.grd.text(1, 1), "DEPT");
+        EXPECT_EQ(t.grd.text(4, 0), "1") << "the data rows are numbered";
         EXPECT_EQ(t.nChanT.text(), std::to_string(channels));
         EXPECT_TRUE(t.grd.redraw());
         EXPECT_EQ(t.pointer.changes(), (std::vector<bool>{true, false}));
@@ -98,8 +109,13 @@ TEST(AsciiImport, GenericTables)
         {"one column has no delimiter", "1.0\r\n2.0\r\n", "", "", {{"1.0"}, {"2.0"}}},
         {"empty lines at the end do not count", "1,2\r\n3,4\r\n\r\n   \r\n", "", ",", {{"1", "2"}, {"3", "4"}}},
         // The last tenth of this file begins inside its last line: the field count comes from
-        // the whole line, not from the fragment in the tail.
-        {"a last line longer than the tail", "a b c\n1 2 3\n", "", " ", {{"a", "b", "c"}, {"1", "2", "3"}}},
+        // the whole line, not from a fragment of it.
+        {"a last line longer than the tail", "1 2 3\n4 5 6\n", "", " ", {{"1", "2", "3"}, {"4", "5", "6"}}},
+        // A closing line does not decide the table's shape: the last line of data does.
+        {"a closing line", "1,2\r\n3,4\r\nEND\r\n", "", ",", {{"1", "2"}, {"3", "4"}}},
+        {"a closing total with blanks", "1,2\r\n3,4\r\nTotal of 2 rows\r\n", "", ",", {{"1", "2"}, {"3", "4"}}},
+        // Without any line of data the heading cannot be told from the table: every line is a row.
+        {"no line of data", "a,b\r\nc,d\r\n", "", ",", {{"a", "b"}, {"c", "d"}}},
         {"bare LF and CR line ends", "1;2\n3;4\r5;6", ";", ";", {{"1", "2"}, {"3", "4"}, {"5", "6"}}},
     };
     ScratchDir dir;
@@ -114,6 +130,188 @@ TEST(AsciiImport, GenericTables)
         EXPECT_EQ(sampleRows(t), c.rows);
         EXPECT_EQ(t.grd.cols(), int(c.rows.front().size()) + 1);
     }
+}
+
+TEST(AsciiImport, HeadingLinesNameTheChannelsInsteadOfBecomingRows)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> names;
+        std::vector<std::string> units;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"a heading line",
+         "depth,GR,RHOB\r\n1000,45.2,2.35\r\n1000.5,47.9,2.37\r\n",
+         {"DEPT", "GR", "RHOB"},
+         {"FT", "", ""},
+         {{"1000", "45.2", "2.35"}, {"1000.5", "47.9", "2.37"}}},
+        {"names and units",
+         "Depth,Gamma Ray,RHOB\r\nm,gAPI,g/cm3\r\n1000,45.2,2.35\r\n",
+         {"DEPT", "Gamma_Ray", "RHOB"},
+         {"M", "gAPI", "g/cm3"},
+         {{"1000", "45.2", "2.35"}}},
+        {"units inside the names",
+         "Depth (feet),GR [API],Bulk Dens. (g/cc),TEMP\r\n1000,45.2,2.35,60\r\n",
+         {"DEPT", "GR", "Bulk_Dens", "TEMP"},
+         {"FT", "API", "g/cc", ""},
+         {{"1000", "45.2", "2.35", "60"}}},
+        {"a units line beats the unit in a name",
+         "MD (m),DT (us/m)\r\n(ft),us/ft\r\n100,88\r\n",
+         {"DEPT", "DT"},
+         {"FT", "us/ft"},
+         {{"100", "88"}}},
+        {"quoted names",
+         "\"DEPTH\",\"GR\",\"PE\"\r\n\"M\",\"API\",\"-\"\r\n1,2,3\r\n",
+         {"DEPT", "GR", "PE"},
+         {"M", "API", ""},
+         {{"1", "2", "3"}}},
+        {"a units line with an empty depth cell",
+         "DEPTH\tGR\r\n\tGAPI\r\n1000\t45\r\n",
+         {"DEPT", "GR"},
+         {"FT", "GAPI"},
+         {{"1000", "45"}}},
+        {"a rule under names and units",
+         "DEPT GR\r\nM GAPI\r\n---- ----\r\n1500 60\r\n",
+         {"DEPT", "GR"},
+         {"M", "GAPI"},
+         {{"1500", "60"}}},
+        // A sample row whose depth is missing still holds numbers: it is data, for the writer to
+        // name.
+        {"a row of data without its depth",
+         "DEPTH,GR\r\n,45\r\n1000,46\r\n",
+         {"DEPT", "GR"},
+         {"FT", ""},
+         {{"", "45"}, {"1000", "46"}}},
+        // Below the first line of data no line is heading.
+        {"text further down stays a row",
+         "DEPTH,GR\r\n1000,45\r\nDEPTH,GR\r\n1001,46\r\n",
+         {"DEPT", "GR"},
+         {"FT", ""},
+         {{"1000", "45"}, {"DEPTH", "GR"}, {"1001", "46"}}},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTab t;
+        const std::string path = dir.file("table.txt");
+        writeFile(path, c.content);
+        std::string delimiter;
+        EXPECT_EQ(loadAsciiToGrid(t.tab, path, delimiter).outcome, core::Outcome::Done);
+        EXPECT_EQ(t.row(1), c.names);
+        EXPECT_EQ(t.row(2), c.units);
+        EXPECT_EQ(sampleRows(t), c.rows);
+    }
+}
+
+TEST(AsciiImport, HeadingCellsAsMnemonicsAndUnits)
+{
+    const std::pair<const char*, const char*> mnemonics[] = {{"GR", "GR"},
+                                                             {" Gamma  Ray ", "Gamma_Ray"},
+                                                             {"#DEPTH", "DEPTH"},
+                                                             {"~A", "A"},
+                                                             {"K.air: md", "K_air_md"},
+                                                             {"Por.", "Por"},
+                                                             {"a,b", "a_b"},
+                                                             {"...", ""},
+                                                             {"", ""}};
+    for (const auto& [cell, mnemonic] : mnemonics)
+        EXPECT_EQ(mnemonicOfHeading(cell), mnemonic) << cell;
+    const std::pair<const char*, const char*> units[] = {{"g/cm3", "g/cm3"}, {" (m) ", "m"}, {"[deg C]", "degC"},
+                                                         {"-", ""},          {"--", ""},     {"(", "("},
+                                                         {"ohm m", "ohmm"},  {"[]", ""}};
+    for (const auto& [cell, unit] : units)
+        EXPECT_EQ(unitOfHeading(cell), unit) << cell;
+}
+
+TEST(AsciiImport, TableFieldsTakeAQuotedFieldWhole)
+{
+    struct Case {
+        const char* line;
+        const char* separators;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"1000.5,\"fine, well sorted\",12", ",", {"1000.5", "fine, well sorted", "12"}},
+        {"1,\"say \"\"hi\"\"\",2", ",", {"1", "say \"hi\"", "2"}},
+        {"1, \"a, b\" ,2", ",", {"1", "a, b ", "2"}},
+        {"\"\",1,", ",", {"", "1", ""}},
+        {"5\" casing,1", ",", {"5\" casing", "1"}},
+        {"\"unclosed, to the end", ",", {"unclosed, to the end"}},
+        {"  \"Well A\"   1000  \"x y\"  ", " ", {"Well A", "1000", "x y"}},
+        {"\"a\tb\"\t2", "\t", {"a\tb", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        detail::TableFields fields;
+        fields.split(c.line, c.separators);
+        std::vector<std::string> got;
+        for (int i = 1; i <= fields.count(); ++i)
+            got.emplace_back(fields.field(i));
+        EXPECT_EQ(got, c.fields);
+    }
+    // Without quotes, and with quotes taken literally, the fields are those of the shared splitter.
+    for (const char* line : {"1,,2,", " a  b ", "x\t\ty", "1 , 2", "", "   ", "\"a b\" c"}) {
+        for (const char* separators : {",", " ", "\t", " ,"}) {
+            SCOPED_TRACE(std::string(line) + " | " + separators);
+            const platform::Fields plain(line, separators);
+            detail::TableFields fields;
+            fields.split(line, separators, detail::Quotes::Literal);
+            ASSERT_EQ(fields.count(), plain.count());
+            for (int i = 1; i <= plain.count(); ++i)
+                EXPECT_EQ(fields.field(i), plain.field(i));
+        }
+    }
+}
+
+TEST(AsciiImport, SkippedLinesAndTextColumnsAreToldWithLineColumnAndCount)
+{
+    TestTab t;
+    std::string delimiter;
+    ASSERT_EQ(loadAsciiToGrid(t.tab, fixture("core-analysis.csv"), delimiter).outcome, core::Outcome::Done);
+    EXPECT_EQ(delimiter, ",");
+    EXPECT_EQ(t.row(1), (std::vector<std::string>{"DEPT", "Porosity", "Permeability", "Grain_Density", "Formation",
+                                                  "Description"}));
+    EXPECT_EQ(t.row(2), (std::vector<std::string>{"M", "%", "mD", "g/cm3", "", ""}));
+    // Quoted descriptions keep their commas: no line of data is lost to them.
+    EXPECT_EQ(sampleRows(t), (Rows{{"2101.20", "18.4", "145", "2.65", "Cardium", "Sandstone, fine-grained"},
+                                   {"2101.50", "17.9", "120", "2.66", "Cardium", "Sandstone, fine, well sorted"},
+                                   {"2101.80", "12.1", "< LOD", "2.68", "Cardium", "Siltstone"},
+                                   {"2102.10", "9.6", "3.2", "2.70", "Cardium", "Shale, \"laminated\""},
+                                   {"2102.40", "", "0.8", "2.71", "Kaskapau", "Shale"}}));
+    ASSERT_EQ(t.dialogs.calls().size(), 1u);
+    const platform::DialogCall& call = t.dialogs.calls()[0];
+    EXPECT_EQ(call.title, kTableNotesTitle);
+    EXPECT_EQ(call.style, platform::MsgStyle::OkOnly | platform::MsgStyle::Exclamation);
+    EXPECT_EQ(call.text,
+              "1 line of the 8 of core-analysis.csv was skipped because the number of fields was different from "
+              "the table's 6; the first is line 8: \"Core 3 ends at 2102.6 m\".\n\n"
+              "Text among the samples, which a LAS file cannot hold: the new file will have the NULL value there. "
+              "Untick a column's Use? box to leave it out.\n"
+              "- column 3 (Permeability): 1 row of 5, the first in data row 3: \"< LOD\"\n"
+              "- column 5 (Formation): 5 rows of 5, the first in data row 1: \"Cardium\"\n"
+              "- column 6 (Description): 5 rows of 5, the first in data row 1: \"Sandstone, fine-grained\"");
+}
+
+TEST(AsciiImport, ManySkippedLinesAndATextDepthAreCountedNotListed)
+{
+    std::string content = "DEPTH GR\r\n";
+    for (int i = 0; i < 78; ++i)
+        content += std::to_string(1000 + i) + " 45 extra\r\n";
+    content += "1078 46\r\nshallow 47\r\n1080 48\r\n";
+    ScratchDir dir;
+    const std::string path = dir.file("mixed.txt");
+    writeFile(path, content);
+    TestTab t;
+    std::string delimiter;
+    ASSERT_EQ(loadAsciiToGrid(t.tab, path, delimiter).outcome, core::Outcome::Done);
+    ASSERT_EQ(t.dialogs.calls().size(), 1u);
+    EXPECT_EQ(t.dialogs.calls()[0].text,
+              "78 lines of the 82 of mixed.txt were skipped because the number of fields was different from the "
+              "table's 2; the first is line 2: \"1000 45 extra\".\n\n"
+              "The depth (column 1) is not a number in 1 row of 3, the first in data row 2: \"shallow\". Every depth "
+              "must be a number: delete those rows or correct them before Process!");
 }
 
 TEST(AsciiImport, MissingFileLeavesTheGridAlone)
@@ -132,10 +330,12 @@ TEST(AsciiImport, LargeTableSpanningReadBlocksYieldsUnlessQuiet)
 {
     ScratchDir dir;
     const std::string path = dir.file("large.txt");
-    std::string content = "DEPTH GR\r\n";
+    std::string content = "DEPTH GR\r\nFT GAPI\r\n";
     const int lines = 120000;
     for (int i = 0; i < lines; ++i)
         content += std::to_string(1000 + i) + ".25 " + std::to_string(i % 150) + ".5\r\n";
+    // The closing line is told, not taken for the shape of the table.
+    content += "END OF DATA\r\n";
     writeFile(path, content);
     for (bool quiet : {false, true}) {
         SCOPED_TRACE(quiet);
@@ -143,8 +343,12 @@ TEST(AsciiImport, LargeTableSpanningReadBlocksYieldsUnlessQuiet)
         t.state.quietMode = quiet;
         std::string delimiter;
         EXPECT_EQ(loadAsciiToGrid(t.tab, path, delimiter).outcome, core::Outcome::Done);
-        ASSERT_EQ(t.grd.rows(), kGrdHeaderRows + lines + 1);
-        EXPECT_THAT(t.row(4), ElementsAre("DEPTH", "GR"));
+        ASSERT_EQ(t.grd.rows(), kGrdHeaderRows + lines);
+        EXPECT_THAT(t.row(1), ElementsAre("DEPT", "GR"));
+        EXPECT_THAT(t.row(2), ElementsAre("FT", "GAPI"));
+        EXPECT_THAT(t.row(4), ElementsAre("1000.25", "0.5"));
+        EXPECT_EQ(t.grd.text(t.grd.rows() - 1, 0), std::to_string(lines));
+        EXPECT_EQ(t.dialogs.titles(), std::vector<std::string>{kTableNotesTitle});
         EXPECT_THAT(t.row(t.grd.rows() - 1), ElementsAre(std::to_string(1000 + lines - 1) + ".25", "149.5"));
         if (quiet)
             EXPECT_EQ(t.pump.calls, 0);

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "manipulate/ConversionGrid.h"
+#include "manipulate/TableNotes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -163,6 +164,66 @@ TEST(ConversionGrid, ClipboardKeepsEmptyCellsAndCutsLongerRows)
     EXPECT_THAT(t.row(6), ElementsAre("1002", "", ""));
 }
 
+TEST(ConversionGrid, ClipboardHeadingNamesTheChannelsAndTextIsTold)
+{
+    struct Case {
+        const char* name;
+        std::string clip;
+        std::vector<std::string> names;
+        std::vector<std::string> units;
+        std::vector<std::vector<std::string>> rows;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"a spreadsheet's heading and units",
+         "Depth\tGR\tRHOB\r\nm\tgAPI\tg/cm3\r\n1000\t45\t2.3\r\n1000.5\t46\t2.4\r\n",
+         {"DEPT", "GR", "RHOB"},
+         {"M", "gAPI", "g/cm3"},
+         {{"1000", "45", "2.3"}, {"1000.5", "46", "2.4"}},
+         ""},
+        {"a text column",
+         "MD\tFACIES\tPHI\n2000\tshoreface\t0.21\n2000.5\tshoreface\t0.19\n2001\t7\t0.2\n",
+         {"DEPT", "FACIES", "PHI"},
+         {"FT", "", ""},
+         {{"2000", "shoreface", "0.21"}, {"2000.5", "shoreface", "0.19"}, {"2001", "7", "0.2"}},
+         "Text among the samples, which a LAS file cannot hold: the new file will have the NULL value there. "
+         "Untick a column's Use? box to leave it out.\n"
+         "- column 2 (FACIES): 2 rows of 3, the first in data row 1: \"shoreface\""},
+        // Without a row of data nothing is taken for a heading.
+        {"text alone",
+         "a\tb\nc\td\n",
+         {"DEPT", ""},
+         {"FT", ""},
+         {{"a", "b"}, {"c", "d"}},
+         "The depth (column 1) is not a number in 2 rows of 2, the first in data row 1: \"a\". Every depth must be "
+         "a number: delete those rows or correct them before Process!\n\n"
+         "Text among the samples, which a LAS file cannot hold: the new file will have the NULL value there. "
+         "Untick a column's Use? box to leave it out.\n"
+         "- column 2: 2 rows of 2, the first in data row 1: \"b\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTab t;
+        t.clipboard.setText(c.clip);
+        EXPECT_TRUE(pasteClipboardToGrid(t.tab));
+        EXPECT_EQ(t.row(1), c.names);
+        EXPECT_EQ(t.row(2), c.units);
+        std::vector<std::vector<std::string>> rows;
+        for (int r = kGrdFirstSampleRow; r < t.grd.rows(); ++r) {
+            rows.push_back(t.row(r));
+            EXPECT_EQ(t.grd.text(r, 0), std::to_string(r - 3)) << "numbered from 1 after the heading left";
+        }
+        EXPECT_EQ(rows, c.rows);
+        if (c.note.empty()) {
+            EXPECT_TRUE(t.dialogs.calls().empty());
+        } else {
+            ASSERT_EQ(t.dialogs.calls().size(), 1u);
+            EXPECT_EQ(t.dialogs.calls()[0].title, kTableNotesTitle);
+            EXPECT_EQ(t.dialogs.calls()[0].text, c.note);
+        }
+    }
+}
+
 TEST(ConversionGrid, EmptyClipboardCutsTheGridToItsHeader)
 {
     for (const char* clip : {"", "   ", " \r\n \n"}) {
@@ -188,10 +249,13 @@ TEST(ConversionGrid, FileButtonLoadsTheChosenFileWithTheOptionsDelimiter)
     t.dialogs.answerFile(test::fixture("table.csv"));
     EXPECT_TRUE(loadAsciiFileButton(t.tab, 2));
     EXPECT_EQ(t.state.asciiInputFile, test::fixture("table.csv"));
-    ASSERT_EQ(t.dialogs.calls().size(), 1u);
-    EXPECT_EQ(t.dialogs.calls()[0].title, "Find ASCII file To Load");
+    ASSERT_EQ(t.dialogs.titles(), (std::vector<std::string>{"Find ASCII file To Load", kTableNotesTitle}));
+    // The dialog lists the usual table files, CSV beside text.
+    EXPECT_NE(t.dialogs.calls()[0].text.find("*.csv"), std::string::npos) << t.dialogs.calls()[0].text;
+    EXPECT_NE(t.dialogs.calls()[0].text.find("*.txt"), std::string::npos) << t.dialogs.calls()[0].text;
     EXPECT_EQ(t.grd.cols(), 6);
-    EXPECT_EQ(t.grd.text(4, 1), "DEPTH");
+    EXPECT_EQ(t.grd.text(1, 2), "GR");
+    EXPECT_EQ(t.grd.text(4, 1), "1000.0");
 }
 
 TEST(ConversionGrid, FileButtonCancelledLeavesTheGridAlone)

@@ -66,6 +66,10 @@ TEST(GetFileName, ModeSetsKindTitleFilterAndDefaultExtension)
         {6, "fil", DialogKind::OpenFile, "Select LAS or FIL File for Filter", "las Files (*.las;*.fil)|*.las;*.fil",
          "fil"},
         {0, "", DialogKind::OpenFile, "Pick", "Files (*.*)|*.*|All Files (*.*)|*.*", ""},
+        // A table may be text, CSV or tab-separated, and any file at all.
+        {7, "txt", DialogKind::OpenFile, "Pick",
+         "ASCII Tables (*.txt;*.csv;*.tsv;*.dat;*.asc;*.prn)|*.txt;*.csv;*.tsv;*.dat;*.asc;*.prn|All Files (*.*)|*.*",
+         "txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " ext '" << c.extension << "'");

@@ -407,3 +407,34 @@ TEST(GridTest, RowRemovalShiftsAttributes)
     EXPECT_EQ(g.checkState(2, 1), CheckState::Checked);
     EXPECT_TRUE(g.rowHidden(3));
 }
+
+TEST(GridTest, RemovingARangeOfRowsShiftsTheRowsBelowInOneMove)
+{
+    Grid g(8, 2, 1, 1);
+    fill(g);
+    g.setCheckState(6, 1, CheckState::Checked);
+    g.setCheckState(2, 1, CheckState::Checked); // inside the range: it goes with its row
+    g.setRowHidden(7, true);
+    g.select(7, 1, 7, 1);
+    int structures = 0;
+    const auto link = g.structureChanged.connect([&] { ++structures; });
+    g.removeRows(2, 3);
+    EXPECT_EQ(structures, 1);
+    ASSERT_EQ(g.rows(), 5);
+    EXPECT_EQ(g.text(1, 1), "1,1");
+    EXPECT_EQ(g.text(2, 1), "5,1");
+    EXPECT_EQ(g.text(4, 1), "7,1");
+    EXPECT_EQ(g.checkState(2, 1), CheckState::None);
+    EXPECT_EQ(g.checkState(3, 1), CheckState::Checked);
+    EXPECT_TRUE(g.rowHidden(4));
+    EXPECT_EQ(g.row(), 4) << "the cursor stays inside the grid";
+
+    // A range that runs past the last row stops there; an empty or outside range does nothing.
+    g.removeRows(3, 100);
+    EXPECT_EQ(g.rows(), 3);
+    g.removeRows(3, 1);
+    g.removeRows(-1, 2);
+    g.removeRows(1, 0);
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(structures, 2);
+}

@@ -242,4 +242,46 @@ TEST_F(Jobs, ProcessOnTheProgramsConversionTabWritesThePastedTableThroughTheProg
     EXPECT_TRUE(windows.toolbar().enabled("ID_Process"));
 }
 
+TEST_F(Jobs, ATableConvertedUnderTheLoadedWellsHeaderIsToldWhichFileGaveIt)
+{
+    shell::WindowSet& windows = app->windows();
+    shell::FileBrowser& browser = windows.browser();
+    host.show(browser);
+    const std::string well = (source / "hillcrest-2-9.las").string();
+    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/hillcrest-2-9.las", well);
+    browser.file1.setPattern("*.las");
+    browser.file1.setPath(source.string());
+    windows.showEditor();
+    manipulate::Editor& mmm = windows.editor();
+    ASSERT_TRUE(mmm.loadSlot(0, well));
+    // The conversion tab takes the loaded well as its header template, as it always has.
+    mmm.tabb().setCurrentTab(manipulate::editorTab::MakeLas);
+    ASSERT_EQ(mmm.hTxt().text(), well);
+    // A table of another well, with its heading line.
+    clipboard.setText("DEPTH\tGR\r\n1000\t10\r\n1000.5\t11\r\n1001\t12\r\n");
+    mmm.but_Click(5);
+    ASSERT_EQ(mmm.grd().text(1, 2), "GR");
+    host.onModal = [&windows](platform::Window& window) {
+        if (&window == &windows.progress())
+            windows.progress().procTimer.fire();
+    };
+    const std::string output = (destination / "table.las").string();
+    dialogs.clearCalls();
+    dialogs.answerFile(output);
+    windows.toolbar().click("ID_Process");
+
+    ASSERT_TRUE(fs::exists(output));
+    EXPECT_NE(readFile(output).find("WBR HILLCREST 2-9"), std::string::npos) << "the template's ~Well was taken";
+    // ... and the user is told so, with the file it came from, once the file is written.
+    const std::vector<std::string> titles = dialogs.titles();
+    ASSERT_EQ(titles.size(), 2u) << titles.back();
+    EXPECT_EQ(titles[0], shell::kNewLasTitle);
+    EXPECT_EQ(titles[1], "Check the New File");
+    EXPECT_EQ(dialogs.calls()[1].text, "The ~Version, ~Well and ~Parameter sections of the new file were taken from "
+                                       "the header template " +
+                                           well +
+                                           ", not from the table. Check that they describe the table's well, or "
+                                           "empty the header template box for a generic header.");
+}
+
 } // namespace
