@@ -237,14 +237,18 @@ Result checkMemory(Run& run)
         inputCurves += curve.used ? 1 : 0;
         gatheredValues += held(curve);
     }
+    // What each channel gives back once it is built, summed in one pass over the input curves:
+    // a file of a hundred thousand curves is planned as fast as one of ten.
+    std::vector<double> givenBack(run.channels.size(), 0.0);
+    for (const GatheredCurve& curve : plan)
+        if (curve.lastUse >= 0 && static_cast<std::size_t>(curve.lastUse) < givenBack.size())
+            givenBack[static_cast<std::size_t>(curve.lastUse)] += held(curve);
     double live = gatheredValues;
     double most = gatheredValues + finest;
-    for (int j = 0; j < static_cast<int>(run.channels.size()); ++j) {
+    for (const double back : givenBack) {
         live += rows;
         most = std::max(most, live);
-        for (const GatheredCurve& curve : plan)
-            if (curve.lastUse == j)
-                live -= held(curve);
+        live -= back;
     }
     const double needed = (rows + most) * static_cast<double>(sizeof(double));
     const std::uint64_t available = run.services.memoryLimit > 0 ? run.services.memoryLimit : availableMemory();

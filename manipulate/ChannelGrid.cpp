@@ -7,6 +7,10 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace corvalet::manipulate {
 
 namespace {
@@ -14,13 +18,29 @@ namespace {
 constexpr std::array<std::string_view, 8> kTopLabels{"New -->", "Mnem",        "Unit", "Unit",
                                                      "Value",   "Description", "Use?", "Function"};
 
-bool nameTaken(const std::vector<OutputChannel>& channels, std::string_view name)
-{
-    for (const OutputChannel& c : channels)
-        if (platform::equalsNoCase(c.mnemonic, name))
-            return true;
-    return false;
-}
+// The written names so far, without regard to case, and for each name that was renamed the
+// number its next duplicate tries first: a file of a hundred thousand curves, all of one name or
+// all different, is named in one pass.
+class TakenNames {
+public:
+    // `name` when it is free, else the first of name_1, name_2, ... that is; taken from then on.
+    std::string claim(std::string name)
+    {
+        std::string key = platform::toUpper(name);
+        if (m_taken.insert(key).second)
+            return name;
+        int& n = m_nextSuffix[key];
+        for (;;) {
+            std::string suffix = "_" + std::to_string(++n);
+            if (m_taken.insert(key + suffix).second)
+                return name + suffix;
+        }
+    }
+
+private:
+    std::unordered_set<std::string> m_taken;
+    std::unordered_map<std::string, int> m_nextSuffix;
+};
 
 } // namespace
 
@@ -59,6 +79,7 @@ std::string writtenMnemonic(std::string_view mnemonic)
 std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renameDuplicates)
 {
     std::vector<OutputChannel> channels;
+    TakenNames taken;
     for (int c = 1; c < srd4.cols(); ++c) {
         const std::string mnemonic(platform::trimBlanks(srd4.text(srdRow::Mnem, c)));
         if (mnemonic.empty() || srd4.checkState(srdRow::Use, c) != platform::CheckState::Checked)
@@ -67,16 +88,8 @@ std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renam
         channel.column = c;
         channel.gridMnemonic = mnemonic;
         channel.mnemonic = writtenMnemonic(mnemonic);
-        if (renameDuplicates && nameTaken(channels, channel.mnemonic)) {
-            const std::string base = channel.mnemonic;
-            for (int n = 1;; ++n) {
-                std::string candidate = base + "_" + std::to_string(n);
-                if (!nameTaken(channels, candidate)) {
-                    channel.mnemonic = std::move(candidate);
-                    break;
-                }
-            }
-        }
+        if (renameDuplicates)
+            channel.mnemonic = taken.claim(std::move(channel.mnemonic));
         channel.unit = srd4.text(srdRow::Unit, c);
         channel.sourceUnit = srd4.cellData(srdRow::Unit, c);
         channel.value = srd4.text(srdRow::Value, c);

@@ -1,8 +1,10 @@
 #include "manipulate/ChannelGrid.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,12 @@ TEST(ChannelGrid, DuplicateNamesFollowTheRenameChoice)
         {"kept", {{"GR", true}, {"GR", true}}, false, {"GR", "GR"}},
         {"suffix taken", {{"GR", true}, {"GR_1", true}, {"GR", true}}, true, {"GR", "GR_1", "GR_2"}},
         {"unchecked is no duplicate", {{"GR", false}, {"GR", true}}, true, {"GR"}},
+        {"suffix named later", {{"GR", true}, {"GR", true}, {"GR_1", true}}, true, {"GR", "GR_1", "GR_1_1"}},
+        {"suffix in another case", {{"GR", true}, {"gr_1", true}, {"Gr", true}}, true, {"GR", "gr_1", "Gr_2"}},
+        {"renamed name renamed again",
+         {{"GR", true}, {"GR", true}, {"GR_1", true}, {"GR", true}, {"GR_1", true}},
+         true,
+         {"GR", "GR_1", "GR_1_1", "GR_2", "GR_1_2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -95,8 +103,27 @@ TEST(ChannelGrid, DuplicateNamesFollowTheRenameChoice)
         const std::vector<OutputChannel> channels = outputChannels(*grid, c.rename);
         EXPECT_EQ(names(channels), c.expected);
         for (const OutputChannel& ch : channels)
-            EXPECT_TRUE(ch.gridMnemonic == "GR" || ch.gridMnemonic == "gr" || ch.gridMnemonic == "GR_1");
+            EXPECT_EQ(ch.gridMnemonic, c.columns[std::size_t(ch.column - 1)].first);
     }
+}
+
+TEST(ChannelGrid, ThousandsOfOneNameGetThousandsOfNames)
+{
+    // A wrapped file may list a hundred thousand curves, many of one name: each gets the next
+    // free suffix, and no two channels end up with one name in any letter case.
+    constexpr int count = 3000;
+    std::vector<std::pair<std::string, bool>> columns;
+    for (int i = 0; i < count; ++i)
+        columns.emplace_back(i % 3 == 2 ? "gr_" + std::to_string(i) : "GR", true);
+    const auto grid = channelGrid(columns);
+    const std::vector<OutputChannel> channels = outputChannels(*grid, true);
+    ASSERT_EQ(channels.size(), std::size_t(count));
+    std::set<std::string> seen;
+    for (const OutputChannel& ch : channels)
+        EXPECT_TRUE(seen.insert(platform::toUpper(ch.mnemonic)).second) << ch.mnemonic;
+    EXPECT_EQ(channels[1].mnemonic, "GR_1");
+    EXPECT_EQ(channels[2].mnemonic, "gr_2");
+    EXPECT_EQ(channels[3].mnemonic, "GR_3");
 }
 
 } // namespace
