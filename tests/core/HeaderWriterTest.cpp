@@ -245,6 +245,76 @@ TEST_F(EditHeaderLineTest, RefusedEditsLeaveTheFileByteIdentical)
     EXPECT_EQ(missing.describe(), "The file does not exist (" + dir.file("missing.las") + ")");
 }
 
+TEST_F(EditHeaderLineTest, ATextThatWouldEndTheItemsLineIsNeverWritten)
+{
+    // A value pasted into a grid cell may carry a line break: written as it is, "A" CR LF "B" as
+    // WELL would make a new item "B". A NUL or a Ctrl-Z ends the text for some readers.
+    struct Case {
+        std::string text;
+        char field;
+        const char* holds;
+    };
+    const Case cases[] = {
+        {"A\r\nB", 'V', "a line break"},
+        {"A\nB.M 1 : x", 'V', "a line break"},
+        {"A\rB", 'D', "a line break"},
+        {std::string("A\0B", 3), 'V', "a NUL byte"},
+        {"END\x1a", 'U', "a Ctrl-Z (an end-of-file mark)"},
+        {"\n" + std::string(5000, 'L'), 'V', "a line break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holds);
+        for (const bool inMemory : {false, true}) {
+            std::string text = original;
+            const Result result = inMemory ? editHeaderText(text, "STRT", c.field, c.text, "W")
+                                           : editResult("STRT", c.field, c.text, "W");
+            EXPECT_TRUE(result.failed());
+            EXPECT_NE(result.message.find(std::string("holds ") + c.holds + ": a header item is one line"),
+                      std::string::npos)
+                << result.message;
+            EXPECT_LT(result.describe().size(), 300U) << "the text is quoted in short, on one line";
+            EXPECT_EQ(result.describe().find_first_of(std::string_view("\r\n\0", 3)), std::string::npos);
+            EXPECT_EQ(text, original);
+            EXPECT_EQ(readFile(path), original);
+        }
+    }
+    EXPECT_EQ(dir.entryCount(), 1);
+}
+
+TEST_F(EditHeaderLineTest, ALineThatWouldPassItsLengthKeepsTheEditAndTellsWhatOfTheDescriptionWasLeftOut)
+{
+    const std::string description = "GAMMA " + std::string(180, 'D') + " TAIL OF THE DESCRIPTION";
+    const std::string oldLine = " STRT.M        1670.0000 :" + description;
+    original.replace(original.find(" STRT.M        1670.0000 :    START DEPTH"),
+                     std::string(" STRT.M        1670.0000 :    START DEPTH").size(), oldLine);
+    ASSERT_LE(oldLine.size(), 254U);
+    writeFile(path, original);
+    const std::string value = "1670.00000000000000000000000000000000000000";
+    const Result result = editResult("STRT", 'V', value, "W");
+    ASSERT_TRUE(result.ok()) << result.describe();
+    const std::string newLine = " STRT.M        " + value + "  :" + description;
+    ASSERT_GT(newLine.size(), 254U);
+    const std::string written = newLine.substr(0, 254);
+    EXPECT_EQ(readFile(path), expectedWith(oldLine, written));
+    const std::string lost = newLine.substr(254);
+    EXPECT_EQ(result.message, "The header line of STRT would be longer than 254 characters: the end of its "
+                              "description, \"" +
+                                  lost + "\", was left out");
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0], "Header Line Too Long|" + result.message + ".");
+    // The same edit in memory tells the same.
+    std::string text = original;
+    const Result inMemory = editHeaderText(text, "STRT", 'V', value, "W");
+    EXPECT_TRUE(inMemory.ok());
+    EXPECT_EQ(inMemory.message, result.message);
+    EXPECT_EQ(text, readFile(path));
+    // An edit that fits says nothing.
+    writeFile(path, original);
+    const Result fits = editResult("STRT", 'V', "1", "W");
+    EXPECT_TRUE(fits.ok());
+    EXPECT_EQ(fits.message, "");
+}
+
 TEST_F(EditHeaderLineTest, TheInMemoryEditChangesTheTextAsTheFileEditChangesTheFile)
 {
     struct Case {
