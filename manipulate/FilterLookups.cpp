@@ -7,6 +7,7 @@
 #include "platform/LineReader.h"
 #include "platform/Text.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -140,16 +141,20 @@ std::string resolveTablePath(const std::string& raw, const std::string& filterFi
     return {};
 }
 
-void getDBValue(const std::string& path, const std::string& key, const std::string& column, std::string& value)
+TableLookup lookUpTable(const std::string& path, const std::string& key, const std::string& column)
 {
-    value.clear();
+    TableLookup found;
     platform::LineReader reader;
-    if (!reader.open(path))
-        return;
+    if (!reader.open(path)) {
+        found.failure = "the table could not be read: " + reader.error();
+        return found;
+    }
     platform::Fields fields;
     platform::Line line;
+    std::int64_t number = 0;
     int wanted = 0;
     while (reader.next(line)) {
+        ++number;
         const std::string_view text = trimBlanks(line.text);
         if (text.empty() || text.front() == '#')
             continue;
@@ -162,14 +167,24 @@ void getDBValue(const std::string& path, const std::string& key, const std::stri
                 }
             }
             if (wanted == 0)
-                return; // the header names no such column
+                return found; // the header names no such column
             continue;
         }
         if (equalsNoCase(trimBlanks(fields.field(1)), key)) {
-            value = std::string(trimBlanks(fields.field(wanted)));
-            return;
+            found.value = std::string(trimBlanks(fields.field(wanted)));
+            found.line = number;
+            return found;
         }
     }
+    // The rows after a failed read were never seen: the key may stand in one of them.
+    if (reader.failed())
+        found.failure = "the table could not be read to its end: " + reader.error();
+    return found;
+}
+
+void getDBValue(const std::string& path, const std::string& key, const std::string& column, std::string& value)
+{
+    value = lookUpTable(path, key, column).value;
 }
 
 FilterRequest parseFilterRequest(std::string_view request)
@@ -209,11 +224,11 @@ std::string requestTablePath(const std::string& filterFile, const FilterRequest&
     return resolveTablePath(request.file, filterFile);
 }
 
-void applyFilterSpecial(const core::AppState& state, const std::string& request, int& slot, std::string& answer)
+FilterAnswer answerFilterRequest(const core::AppState& state, std::string_view request, int slot)
 {
-    answer.clear();
+    FilterAnswer answer;
     if (!isFilterRequest(request))
-        return;
+        return answer;
     const std::string inputFile =
         slot >= 0 && slot < int(state.fileInfo.size()) ? state.fileInfo[std::size_t(slot)].filePath : std::string();
 
@@ -229,10 +244,21 @@ void applyFilterSpecial(const core::AppState& state, const std::string& request,
     else
         key = parts.key;
 
-    if (!table.empty())
-        getDBValue(table, key, parts.column, answer);
-    else if (ref && core::fileExists(inputFile))
-        answer = headerItem(inputFile, *ref);
+    if (!table.empty()) {
+        TableLookup found = lookUpTable(table, key, parts.column);
+        answer.value = std::move(found.value);
+        answer.table = table;
+        answer.line = found.line;
+        answer.failure = std::move(found.failure);
+    } else if (ref && core::fileExists(inputFile)) {
+        answer.value = headerItem(inputFile, *ref);
+    }
+    return answer;
+}
+
+void applyFilterSpecial(const core::AppState& state, const std::string& request, int& slot, std::string& answer)
+{
+    answer = answerFilterRequest(state, request, slot).value;
 }
 
 } // namespace corvalet::manipulate

@@ -1,5 +1,6 @@
 #include "manipulate/FilterLookups.h"
 
+#include "FileFaults.h"
 #include "core/AppState.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,36 @@ TEST_F(FilterLookupsTest, TableLookUpSkipsCommentsAndMatchesKeysWithoutCase)
     std::string value = "stale";
     getDBValue((dir / "absent.csv").string(), "alpha", "Value", value);
     EXPECT_EQ(value, "");
+}
+
+TEST_F(FilterLookupsTest, ALookUpTellsTheRowsLineAndATableThatCannotBeRead)
+{
+    const fs::path table = dir / "t.csv";
+    write(table, "# first\r\nKey,Value\r\n\r\nalpha,1\r\nbeta,2\r\n");
+    const TableLookup beta = lookUpTable(table.string(), "BETA", "value");
+    EXPECT_EQ(beta.value, "2");
+    EXPECT_EQ(beta.line, 5);
+    EXPECT_EQ(beta.failure, "");
+    const TableLookup none = lookUpTable(table.string(), "gamma", "value");
+    EXPECT_EQ(none.line, 0);
+    EXPECT_EQ(none.failure, "") << "a key the table lacks is no failure";
+
+    fs::permissions(table, fs::perms::owner_write);
+    TableLookup unreadable;
+    {
+        corvalet::test::Unprivileged nobody;
+        unreadable = lookUpTable(table.string(), "beta", "value");
+    }
+    EXPECT_EQ(unreadable.value, "");
+    EXPECT_EQ(unreadable.failure.rfind("the table could not be read: ", 0), 0U) << unreadable.failure;
+
+    // Through a request: the answer names its table and line.
+    state.filterFile = (dir / "my.fil").string();
+    fs::permissions(table, fs::perms::owner_read | fs::perms::owner_write);
+    const FilterAnswer answer = answerFilterRequest(state, "[File=" + table.string() + ";Key=beta;Col=Value]", 1);
+    EXPECT_EQ(answer.value, "2");
+    EXPECT_EQ(answer.table, table.string());
+    EXPECT_EQ(answer.line, 5);
 }
 
 } // namespace
