@@ -65,7 +65,7 @@ bool numericOrEmpty(std::string_view text)
 
 std::string quotedText(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return platform::quotedValue(text);
 }
 
 // The first item `mnem` of the section, or nullptr.
@@ -432,7 +432,8 @@ core::Result readFilterFile(const core::ConstantTables& constants, const std::st
             continue;
         for (const FilterChannel& earlier : f.channels)
             if (equalsNoCase(earlier.item.mnem, raw.item.mnem))
-                return faults.at(raw, "The channel " + raw.item.mnem + " is named twice; it is already named on line " +
+                return faults.at(raw, "The channel " + platform::shownValue(raw.item.mnem) +
+                                          " is named twice; it is already named on line " +
                                           std::to_string(earlier.item.line));
         FilterChannel channel;
         channel.item = raw.item;
