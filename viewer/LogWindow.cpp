@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -400,10 +401,20 @@ void LogWindow::print()
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, most);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setWindowTitle(tr("Print %1 Tracks: %2 in portrait, %3 in landscape")
-                              .arg(m_view.tracks().size())
-                              .arg(portrait == 1 ? tr("1 page") : tr("%1 pages").arg(portrait))
-                              .arg(landscape == 1 ? tr("1 page") : tr("%1 pages").arg(landscape)));
+    const auto pagesText = [](int n) { return n == 1 ? tr("1 page") : tr("%1 pages").arg(n); };
+    const QString pagesNote =
+        tr("Every track stays legible: the %1 tracks take %2 in portrait and %3 in landscape. %4 is set; "
+           "the orientation and the pages to print can be changed here.")
+            .arg(m_view.tracks().size())
+            .arg(pagesText(portrait), pagesText(landscape), landscape < portrait ? tr("Landscape") : tr("Portrait"));
+    dialog.setWindowTitle(tr("Print: %1 in portrait, %2 in landscape").arg(pagesText(portrait), pagesText(landscape)));
+    // The dialog's own layout takes the note on top, where the user sees it before choosing.
+    if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout())) {
+        auto* note = new QLabel(pagesNote, &dialog);
+        note->setObjectName(QStringLiteral("printPagesNote"));
+        note->setWordWrap(true);
+        box->insertWidget(0, note);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int pages = pagesOn(printer);

@@ -9,7 +9,9 @@
 #include "viewer/LogWindow.h"
 #include "viewer/TrackScale.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
@@ -20,6 +22,7 @@
 #include <QPdfWriter>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +267,19 @@ TEST(RealLogs, FiftyCurvesLieOverPagesAndAsOneImage)
         p.end();
         ASSERT_TRUE(sheet.save(screenshotFolder() + QStringLiteral("/logview-50-curves-page%1.png").arg(k + 1), "PNG"));
     }
+
+    // The print dialog says what each orientation takes before the user chooses.
+    QString shownNote;
+    QTimer::singleShot(100, [&shownNote] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (const auto* note = dialog->findChild<QLabel*>(QStringLiteral("printPagesNote")))
+            shownNote = note->text();
+        dialog->reject();
+    });
+    s.window.printAction()->trigger();
+    EXPECT_TRUE(shownNote.contains(QStringLiteral("the 50 tracks take"))) << shownNote.toStdString();
+    EXPECT_TRUE(shownNote.contains(QStringLiteral("in landscape"))) << shownNote.toStdString();
 
     // Saved as one image: every track at its least width, however narrow the window.
     const std::string png = dir.file("fifty.png");
