@@ -91,16 +91,15 @@ struct Pens {
 // middle. False for a run that draws a line of its own.
 bool markOf(const std::vector<QPointF>& points, double px, QPointF& middle)
 {
-    double left = points.front().x(), right = left, top = points.front().y(), bottom = top;
+    QPointF low = points.front();
+    QPointF high = low;
     for (const QPointF& point : points) {
-        left = std::min(left, point.x());
-        right = std::max(right, point.x());
-        top = std::min(top, point.y());
-        bottom = std::max(bottom, point.y());
+        low = QPointF(std::min(low.x(), point.x()), std::min(low.y(), point.y()));
+        high = QPointF(std::max(high.x(), point.x()), std::max(high.y(), point.y()));
     }
-    if (right - left >= 4 * px || bottom - top >= 4 * px)
+    if (high.x() - low.x() >= 4 * px || high.y() - low.y() >= 4 * px)
         return false;
-    middle = QPointF((left + right) / 2, (top + bottom) / 2);
+    middle = (low + high) / 2;
     return true;
 }
 

@@ -134,9 +134,9 @@ QString LogWindow::statusText() const
     const LogData& log = m_view.data();
     const Readout r = m_view.readout();
     if (!r.valid)
-        return tr("%1 depth steps, %2. Move the mouse over the tracks to read the values.")
-            .arg(log.rows())
-            .arg(log.curves.size() == 1 ? tr("1 curve") : tr("%1 curves").arg(log.curves.size()));
+        return tr("%1, %2. Move the mouse over the tracks to read the values.")
+            .arg(log.rows() == 1 ? tr("1 depth step") : tr("%1 depth steps").arg(log.rows()),
+                 log.curves.size() == 1 ? tr("1 curve") : tr("%1 curves").arg(log.curves.size()));
     QString s = gui::fromBytes(log.depthMnem) + QLatin1Char(' ') + QString::fromStdString(r.depthText);
     if (!log.depthUnit.empty())
         s += QLatin1Char(' ') + gui::fromBytes(log.depthUnit);

@@ -486,5 +486,36 @@ TEST(RealLogs, TextShowsInItsOwnScript)
     }
 }
 
+// The status line counts in words that agree with their numbers.
+TEST(RealLogs, TheStatusLineSaysWhatIsThere)
+{
+    struct Case {
+        int curves;
+        int rows;
+        const char* said;
+    };
+    const Case cases[] = {
+        {1, 1, "1 depth step, 1 curve."},
+        {2, 1, "1 depth step, 2 curves."},
+        {1, 3, "3 depth steps, 1 curve."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        std::vector<LasCurve> curves{{"DEPT", "M"}};
+        for (int k = 0; k < c.curves; ++k)
+            curves.push_back({"C" + std::to_string(k), "U"});
+        std::vector<std::vector<double>> rows;
+        for (int r = 0; r < c.rows; ++r)
+            rows.push_back(std::vector<double>(static_cast<std::size_t>(c.curves) + 1, 1000.0 + r));
+        ScratchDir dir;
+        const std::string path = dir.file("few.las");
+        writeFile(path, lasHeader(curves, standardNull) + dataLines(rows, false));
+        Shown s;
+        ASSERT_TRUE(s.window.openFile(QString::fromStdString(path)));
+        EXPECT_TRUE(s.window.statusText().startsWith(QString::fromLatin1(c.said)))
+            << s.window.statusText().toStdString();
+    }
+}
+
 } // namespace
 } // namespace corvalet::viewer
