@@ -210,6 +210,7 @@ TEST(RealLogs, FiftyCurvesLieOverPagesAndAsOneImage)
     writeFile(path, manyCurveLog(50, 600));
     Shown s;
     ASSERT_TRUE(s.window.openFile(QString::fromStdString(path)));
+    QApplication::processEvents(); // the bar across the tracks takes its place below the plot
     LogPlotWidget& plot = s.plot();
     ASSERT_TRUE(s.window.grab().save(screenshotFolder() + QStringLiteral("/logview-50-curves.png"), "PNG"));
 
