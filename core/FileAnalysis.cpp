@@ -56,19 +56,25 @@ Result failureAt(LineReader& in, const std::string& path, const Sample& line, st
 }
 
 // A data line whose value count breaks the layout.
+// "1 value", "2 values".
+std::string valuesText(std::int64_t n)
+{
+    return std::to_string(n) + (n == 1 ? " value" : " values");
+}
+
 Result badLine(LineReader& in, const std::string& path, const Sample& line, std::int64_t expected)
 {
     return failureAt(in, path, line,
-                     "A data line holds " + std::to_string(line.count) + " values where " + std::to_string(expected) +
-                         " were expected");
+                     "A data line holds " + valuesText(line.count) + " where " + std::to_string(expected) +
+                         (expected == 1 ? " was" : " were") + " expected");
 }
 
 // A data line with more values than the ~C curves: the values past them belong to no curve.
 Result tooManyValues(LineReader& in, const std::string& path, const Sample& line, std::int64_t curves)
 {
     return failureAt(in, path, line,
-                     "A data line holds " + std::to_string(line.count) + " values, but ~C lists " +
-                         std::to_string(curves) + " curves (one value each, the depth included)");
+                     "A data line holds " + valuesText(line.count) + ", but ~C lists " + std::to_string(curves) +
+                         (curves == 1 ? " curve" : " curves") + " (one value each, the depth included)");
 }
 
 Result layoutFailure(LineReader& in, const std::string& path, const Sample& line, std::string message)
@@ -172,6 +178,13 @@ WrapKind detectDataWrap(LineReader& in, const std::string& path, DataWrap& wrap,
         // A Ctrl-Z on a line of its own ends the data; the line before it ended whole.
         if (isEndMarkerLine(line.text))
             break;
+        // A section title is no data line: the data end before it, where LAS wants them last.
+        if (isSectionTitleLine(line.text)) {
+            const std::string title(line.text); // the reader's block moves when the line is counted
+            why = Result::failure(sectionAfterDataMessage(title), path);
+            why.at(lineNumberAt(in, line.start), "~A", title);
+            return WrapKind::Error;
+        }
         if (static_cast<int>(samples.size()) >= sampleLimit && !(byCurves && firstStepValues < curves))
             break;
         samples.push_back({countDataFields(line.text, delimiter), static_cast<std::int64_t>(line.text.size()),

@@ -46,6 +46,20 @@ enum class DataDelimiter : char { Blanks = ' ', Comma = ',', Tab = '\t' };
 // True for a line that holds DOS end-of-file markers (Ctrl-Z) and nothing else but blanks: the
 // data end before it.
 [[nodiscard]] bool isEndMarkerLine(std::string_view line);
+// Where the text of the file open in `in` ends when a DOS end-of-file marker (Ctrl-Z) follows its
+// last line that holds anything else: the 1-based position of the first line end or marker after
+// that line's last character, so that a marker glued to the last value is no part of it. Line
+// ends, blank lines and more markers after it are no text either. -1 when no marker stands there:
+// the text runs to the end of the file. Only the bytes after that line are looked at, from the end
+// backwards; the reader reads its next line from where it stood.
+[[nodiscard]] std::int64_t textEndBeforeEndMarker(platform::LineReader& in);
+
+// True for a section title line: "~" is its first character after blanks and TABs. Inside ~A such
+// a line is no data: it begins a section after the data, which LAS wants last.
+[[nodiscard]] bool isSectionTitleLine(std::string_view line);
+// What is wrong when the section title `title` stands after the ~A data, in words: a second
+// ~Version is told as a second file joined to the first.
+[[nodiscard]] std::string sectionAfterDataMessage(std::string_view title);
 
 // True for a character that pads a value of a line whose values the delimiter separates: a blank,
 // and a TAB unless TAB is the delimiter.
