@@ -70,7 +70,9 @@ void warn(const AnalysisContext& context, const std::string& title, const std::s
 
 Result readFailure(const std::string& path, const BlockLines& in)
 {
-    Result r = Result::failure("Reading the file failed.", path);
+    Result r = Result::failure(in.error().empty() ? std::string("Reading the file failed.")
+                                                  : "Reading the file failed: " + in.error() + ".",
+                               path);
     r.at(in.lineNumber() + 1);
     return r;
 }
@@ -124,7 +126,7 @@ namespace {
 Result openLas(const std::string& path, BlockLines& in, core::LasHeader& header)
 {
     if (!in.open(path))
-        return Result::failure("The file cannot be opened for reading.", path);
+        return Result::failure("The file cannot be opened for reading: " + in.error() + ".", path);
     if (Result text = core::checkTextEncoding(path); !text)
         return text;
     if (!readLasHeader(in, header))

@@ -9,6 +9,7 @@
 #include "core/Records.h"
 #include "core/SectionReaders.h"
 #include "core/Table.h"
+#include "platform/Files.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -242,8 +243,12 @@ Result SampleReader::read()
 
 Result loadLogFile(const std::string& path, LogData& out, const LoadProgress& progress)
 {
-    if (!core::fileExists(path))
-        return Result::failure("The file does not exist.", path);
+    // Only a file is opened: a named pipe would block the reading for ever, a device never end.
+    if (const platform::InputCheck input = platform::checkInput(path); !input.isFile())
+        return Result::failure(input.kind == platform::InputKind::Missing
+                                   ? std::string("The file does not exist.")
+                                   : "The file cannot be read: " + input.reason + ".",
+                               path);
     core::FileInfoRec rec;
     // The analysis names what is wrong with a file it refuses (its line too); that is the message.
     if (Result scanned = core::scanLasFile(rec, path); !scanned) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace corvalet;
 using namespace corvalet::reports;
@@ -472,8 +473,12 @@ TEST_F(LoaderFixture, FilesThatCannotBeAnalysedSayWhy)
         std::string path;
         const char* fragment;
     };
+    ASSERT_EQ(::mkfifo(dir.file("pipe.las").c_str(), 0644), 0);
     const Case cases[] = {
         {"missing", dir.file("missing.las"), "cannot be opened"},
+        // Told for what it is, and never opened: a named pipe without a writer would block.
+        {"named pipe", dir.file("pipe.las"), "The file cannot be opened for reading: it is a named pipe, not a file."},
+        {"device", "/dev/zero", "The file cannot be opened for reading: it is a device, not a file."},
         {"no data lines", write(noData, "nodata.las"), "cannot be determined"},
         {"no ~A", dir.file("notitle.las"), "no ~A"},
     };
