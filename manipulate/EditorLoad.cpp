@@ -224,8 +224,13 @@ void Editor::refuse(const std::string& path, LoadRefusal why)
     std::string reason = refusalReason(why);
     if (reason.empty())
         return;
-    if (why == LoadRefusal::Unreadable && !m_lastScanProblem.empty())
-        reason = "it could not be read: " + m_lastScanProblem + ".";
+    if (why == LoadRefusal::Unreadable && !m_lastScanProblem.empty()) {
+        // The analysis's own opening says what this sentence says already.
+        std::string_view problem = m_lastScanProblem;
+        if (constexpr std::string_view opening = "The file could not be read: "; problem.starts_with(opening))
+            problem.remove_prefix(opening.size());
+        reason = "it could not be read: " + std::string(problem) + ".";
+    }
     if (why == LoadRefusal::Utf16Text)
         reason = "it is " + platform::byteOrderMarkText(platform::fileByteOrderMark(path)) +
                  ", not the 8-bit text of a LAS file. Save it as ANSI or UTF-8 text and load it again.";

@@ -216,8 +216,14 @@ Result dataLayout(const std::string& path, const std::string& readPath, core::Da
 {
     Result layout;
     kind = core::detectDataWrap(readPath, wrap, &layout);
-    if (kind == core::WrapKind::Error)
+    if (kind == core::WrapKind::Error) {
+        // The reader's reason (a line far longer than any of a text file …) is the message.
+        if (layout.failed()) {
+            layout.file = path;
+            return layout;
+        }
         return Result::failure("The file cannot be opened for reading.", path);
+    }
     if (kind == core::WrapKind::Undetermined || wrap.valuesPerStep <= 0 || wrap.linesPerStep <= 0)
         return Result::failure("The layout of the ~A data cannot be determined: there are no data lines, or no "
                                "number of values repeats from depth step to depth step.",

@@ -214,7 +214,7 @@ TEST_F(EditorLoad, WhatIsNoFileOrNoTextIsRefusedWithoutReadingItThrough)
         {pipe, LoadRefusal::Unreadable, "it could not be read: it is a named pipe, not a file."},
         {"/dev/zero", LoadRefusal::Unreadable, "it could not be read: it is a device, not a file."},
         {zeros, LoadRefusal::Binary, "binary"},
-        {tail, LoadRefusal::Unreadable, platform::lineTooLongText(lines + 2)},
+        {tail, LoadRefusal::Unreadable, "it could not be read: " + platform::lineTooLongText(lines + 2) + "."},
     };
     const long peakBefore = peakKilobytes();
     ::alarm(60); // a blocked open fails the test rather than hang it
