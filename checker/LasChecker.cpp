@@ -1016,22 +1016,32 @@ private:
                 fe = tb + field.size();
             }
             double v = 0;
-            const auto r = std::from_chars(tb < fe && *tb == '+' ? tb + 1 : tb, fe, v);
+            const char* nb = tb < fe && *tb == '+' ? tb + 1 : tb;
+            auto r = std::from_chars(nb, fe, v, std::chars_format::fixed);
             const char* te = fe;
             if (tb == fe || r.ec != std::errc{} || r.ptr != fe || !std::isfinite(v)) {
-                const int code = controlCode(tb, fe);
-                if (code >= 0 && control < 0)
-                    control = code;
-                // Without its control characters a value may still be no number ("S" and
-                // Ctrl-A glued together): that is told as well.
-                if (!badB && (code < 0 || !numberWithoutControls(tb, fe))) {
-                    badB = tb;
-                    badE = fe;
+                // A plain decimal reads whole without an exponent: only a value that stops at an
+                // "e" is read again with one, so the check costs the other values nothing.
+                const bool exponent = r.ec == std::errc{} && r.ptr < fe && (*r.ptr == 'e' || *r.ptr == 'E');
+                if (exponent)
+                    r = std::from_chars(nb, fe, v);
+                if (exponent && r.ec == std::errc{} && r.ptr == fe && std::isfinite(v)) {
+                    if (!expB) {
+                        expB = tb;
+                        expE = fe;
+                    }
+                } else {
+                    const int code = controlCode(tb, fe);
+                    if (code >= 0 && control < 0)
+                        control = code;
+                    // Without its control characters a value may still be no number ("S" and
+                    // Ctrl-A glued together): that is told as well.
+                    if (!badB && (code < 0 || !numberWithoutControls(tb, fe))) {
+                        badB = tb;
+                        badE = fe;
+                    }
+                    v = std::numeric_limits<double>::quiet_NaN();
                 }
-                v = std::numeric_limits<double>::quiet_NaN();
-            } else if (!expB && hasExponent(tb, fe)) {
-                expB = tb;
-                expE = fe;
             }
             if (count == 0) {
                 first = v;
@@ -1125,14 +1135,6 @@ private:
                 text += *p;
         double v = 0;
         return text.empty() || (platform::strictNumber(text, v) && std::isfinite(v));
-    }
-
-    static bool hasExponent(const char* b, const char* e)
-    {
-        for (const char* p = b; p < e; ++p)
-            if ((*p | 0x20) == 'e')
-                return true;
-        return false;
     }
 
     // In a wrapped file a lone value where a step is still open is taken for the next depth when
