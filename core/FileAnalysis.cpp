@@ -587,9 +587,15 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
         return text;
     // A file without its version, curve or data section is no LAS file that can be combined.
     static constexpr std::pair<char, const char*> required[] = {{'V', "~Version"}, {'C', "~Curve"}, {'A', "~A (data)"}};
-    for (const auto& [letter, name] : required)
-        if (seekSection(in, letter) == 0)
-            return Result::failure(std::string("The file has no ") + name + " section", path);
+    for (const auto& [letter, name] : required) {
+        if (seekSection(in, letter) != 0)
+            continue;
+        // A search that could not read on (a line far longer than any of a text file) is no
+        // proof that the section is not there.
+        if (in.failed())
+            return Result::failure("The file could not be read: " + in.error(), path);
+        return Result::failure(std::string("The file has no ") + name + " section", path);
+    }
     LasHeader header;
     if (in.failed() || !readLasHeader(in, header))
         return Result::failure("The file could not be read: " + in.error(), path);

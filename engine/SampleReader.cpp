@@ -7,6 +7,8 @@
 #include "core/LasText.h"
 #include "platform/BusyPointer.h"
 #include "platform/EventPump.h"
+#include "platform/Files.h"
+#include "platform/LineReader.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -52,12 +54,9 @@ public:
     // byte position where the data begin: an end-of-file marker ends no header line.
     bool open(const std::string& path, std::int64_t dataStart, std::string& error)
     {
-        errno = 0;
-        m_file = std::fopen(path.c_str(), "rb");
-        if (!m_file) {
-            error = std::generic_category().message(errno ? errno : ENOENT);
+        m_file = platform::openInputStream(path, error);
+        if (!m_file)
             return false;
-        }
         // The blocks are large; a second buffer inside the stream would only copy them again.
         std::setvbuf(m_file, nullptr, _IONBF, 0);
         std::error_code ec;
@@ -168,8 +167,13 @@ private:
             m_end -= m_begin;
             m_begin = 0;
         }
+        // One line longer than a block makes room for itself, up to the line reader's limit.
+        if (m_end > platform::LineReader::lineLimit) {
+            m_error = platform::lineTooLongText(m_line + 1);
+            return false;
+        }
         if (m_end == m_buf.size())
-            m_buf.resize(m_buf.size() * 2); // one line longer than a block
+            m_buf.resize(std::min(m_buf.size() * 2, platform::LineReader::lineLimit + kBlockSize));
         std::size_t want = m_buf.size() - m_end;
         bool last = false; // the text ends within this block
         if (m_textEnd >= 0) {

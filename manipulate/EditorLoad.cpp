@@ -16,6 +16,7 @@
 #include "manipulate/Editor.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/ByteOrderMark.h"
+#include "platform/Files.h"
 #include "platform/LineReader.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
@@ -148,15 +149,21 @@ bool Editor::loadSlot(int slot, const std::string& path)
 
 LoadRefusal Editor::checkFile(const std::string& path, platform::LineReader& in)
 {
-    if (path.empty() || !core::fileExists(path))
+    m_lastScanProblem.clear();
+    if (path.empty())
         return LoadRefusal::Missing;
-    if (!in.open(path))
+    // Only a file is opened: a named pipe or a device is told for what it is.
+    if (!in.open(path)) {
+        if (platform::checkInput(path).kind == platform::InputKind::Missing)
+            return LoadRefusal::Missing;
+        m_lastScanProblem = in.error();
         return LoadRefusal::Unreadable;
+    }
     // UTF-16 text would be taken for binary data, or for a file without its sections.
     if (platform::isUtf16(platform::byteOrderMarkOf(in.bytesAt(1, platform::kUtf8ByteOrderMark.size()))))
         return LoadRefusal::Utf16Text;
-    // May first offer the repair of the platform export's ~Curve line.
-    const core::FileKind kind = core::detectFileKind(in, path, m_services.dialogs);
+    // The first bytes tell binary data before any line is read: a file of NUL bytes may have no
+    // line end in gigabytes.
     switch (core::checkLineEnds(in)) {
     case core::LineEnds::Missing:
         return LoadRefusal::Missing;
@@ -167,6 +174,8 @@ LoadRefusal Editor::checkFile(const std::string& path, platform::LineReader& in)
     default:
         break;
     }
+    // May first offer the repair of the platform export's ~Curve line.
+    const core::FileKind kind = core::detectFileKind(in, path, m_services.dialogs);
     if (kind == core::FileKind::NotBasicLas)
         return core::hasLasExtension(path) ? LoadRefusal::NotLas : LoadRefusal::NotLasName;
     if (kind == core::FileKind::UnixTermination) {
@@ -215,8 +224,13 @@ void Editor::refuse(const std::string& path, LoadRefusal why)
     std::string reason = refusalReason(why);
     if (reason.empty())
         return;
-    if (why == LoadRefusal::Unreadable && !m_lastScanProblem.empty())
-        reason = "it could not be read: " + m_lastScanProblem + ".";
+    if (why == LoadRefusal::Unreadable && !m_lastScanProblem.empty()) {
+        // The analysis's own opening says what this sentence says already.
+        std::string_view problem = m_lastScanProblem;
+        if (constexpr std::string_view opening = "The file could not be read: "; problem.starts_with(opening))
+            problem.remove_prefix(opening.size());
+        reason = "it could not be read: " + std::string(problem) + ".";
+    }
     if (why == LoadRefusal::Utf16Text)
         reason = "it is " + platform::byteOrderMarkText(platform::fileByteOrderMark(path)) +
                  ", not the 8-bit text of a LAS file. Save it as ANSI or UTF-8 text and load it again.";

@@ -70,7 +70,9 @@ void warn(const AnalysisContext& context, const std::string& title, const std::s
 
 Result readFailure(const std::string& path, const BlockLines& in)
 {
-    Result r = Result::failure("Reading the file failed.", path);
+    Result r = Result::failure(in.error().empty() ? std::string("Reading the file failed.")
+                                                  : "Reading the file failed: " + in.error() + ".",
+                               path);
     r.at(in.lineNumber() + 1);
     return r;
 }
@@ -124,7 +126,7 @@ namespace {
 Result openLas(const std::string& path, BlockLines& in, core::LasHeader& header)
 {
     if (!in.open(path))
-        return Result::failure("The file cannot be opened for reading.", path);
+        return Result::failure("The file cannot be opened for reading: " + in.error() + ".", path);
     if (Result text = core::checkTextEncoding(path); !text)
         return text;
     if (!readLasHeader(in, header))
@@ -214,8 +216,14 @@ Result dataLayout(const std::string& path, const std::string& readPath, core::Da
 {
     Result layout;
     kind = core::detectDataWrap(readPath, wrap, &layout);
-    if (kind == core::WrapKind::Error)
+    if (kind == core::WrapKind::Error) {
+        // The reader's reason (a line far longer than any of a text file …) is the message.
+        if (layout.failed()) {
+            layout.file = path;
+            return layout;
+        }
         return Result::failure("The file cannot be opened for reading.", path);
+    }
     if (kind == core::WrapKind::Undetermined || wrap.valuesPerStep <= 0 || wrap.linesPerStep <= 0)
         return Result::failure("The layout of the ~A data cannot be determined: there are no data lines, or no "
                                "number of values repeats from depth step to depth step.",

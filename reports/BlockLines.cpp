@@ -2,6 +2,8 @@
 
 #include "core/LasHeader.h"
 #include "platform/ByteOrderMark.h"
+#include "platform/Files.h"
+#include "platform/LineReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,13 +19,11 @@ BlockLines::~BlockLines()
 bool BlockLines::open(const std::string& path)
 {
     close();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    m_file = std::fopen(path.c_str(), "rb");
+    m_file = platform::openInputStream(path, m_error);
     if (!m_file)
         return false;
     // A small file needs no block larger than itself.
+    std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     const std::size_t wanted = ec ? m_blockSize : std::size_t(std::min<std::uintmax_t>(m_blockSize, size + 1));
     m_buffer.resize(std::max<std::size_t>(wanted, 4096));
@@ -38,6 +38,7 @@ void BlockLines::close()
     m_pos = m_end = m_nextCr = m_nextLf = 0;
     m_stale = true;
     m_eof = m_failed = false;
+    m_error.clear();
     m_lineNumber = 0;
 }
 
@@ -50,13 +51,21 @@ bool BlockLines::refill()
         std::memmove(m_buffer.data(), m_buffer.data() + m_pos, held);
     m_pos = 0;
     m_end = held;
-    // A line longer than a block makes room for itself.
+    // A line longer than a block makes room for itself, up to the line reader's limit: a longer
+    // one (a zero-filled tail has no line end) fails the read rather than fill the memory.
+    if (m_end > platform::LineReader::lineLimit) {
+        m_eof = m_failed = true;
+        m_error = platform::lineTooLongText(m_lineNumber + 1);
+        return false;
+    }
     if (m_end == m_buffer.size())
-        m_buffer.resize(m_buffer.size() * 2);
+        m_buffer.resize(std::min(m_buffer.size() * 2, platform::LineReader::lineLimit + m_blockSize));
     const std::size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
     if (got < m_buffer.size() - m_end) {
         m_eof = true;
         m_failed = std::ferror(m_file) != 0;
+        if (m_failed)
+            m_error = "a read error";
     }
     m_end += got;
     m_stale = true; // the bytes moved: search afresh

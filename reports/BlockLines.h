@@ -25,7 +25,7 @@ public:
     BlockLines(const BlockLines&) = delete;
     BlockLines& operator=(const BlockLines&) = delete;
 
-    // False when the file cannot be opened for reading (or is not a regular file).
+    // False when the file cannot be opened for reading (or is not a regular file); error() says why.
     [[nodiscard]] bool open(const std::string& path);
     void close();
 
@@ -33,6 +33,8 @@ public:
     // after a read error (failed() tells them apart).
     bool next(std::string_view& line);
     [[nodiscard]] bool failed() const { return m_failed; }
+    // Why the file could not be opened or read; "" when it was.
+    [[nodiscard]] const std::string& error() const { return m_error; }
     // Lines handed out so far.
     [[nodiscard]] std::int64_t lineNumber() const { return m_lineNumber; }
 
@@ -51,6 +53,7 @@ private:
     bool m_stale = true;                    // the cached positions must be searched afresh
     bool m_eof = false;
     bool m_failed = false;
+    std::string m_error;
     std::int64_t m_lineNumber = 0;
 };
 

@@ -93,10 +93,10 @@ Result rewrapLas(const std::string& source, const std::string& target)
 
     BlockLines in;
     if (!in.open(source))
-        return Result::failure("The file cannot be opened for reading.", source);
+        return Result::failure("The file cannot be opened for reading: " + in.error() + ".", source);
     core::LasHeader header;
     if (!readLasHeader(in, header))
-        return Result::failure("Reading the file failed.", source);
+        return Result::failure("Reading the file failed: " + in.error() + ".", source);
     if (!header.hasData)
         return Result::failure("The file has no ~A section.", source);
     core::TextTable curves;

@@ -6,6 +6,7 @@
 #include "manipulate/Editor.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Clipboard.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "reports/CountRates.h"
 #include "shell/Startup.h"
@@ -146,15 +147,22 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
                  "File" + std::to_string(k + 1) + "= names the folder " + inputs[k] + ", not a LAS file in it.");
             return exitStatus::BadCommandLine;
         }
-        if (!core::fileExists(inputs[k])) {
-            tell(app, kInputMissingTitle,
-                 "The input file " + inputs[k] + " (File" + std::to_string(k + 1) + "=) does not exist.");
+        if (const platform::InputCheck input = platform::checkInput(inputs[k]); !input.isFile()) {
+            const std::string named = "The input file " + inputs[k] + " (File" + std::to_string(k + 1) + "=)";
+            if (input.kind == platform::InputKind::Missing)
+                tell(app, kInputMissingTitle, named + " does not exist.");
+            else
+                tell(app, kInputNotAFileTitle, named + " cannot be read: " + input.reason + ".");
             return exitStatus::BadCommandLine;
         }
     }
     if (!any) {
         if (!line.firstArgument.empty() && isFolder(line.firstArgument))
             tell(app, kInputFolderTitle, "The input " + line.firstArgument + " is a folder, not a LAS file in it.");
+        else if (const platform::InputCheck input = platform::checkInput(line.firstArgument);
+                 !line.firstArgument.empty() && input.kind != platform::InputKind::Missing && !input.isFile())
+            tell(app, kInputNotAFileTitle,
+                 "The input file " + line.firstArgument + " cannot be read: " + input.reason + ".");
         else if (!line.firstArgument.empty())
             tell(app, kInputMissingTitle, "The input file " + line.firstArgument + " does not exist.");
         else
@@ -183,7 +191,11 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
         return exitStatus::BadCommandLine;
     }
     if (filterUsed && !line.filter.empty() && !core::fileExists(line.filter)) {
-        tell(app, kFilterMissingTitle, "The filter file " + line.filter + " does not exist.");
+        const platform::InputCheck filter = platform::checkInput(line.filter);
+        tell(app, kFilterMissingTitle,
+             "The filter file " + line.filter +
+                 (filter.kind == platform::InputKind::Missing ? std::string(" does not exist.")
+                                                              : " cannot be read: " + filter.reason + "."));
         return exitStatus::BadCommandLine;
     }
     return exitStatus::Written;

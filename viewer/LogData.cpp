@@ -9,6 +9,7 @@
 #include "core/Records.h"
 #include "core/SectionReaders.h"
 #include "core/Table.h"
+#include "platform/Files.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -325,8 +326,12 @@ Result loadLogFile(const std::string& path, LogData& out, const LoadProgress& pr
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return Result::failure("This is a folder, not a file: open a LAS file in it.", path);
-    if (!core::fileExists(path))
-        return Result::failure("The file does not exist.", path);
+    // Only a file is opened: a named pipe would block the reading for ever, a device never end.
+    if (const platform::InputCheck input = platform::checkInput(path); !input.isFile())
+        return Result::failure(input.kind == platform::InputKind::Missing
+                                   ? std::string("The file does not exist.")
+                                   : "The file cannot be read: " + input.reason + ".",
+                               path);
     Result r = readLogFile(path, out, progress);
     if (r.failed()) {
         // A LAS 3.0 file is told as such: what is wrong with it may be only that it is LAS 3.0.

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace corvalet;
 using namespace corvalet::reports;
@@ -472,8 +474,19 @@ TEST_F(LoaderFixture, FilesThatCannotBeAnalysedSayWhy)
         std::string path;
         const char* fragment;
     };
+    ASSERT_EQ(::mkfifo(dir.file("pipe.las").c_str(), 0644), 0);
+    // A good header and the zero-filled tail a crash leaves behind (sparse here): refused at the
+    // line where the tail begins, never read whole.
+    const std::string zeroTail = write(noData, "tail.las");
+    const std::string tailLine = "line " + std::to_string(std::count(noTitle.begin(), noTitle.end(), '\n') + 2) +
+                                 " is longer than 64 MB, which no line of a text file is";
+    std::filesystem::resize_file(zeroTail, std::filesystem::file_size(zeroTail) + (std::uintmax_t(1) << 30));
     const Case cases[] = {
+        {"zero-filled tail", zeroTail, tailLine.c_str()},
         {"missing", dir.file("missing.las"), "cannot be opened"},
+        // Told for what it is, and never opened: a named pipe without a writer would block.
+        {"named pipe", dir.file("pipe.las"), "The file cannot be opened for reading: it is a named pipe, not a file."},
+        {"device", "/dev/zero", "The file cannot be opened for reading: it is a device, not a file."},
         {"no data lines", write(noData, "nodata.las"), "cannot be determined"},
         {"no ~A", dir.file("notitle.las"), "no ~A"},
     };

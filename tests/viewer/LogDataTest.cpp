@@ -10,6 +10,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvalet::viewer {
 namespace {
@@ -406,6 +408,36 @@ TEST(LogData, AMissingFileIsNamed)
     EXPECT_TRUE(r.failed());
     EXPECT_EQ(r.file, dir.file("absent.las"));
     EXPECT_NE(r.describe().find("absent.las"), std::string::npos);
+}
+
+// What is not a file is told for what it is, never as missing, and never opened: a named pipe
+// without a writer would block the viewer for ever.
+TEST(LogData, WhatIsNotAFileIsToldForWhatItIs)
+{
+    ScratchDir dir;
+    const std::string pipe = dir.file("pipe.las");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string loop = dir.file("loop.las");
+    std::filesystem::create_symlink(loop, loop);
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {pipe, "The file cannot be read: it is a named pipe, not a file."},
+        {"/dev/zero", "The file cannot be read: it is a device, not a file."},
+        {loop, "The file cannot be read: it is a loop of symbolic links."},
+        {dir.path().string(), "The file cannot be read: it is a folder, not a file."},
+    };
+    ::alarm(20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogData data;
+        const core::Result r = loadLogFile(c.path, data);
+        EXPECT_TRUE(r.failed());
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.file, c.path);
+    }
+    ::alarm(0);
 }
 
 TEST(LogData, ReadingLeavesTheFileUntouched)
