@@ -141,5 +141,8 @@ void joinNextStepLine(std::string& joined, DataDelimiter delimiter);
 [[nodiscard]] Result checkTextEncoding(const std::string& path);
 // The same for the file open in `in` (named by `path`).
 [[nodiscard]] Result checkTextEncoding(platform::LineReader& in, const std::string& path);
+// The same for the file whose first bytes (at least the three of a byte-order mark, where the
+// file has them) are `head`, for a reader that reads the file in blocks of its own.
+[[nodiscard]] Result checkTextEncodingOfHead(std::string_view head, const std::string& path);
 
 } // namespace corvalet::core

@@ -38,6 +38,7 @@ void BlockLines::close()
     m_pos = m_end = m_nextCr = m_nextLf = 0;
     m_stale = true;
     m_eof = m_failed = false;
+    m_error.clear();
     m_lineNumber = 0;
 }
 
@@ -50,17 +51,37 @@ bool BlockLines::refill()
         std::memmove(m_buffer.data(), m_buffer.data() + m_pos, held);
     m_pos = 0;
     m_end = held;
-    // A line longer than a block makes room for itself.
-    if (m_end == m_buffer.size())
-        m_buffer.resize(m_buffer.size() * 2);
+    // A line longer than a block makes room for itself, up to the longest line a file may hold.
+    if (m_end == m_buffer.size()) {
+        if (m_buffer.size() >= m_longestLine) {
+            m_failed = true;
+            m_error = "Line " + std::to_string(m_lineNumber + 1) + " runs on for more than " +
+                      (m_longestLine >= (std::size_t(1) << 20) ? std::to_string(m_longestLine >> 20) + " MB"
+                                                               : std::to_string(m_longestLine) + " bytes") +
+                      " without a line end: the file is no LAS text there (binary data, or NUL bytes).";
+            return false;
+        }
+        m_buffer.resize(std::min(m_buffer.size() * 2, m_longestLine));
+    }
     const std::size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
     if (got < m_buffer.size() - m_end) {
         m_eof = true;
         m_failed = std::ferror(m_file) != 0;
+        if (m_failed)
+            m_error = "The file could not be read to its end.";
     }
     m_end += got;
     m_stale = true; // the bytes moved: search afresh
     return got > 0;
+}
+
+std::string_view BlockLines::head(std::size_t count)
+{
+    if (m_lineNumber != 0)
+        return {};
+    if (m_end == 0)
+        refill();
+    return {m_buffer.data(), std::min(count, m_end)};
 }
 
 bool BlockLines::handOut(std::string_view& line)
