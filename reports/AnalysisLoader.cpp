@@ -56,7 +56,8 @@ struct ColumnStats {
     std::int64_t count = 0;
     double mean = 0;
     double squares = 0; // the sum of squared deviations from the mean
-    double minimum = 0, maximum = 0;
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -std::numeric_limits<double>::infinity();
     double minimumDepth = 0, maximumDepth = 0;
     bool previousNull = true;
     double runStart = 0;
@@ -64,28 +65,30 @@ struct ColumnStats {
     std::string runs;
 
     // A value of the column at `depth`; an extreme that occurs again keeps its first depth.
-    void add(double value, double depth)
+    // `inverse` is 1 / (count + 1), which the columns of a row mostly share.
+    void add(double value, double depth, double inverse)
     {
-        if (count == 0 || value < minimum) {
+        if (value < minimum) {
             minimum = value;
             minimumDepth = depth;
         }
-        if (count == 0 || value > maximum) {
+        if (value > maximum) {
             maximum = value;
             maximumDepth = depth;
         }
         ++count;
+        // value - (the new mean) is delta * (1 - inverse): the two sums need not wait on each other.
         const double delta = value - mean;
-        mean += delta / static_cast<double>(count);
-        squares += delta * (value - mean);
+        mean += delta * inverse;
+        squares += delta * delta * (1 - inverse);
     }
 
     // A curve's sample at `depth`: a value as above, and its runs. A run starts at the first
     // sample after a NULL and ends at the first NULL after it.
-    void addSample(double sample, bool isNull, double depth)
+    void addSample(double sample, bool isNull, double depth, double inverse)
     {
         if (!isNull) {
-            add(sample, depth);
+            add(sample, depth, inverse);
             if (previousNull) {
                 runStart = depth;
                 appendRunDepth(runs, depth);
@@ -153,17 +156,27 @@ void noteLine(LineNote& note, std::int64_t line, double depth, std::string_view 
 
 } // namespace
 
-std::string indexUnitText(const core::LasHeader& header)
+namespace {
+
+std::string indexUnitText(const core::LasHeader& header, const core::TextTable& curveRows, int curveCount)
 {
-    core::TextTable curveRows;
     std::string unit;
-    if (header.curveSection(curveRows) > 0)
+    if (curveCount > 0)
         unit = std::string(platform::trimBlanks(curveRows(1, 0)));
     if (unit.empty()) {
         (void)header.value("STRT", unit);
         unit = std::string(platform::trimBlanks(unit));
     }
     return unit;
+}
+
+} // namespace
+
+std::string indexUnitText(const core::LasHeader& header)
+{
+    core::TextTable curveRows;
+    const int curveCount = header.curveSection(curveRows);
+    return indexUnitText(header, curveRows, curveCount);
 }
 
 bool readTopsSection(platform::LineReader& reader, core::TextTable& tops)
@@ -265,9 +278,10 @@ double nullValueOf(const core::LasHeader& header, const AnalysisContext& context
 // else that of STRT; "FT", with a warning, when there is none. A unit that is neither a length
 // nor a time known here is taken for feet, with a warning; a time stays what it is (it has no
 // footage), and so does a length in another unit than feet or metres.
-void takeIndexUnit(const core::LasHeader& header, const AnalysisContext& context, Analysis& out)
+void takeIndexUnit(const core::LasHeader& header, const core::TextTable& curveRows, int curveCount,
+                   const AnalysisContext& context, Analysis& out)
 {
-    std::string unit = indexUnitText(header);
+    std::string unit = indexUnitText(header, curveRows, curveCount);
     if (unit.empty()) {
         warn(context, unitsAbsentTitle, unitsAbsentText, platform::MsgStyle::OkOnly);
         unit = "FT";
@@ -341,15 +355,16 @@ private:
     static constexpr std::size_t kDirectionRows = 64;
     static constexpr std::size_t kDirectionValues = std::size_t(1) << 20;
 
-    Result takeLine(std::string_view line);
-    Result takeStepText(std::string_view text, std::int64_t line);
+    // Each takes one line or step; false when the data cannot be read on (m_failure says why).
+    bool takeLine(std::string_view line);
+    bool takeStepText(std::string_view text, std::int64_t line);
     void startLayout(std::string_view line, int count);
     [[nodiscard]] bool readColumns(std::string_view text, Row& row, int& missing) const;
     void takeRow(Row&& row);
     void decideDirection();
     void judge(const Row& row, const Row* next);
     void accept(const Row& row);
-    [[nodiscard]] Result overrun(std::string_view text, std::int64_t line, int count) const;
+    bool overrun(std::string_view text, std::int64_t line, int count);
 
     const std::string& m_path;
     BlockLines& m_in;
@@ -361,6 +376,7 @@ private:
     int m_headerDirection = 1;
     double m_null = -999.25;
     Interval m_interval;
+    Result m_failure; // why the data could not be read on
 
     // The layout, from the first row of numbers.
     int m_columns = 0; // values a depth step holds, the depth included
@@ -401,13 +417,14 @@ Result DataPass::run()
     while (m_in.next(line)) {
         if ((++sinceAsked & 1023) == 0 && m_context.cancelled && m_context.cancelled())
             return Result::cancellation("The analysis was cancelled.");
-        // A DOS end-of-file marker (Ctrl-Z) ends the data, with or without a line end after it.
-        const std::size_t marker = line.find('\x1a');
-        const bool last = marker != std::string_view::npos;
+        // A DOS end-of-file marker (Ctrl-Z) at the end of a line ends the data, with or without a
+        // line end after it.
+        const std::size_t end = line.find_last_not_of(" \t");
+        const bool last = end != std::string_view::npos && line[end] == '\x1a';
         if (last)
-            line = line.substr(0, marker);
-        if (Result taken = takeLine(line); !taken.ok())
-            return taken;
+            line = line.substr(0, line.find('\x1a'));
+        if (!takeLine(line))
+            return m_failure;
         if (last || m_out.notes.sectionLine.count != 0)
             break;
     }
@@ -415,8 +432,8 @@ Result DataPass::run()
         return readFailure(m_path, m_in);
     // The last wrapped step, cut short, is read with what it holds.
     if (m_joinedValues > 0)
-        if (Result taken = takeStepText(m_joined, m_joinedLine); !taken.ok())
-            return taken;
+        if (!takeStepText(m_joined, m_joinedLine))
+            return m_failure;
     if (!m_directionKnown)
         decideDirection();
     if (m_holding)
@@ -427,14 +444,19 @@ Result DataPass::run()
     return Result::done();
 }
 
-Result DataPass::takeLine(std::string_view line)
+bool DataPass::takeLine(std::string_view line)
 {
-    if (core::isNoDataLine(line))
-        return Result::done();
-    // A section after the data ends them: the ~A data must come last.
-    if (const std::string_view t = platform::trimLeftBlanks(line); !t.empty() && t[0] == '~') {
-        noteLine(m_out.notes.sectionLine, m_in.lineNumber(), 0, t, 0);
-        return Result::done();
+    // The first character after blanks and TABs tells a line that holds no value (none, or "#" of
+    // a comment, as core::isNoDataLine has it) and the title of a section after the data, which
+    // ends them: the ~A data must come last.
+    std::size_t first = 0;
+    while (first < line.size() && core::isBlankOrTab(line[first]))
+        ++first;
+    if (first == line.size() || line[first] == '#')
+        return true;
+    if (line[first] == '~') {
+        noteLine(m_out.notes.sectionLine, m_in.lineNumber(), 0, line.substr(first), 0);
+        return true;
     }
     if (m_columns == 0 || (m_wrapped && m_joinedValues == 0)) {
         // A step begins with its depth: a line whose first value is not a number is no row.
@@ -444,7 +466,7 @@ Result DataPass::takeLine(std::string_view line)
         core::nextDataField(p, line.data() + line.size(), m_delimiter, field);
         if (!core::readDataNumber(field, depth)) {
             noteLine(m_out.notes.notRows, m_in.lineNumber(), 0, line, core::countDataFields(line, m_delimiter));
-            return Result::done();
+            return true;
         }
         if (m_columns == 0)
             startLayout(line, core::countDataFields(line, m_delimiter));
@@ -467,10 +489,11 @@ Result DataPass::takeLine(std::string_view line)
                                        " holds " + std::to_string(m_joinedValues) + " values up to this line.",
                                    m_path);
         r.at(m_in.lineNumber(), "~A", line);
-        return r;
+        m_failure = std::move(r);
+        return false;
     }
     if (m_joinedValues < m_columns)
-        return Result::done();
+        return true;
     m_joinedValues = 0;
     return takeStepText(m_joined, m_joinedLine);
 }
@@ -491,7 +514,7 @@ void DataPass::startLayout(std::string_view line, int count)
     m_row.values.assign(static_cast<std::size_t>(m_columns) + 1, 0.0);
 }
 
-Result DataPass::overrun(std::string_view text, std::int64_t line, int count) const
+bool DataPass::overrun(std::string_view text, std::int64_t line, int count)
 {
     // Values past the curves belong to none of them; they are not passed over unsaid.
     Result r =
@@ -501,7 +524,8 @@ Result DataPass::overrun(std::string_view text, std::int64_t line, int count) co
                                            std::to_string(m_columns) + " were expected",
                         m_path);
     r.at(line, "~A", text);
-    return r;
+    m_failure = std::move(r);
+    return false;
 }
 
 // The values of a short line from the columns of the first row, when each value of the line ends
@@ -533,7 +557,7 @@ bool DataPass::readColumns(std::string_view text, Row& row, int& missing) const
     return true;
 }
 
-Result DataPass::takeStepText(std::string_view text, std::int64_t line)
+bool DataPass::takeStepText(std::string_view text, std::int64_t line)
 {
     Row& row = m_row;
     row.values.resize(static_cast<std::size_t>(m_columns) + 1);
@@ -541,13 +565,11 @@ Result DataPass::takeStepText(std::string_view text, std::int64_t line)
     int count = 0;
     std::string_view field;
     // A value that is not wholly a number is missing (NaN here, the NULL of the statistics).
-    for (const char* p = text.data(); core::nextDataField(p, end, m_delimiter, field);) {
-        if (++count > m_columns)
-            continue;
-        double v = 0;
-        row.values[static_cast<std::size_t>(count)] =
-            core::readDataNumber(field, v) ? v : std::numeric_limits<double>::quiet_NaN();
-    }
+    double v = 0;
+    bool isNumber = false;
+    for (const char* p = text.data(); core::nextDataValue(p, end, m_delimiter, field, v, isNumber);)
+        if (++count <= m_columns)
+            row.values[static_cast<std::size_t>(count)] = isNumber ? v : std::numeric_limits<double>::quiet_NaN();
     if (count > m_columns)
         return overrun(text, line, count);
     if (m_firstCount == 0)
@@ -565,7 +587,7 @@ Result DataPass::takeStepText(std::string_view text, std::int64_t line)
     row.depth = row.values[1];
     if (std::isnan(row.depth)) {
         noteLine(m_out.notes.notRows, line, 0, text, count);
-        return Result::done();
+        return true;
     }
     row.fields = count;
     row.isShort = missing > 0 && !unplaced;
@@ -577,7 +599,7 @@ Result DataPass::takeStepText(std::string_view text, std::int64_t line)
     m_row = Row{};
     m_row.values.swap(m_spare);
     takeRow(std::move(taken));
-    return Result::done();
+    return true;
 }
 
 void DataPass::takeRow(Row&& row)
@@ -672,11 +694,19 @@ void DataPass::accept(const Row& row)
     if (!m_anyPassed || (depth - m_furthestPassed) * m_direction > 0)
         m_furthestPassed = depth;
     m_anyPassed = true;
-    m_stats[1].add(depth, depth);
+    // 1 / (count + 1) of the columns, reckoned once for the counts they share.
+    std::int64_t shared = m_stats[1].count + 1;
+    double inverse = 1.0 / static_cast<double>(shared);
+    m_stats[1].add(depth, depth, inverse);
     for (int j = 2; j <= m_columns; ++j) {
+        ColumnStats& c = m_stats[static_cast<std::size_t>(j)];
         const double v = row.values[static_cast<std::size_t>(j)];
         const bool isNull = std::isnan(v) || v == m_null;
-        m_stats[static_cast<std::size_t>(j)].addSample(v, isNull, depth);
+        if (!isNull && c.count + 1 != shared) {
+            shared = c.count + 1;
+            inverse = 1.0 / static_cast<double>(shared);
+        }
+        c.addSample(v, isNull, depth, inverse);
     }
 }
 
@@ -772,7 +802,7 @@ Result analyseLas(const std::string& path, std::string_view topName, const Analy
     const int curveCount = out.header.curveSection(curveRows);
     DataPass pass(path, in, context, out.header, curveCount, out);
     pass.setNull(nullValueOf(out.header, context));
-    takeIndexUnit(out.header, context, out);
+    takeIndexUnit(out.header, curveRows, curveCount, context, out);
     // A top's interval runs to the next top, or (the last top) to the end of the data; the tops
     // are in the file's depth unit.
     Interval interval;
