@@ -745,18 +745,18 @@ TEST_F(LoaderFixture, TheNotesNameTheFirstLineOfEachKind)
                   "1001.5 1.0 2.0", "TEXT",           "    69.69 1.0 2.0", "~Tops",          "1200 TOP A"};
     Analysis a = analyse(write(shape));
     // The ~A title is line 14.
-    EXPECT_EQ(
-        dataNoteLines(a),
-        (std::vector<std::string>{
-            "2 lines of ~A are not rows of numbers and were passed over (the first: line 15, \"DEPT GR SP\").",
-            "1 data line lies outside the data's depths (1000 to 1001.5), out of the order of the rows around it, "
-            "and was left out (the first: line 22, depth 69.69).",
-            "1 data line repeats a depth or goes back within the data's depths; it is listed with the others "
-            "(the first: line 18, depth 1000.5).",
-            "1 data line holds fewer than the 3 values of a depth step; the missing values count as NULL (the "
-            "first: line 19, depth 1001, 2 values).",
-            "The data end at line 23, where a section (\"~Tops\") stands after them; the ~A data must come last, "
-            "so the lines after it were not read."}));
+    std::vector<std::string> expected;
+    expected.emplace_back(
+        "2 lines of ~A are not rows of numbers and were passed over (the first: line 15, \"DEPT GR SP\").");
+    expected.emplace_back("1 data line lies outside the data's depths (1000 to 1001.5), out of the order of the rows "
+                          "around it, and was left out (the first: line 22, depth 69.69).");
+    expected.emplace_back("1 data line repeats a depth or goes back within the data's depths; it is listed with the "
+                          "others (the first: line 18, depth 1000.5).");
+    expected.emplace_back("1 data line holds fewer than the 3 values of a depth step; the missing values count as "
+                          "NULL (the first: line 19, depth 1001, 2 values).");
+    expected.emplace_back("The data end at line 23, where a section (\"~Tops\") stands after them; the ~A data must "
+                          "come last, so the lines after it were not read.");
+    EXPECT_EQ(dataNoteLines(a), expected);
     EXPECT_EQ(a.stats(statRow::count, 1), 5);
     EXPECT_EQ(a.stats(statRow::count, 2), 5);
     EXPECT_EQ(a.stats(statRow::count, 3), 4);
