@@ -157,4 +157,9 @@ Result checkTextEncoding(platform::LineReader& in, const std::string& path)
     return encodingOfMark(platform::byteOrderMarkOf(in.bytesAt(1, platform::kUtf8ByteOrderMark.size())), path);
 }
 
+Result checkTextEncodingOfHead(std::string_view head, const std::string& path)
+{
+    return encodingOfMark(platform::byteOrderMarkOf(head), path);
+}
+
 } // namespace corvalet::core

@@ -139,6 +139,46 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
     return platform::strictNumber(field, value);
 }
 
+// Takes the next value of a data line at `p` as nextDataField does and reads it as readDataNumber
+// does, in one scan for the common case: a plain decimal that blanks separate. `isNumber` tells
+// whether the value is wholly a number (then `value` holds it). Inlined into the readers' loops.
+[[gnu::always_inline]] inline bool nextDataValue(const char*& p, const char* end, DataDelimiter delimiter,
+                                                 std::string_view& field, double& value, bool& isNumber)
+{
+    if (delimiter == DataDelimiter::Blanks) {
+        while (p < end && isBlankOrTab(*p))
+            ++p;
+        if (p == end)
+            return false;
+        const char* begin = p;
+        const bool negative = *p == '-';
+        if (negative)
+            ++p;
+        std::uint64_t digits = 0;
+        int count = 0;
+        int decimals = 0;
+        for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++count)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        if (p < end && *p == '.')
+            for (++p; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++count, ++decimals)
+                digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        if ((p == end || isBlankOrTab(*p)) && count > 0 && count <= 15) {
+            static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double v = static_cast<double>(digits) / kPow10[decimals];
+            value = negative ? -v : v;
+            isNumber = true;
+            field = std::string_view(begin, static_cast<std::size_t>(p - begin));
+            return true;
+        }
+        p = begin;
+    }
+    if (!nextDataField(p, end, delimiter, field))
+        return false;
+    isNumber = readDataNumber(field, value);
+    return true;
+}
+
 // The number of values of a data line.
 [[nodiscard]] int countDataFields(std::string_view line, DataDelimiter delimiter);
 
@@ -155,5 +195,8 @@ void joinNextStepLine(std::string& joined, DataDelimiter delimiter);
 [[nodiscard]] Result checkTextEncoding(const std::string& path);
 // The same for the file open in `in` (named by `path`).
 [[nodiscard]] Result checkTextEncoding(platform::LineReader& in, const std::string& path);
+// The same for the file whose first bytes (at least the three of a byte-order mark, where the
+// file has them) are `head`, for a reader that reads the file in blocks of its own.
+[[nodiscard]] Result checkTextEncodingOfHead(std::string_view head, const std::string& path);
 
 } // namespace corvalet::core

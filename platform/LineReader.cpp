@@ -12,10 +12,11 @@
 
 namespace corvalet::platform {
 
-std::string lineTooLongText(std::int64_t line)
+std::string lineTooLongText(std::int64_t line, std::size_t limit)
 {
-    return "line " + std::to_string(line) + " is longer than " + std::to_string(LineReader::lineLimit >> 20) +
-           " MB, which no line of a text file is";
+    const std::string size = limit >= (std::size_t(1) << 20) ? std::to_string(limit >> 20) + " MB"
+                                                               : std::to_string(limit) + " bytes";
+    return "line " + std::to_string(line) + " is longer than " + size + ", which no line of a text file is";
 }
 
 LineReader::LineReader(std::string_view buffer)

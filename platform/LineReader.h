@@ -19,7 +19,8 @@ struct Line {
 };
 
 // Why a line is refused for its length (LineReader::lineLimit): "line N is longer than 64 MB, …".
-[[nodiscard]] std::string lineTooLongText(std::int64_t line);
+// `limit` is the length refused (a reader may be made with a smaller one).
+[[nodiscard]] std::string lineTooLongText(std::int64_t line, std::size_t limit = std::size_t(64) << 20);
 
 class LineReader {
 public:

@@ -19,6 +19,7 @@ BlockLines::~BlockLines()
 bool BlockLines::open(const std::string& path)
 {
     close();
+    // Only a regular file is opened: a named pipe would block the read, a device never end it.
     m_file = platform::openInputStream(path, m_error);
     if (!m_file)
         return false;
@@ -51,25 +52,35 @@ bool BlockLines::refill()
         std::memmove(m_buffer.data(), m_buffer.data() + m_pos, held);
     m_pos = 0;
     m_end = held;
-    // A line longer than a block makes room for itself, up to the line reader's limit: a longer
-    // one (a zero-filled tail has no line end) fails the read rather than fill the memory.
-    if (m_end > platform::LineReader::lineLimit) {
-        m_eof = m_failed = true;
-        m_error = platform::lineTooLongText(m_lineNumber + 1);
-        return false;
+    // A line longer than a block makes room for itself, up to the longest line a file may hold.
+    if (m_end == m_buffer.size()) {
+        if (m_buffer.size() >= m_longestLine) {
+            m_failed = true;
+            m_error = "The file could not be read: " + platform::lineTooLongText(m_lineNumber + 1, m_longestLine) +
+                      " (binary data, or NUL bytes without line ends).";
+            return false;
+        }
+        m_buffer.resize(std::min(m_buffer.size() * 2, m_longestLine));
     }
-    if (m_end == m_buffer.size())
-        m_buffer.resize(std::min(m_buffer.size() * 2, platform::LineReader::lineLimit + m_blockSize));
     const std::size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
     if (got < m_buffer.size() - m_end) {
         m_eof = true;
         m_failed = std::ferror(m_file) != 0;
         if (m_failed)
-            m_error = "a read error";
+            m_error = "The file could not be read to its end.";
     }
     m_end += got;
     m_stale = true; // the bytes moved: search afresh
     return got > 0;
+}
+
+std::string_view BlockLines::head(std::size_t count)
+{
+    if (m_lineNumber != 0)
+        return {};
+    if (m_end == 0)
+        refill();
+    return {m_buffer.data(), std::min(count, m_end)};
 }
 
 bool BlockLines::handOut(std::string_view& line)

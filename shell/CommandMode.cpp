@@ -270,8 +270,6 @@ int runJob(App& app, const CommandLine& line, const std::array<std::string, 4>& 
     // The count rates of a NEUTCR2PORO request "From_Log" come from the first input.
     reports::AnalysisContext analysis;
     analysis.dialogs = &app.dialogs();
-    if (isFolder(app.folders().userFolderPath().string()))
-        analysis.tempFolder = app.folders().userFolderPath();
     reports::LasCountRateSource countRates(inputs[0], {}, analysis);
     // "Process!" as quiet mode runs it: the editor's one request into the new file the command
     // line names, then the combine run (and its second pass, should the run ask for true vertical

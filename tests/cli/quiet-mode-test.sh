@@ -40,9 +40,9 @@ sed 's/^~CURVE INFORMATION.*$/~Curve XWELL.M 0.0 : X YWELL.M 0.0 : Y\r/' "$well"
 # A value too wide for the data width of the filter below.
 awk 'BEGIN {n = 0} /^~A/ {print; inA = 1; next} inA && n == 0 {sub(/ 61\.0902/, " 123456789.0"); n = 1} {print}' \
   "$well" >"$in/wide-value.las"
-# A neutron log without NULL and with an unusual depth unit, and a filter that takes the count
-# rates of its porosity from it.
-sed -e '/^ NULL\./d' -e 's/^ \(STRT\|STOP\|STEP\)\.FT/ \1.KM/' "$src/tests/fixtures/countrate/neutron.las" \
+# A neutron log without NULL and with an unusual depth unit (its index curve's too), and a filter
+# that takes the count rates of its porosity from it.
+sed -e '/^ NULL\./d' -e 's/^ \(STRT\|STOP\|STEP\|DEPT\)\.FT/ \1.UNITS/' "$src/tests/fixtures/countrate/neutron.las" \
   >"$in/neutron.las"
 (cd "$in" && sha256sum -- * >"$work/inputs.sha256")
 

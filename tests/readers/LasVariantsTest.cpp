@@ -343,11 +343,9 @@ TEST_P(LasVariantEditor, TheEditorLoadsItAsThePlainFile)
 
 TEST_P(LasVariant, TheListingLoaderGivesThePlainFilesStatistics)
 {
-    core::test::ScratchDir temp;
     platform::ScriptedDialogs dialogs;
     reports::AnalysisContext context;
     context.dialogs = &dialogs;
-    context.tempFolder = temp.path();
     const Variant& v = GetParam();
     reports::Analysis got;
     reports::Analysis plain;
@@ -362,7 +360,6 @@ TEST_P(LasVariant, TheListingLoaderGivesThePlainFilesStatistics)
     EXPECT_EQ(got.fromDepth, plain.fromDepth);
     EXPECT_EQ(got.toDepth, plain.toDepth);
     EXPECT_TRUE(dialogs.calls().empty());
-    EXPECT_EQ(temp.entryCount(), 0);
 }
 
 TEST_P(LasVariant, TheLogViewerShowsThePlainFilesCurves)
@@ -495,7 +492,6 @@ TEST_P(LasVariantRefused, EveryReaderRefusesItForItsReason)
 {
     const Refused& c = GetParam();
     core::test::ScratchDir home;
-    core::test::ScratchDir temp;
     const std::string path = variant(c.file);
     core::FileInfoRec rec;
     const core::Result scan = core::scanLasFile(rec, path);
@@ -511,7 +507,6 @@ TEST_P(LasVariantRefused, EveryReaderRefusesItForItsReason)
     platform::ScriptedDialogs dialogs;
     reports::AnalysisContext context;
     context.dialogs = &dialogs;
-    context.tempFolder = temp.path();
     reports::Analysis analysis;
     const platform::Result listed = reports::analyseLas(path, "", context, analysis);
     if (c.listingReads) {
