@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace corvalet::core {
 
@@ -563,7 +564,44 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
     return scanLasFile(rec, in, path);
 }
 
-Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
+namespace {
+
+// The index curve's unit governs the index values: a ~W range in another unit is put in it.
+void rangeInIndexUnit(FileInfoRec& rec, const UnitRatio& unitRatio)
+{
+    TextTable curves;
+    if (rec.header.curveSection(curves) < 1)
+        return;
+    const std::string indexUnit(trimBlanks(curves(1, 0)));
+    const std::string rangeUnit(trimBlanks(rec.rangeUnit));
+    if (indexUnit.empty() || platform::equalsNoCase(indexUnit, rangeUnit))
+        return;
+    const std::string index(trimBlanks(curves(0, 0)));
+    rec.rangeUnit = indexUnit;
+    if (rangeUnit.empty())
+        return;
+    const double ratio = unitRatio(rangeUnit, indexUnit);
+    if (ratio == 1)
+        return;
+    if (!(ratio > 0) || !std::isfinite(ratio)) {
+        rec.indexUnitNote = "is given in " + rangeUnit + ", but its index " + index + " is in " + indexUnit +
+                            ", which cannot be converted from it: its numbers were taken as " + indexUnit;
+        return;
+    }
+    const double strt = rec.strt;
+    rec.strt *= ratio;
+    rec.stop *= ratio;
+    rec.step *= ratio;
+    rec.lowDepth = std::min(rec.strt, rec.stop);
+    rec.highDepth = std::max(rec.strt, rec.stop);
+    rec.indexUnitNote = "is given in " + rangeUnit + ", but its index " + index + " is in " + indexUnit +
+                        ": it was converted to " + indexUnit + " (STRT " + platform::plainText(strt) + " " + rangeUnit +
+                        " is " + platform::plainText(rec.strt) + " " + indexUnit + ")";
+}
+
+} // namespace
+
+Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path, const UnitRatio* unitRatio)
 {
     if (!in.isOpen())
         return Result::failure(fileExists(path) ? "The file could not be read: " + in.error()
@@ -605,7 +643,9 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
     rec.filePath = path;
     rec.strt = leadingNumber(range[0][0]);
     rec.stop = leadingNumber(range[1][0]);
-    rec.step = leadingNumber(range[2][0]);
+    // A step read with float noise (0.15240000188350677) is the step it stands for (0.1524): the
+    // run compares it with the new file's step, which is written as that decimal.
+    rec.step = platform::decimalValue(leadingNumber(range[2][0]));
     rec.lowDepth = std::min(rec.strt, rec.stop);
     rec.highDepth = std::max(rec.strt, rec.stop);
     rec.nullText = range[3][0];
@@ -654,6 +694,8 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
     rec.lastStepPos = positions[1];
     rec.firstDataDepth = depths[0];
     rec.lastDataDepth = depths[1];
+    if (unitRatio && *unitRatio)
+        rangeInIndexUnit(rec, *unitRatio);
     useDataRangeWhereWellRangeFails(rec, range);
 
     std::string unit;
