@@ -199,11 +199,12 @@ void HeaderComposer::noteSectionsLeftOut()
             list += " and " + std::to_string(titles.size() - kNamed) + " more";
         const double version = platform::leadingNumber(input.header.item("VERS", "V"));
         const std::string name = core::fileNameOfPath(input.filePath);
-        m_run.notes.push_back((version >= 3 ? name + " is LAS " + platform::plainText(version) + ": its" : "The") +
-                              (titles.size() == 1 ? " section " : " sections ") + list +
-                              (version >= 3 ? "" : " of " + name) + (titles.size() == 1 ? " has" : " have") +
-                              " no place in the new file, which is LAS " + m_run.settings.vers + ", and " +
-                              (titles.size() == 1 ? "was" : "were") + " left out.");
+        const std::string written = m_run.settings.vers == "1.2" ? "1.2" : "2.0";
+        m_run.notes.push_back(
+            (version >= 3 ? name + " is LAS " + platform::formatMask(version, "0.0") + ": its" : "The") +
+            (titles.size() == 1 ? " section " : " sections ") + list + (version >= 3 ? "" : " of " + name) +
+            (titles.size() == 1 ? " has" : " have") + " no place in the new file, which is LAS " + written + ", and " +
+            (titles.size() == 1 ? "was" : "were") + " left out.");
     }
 }
 
