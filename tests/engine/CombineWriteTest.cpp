@@ -222,6 +222,47 @@ TEST_F(Combine, WrappedDataPutTheDepthAloneAndNoLineOver80)
     EXPECT_DOUBLE_EQ(back.samples(4, 5), 8.7);
 }
 
+// A column a wide value widens takes its width on the wrapped lines too: every step is laid out
+// alike, as many values on a line as fit in 78 columns.
+TEST_F(Combine, AWidenedColumnKeepsWrappedLinesWithin80)
+{
+    open();
+    std::string text = core::test::readFile(std::string(CORVALET_FIXTURES) + "/engine/wide-values.las");
+    const std::size_t curves = text.find("~PARAMETER");
+    text.insert(curves, " CALI.IN                                  : CALIPER\r\n"
+                        " DT  .US/F                                : SONIC\r\n"
+                        " NPHI.V/V                                 : NEUTRON\r\n"
+                        " SP  .MV                                  : SPONTANEOUS POTENTIAL\r\n");
+    std::string data = text.substr(text.find("~A"));
+    std::string wide = text.substr(0, text.find("~A")) + data.substr(0, data.find("\r\n") + 2);
+    for (std::size_t p = data.find("\r\n") + 2; p < data.size();) {
+        const std::size_t end = data.find("\r\n", p);
+        wide += data.substr(p, end - p) + "    8.5    90.0    0.25    -12.0\r\n";
+        p = end + 2;
+    }
+    const std::string input = dir.file("six-logs.las");
+    core::test::writeFile(input, wide);
+    ASSERT_TRUE(editor->loadSlot(0, input));
+    state.dataWidth = 13;
+    state.dataDecimals = 5;
+    setPrd(prdRow::Wrap, "Yes");
+    const std::string out = dir.file("wrapped-wide.las");
+    ASSERT_TRUE(run(out).ok());
+    const std::vector<std::string> lines = fileLines(out);
+    const auto first = std::find(lines.begin(), lines.end(), "~A") + 1;
+    ASSERT_EQ(lines.end() - first, 6 * 3) << "the depth, five values (one of them 14 wide), one";
+    for (auto it = first; it != lines.end(); it += 3) {
+        EXPECT_EQ(it->size(), 13u) << *it;
+        EXPECT_EQ((it + 1)->size(), 66u) << *(it + 1);
+        EXPECT_EQ((it + 2)->size(), 13u) << *(it + 2);
+    }
+    EXPECT_EQ(*(first + 7), " 1234567.50000      2.37000      8.50000     90.00000      0.25000");
+    expectCheckerClean(out);
+    const ReadBack back = readBack(out, 6);
+    EXPECT_DOUBLE_EQ(back.samples(0, 3), 1234567.5);
+    EXPECT_DOUBLE_EQ(back.samples(5, 3), -12);
+}
+
 TEST_F(Combine, WrapThatIsNotNeededIsAskedAboutAndNoWritesOneLinePerStep)
 {
     for (const int answer : {MsgResult::No, MsgResult::Yes}) {
