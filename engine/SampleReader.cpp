@@ -369,12 +369,12 @@ private:
         const std::size_t k = static_cast<std::size_t>(j) + 1;
         if (k >= curves->size() || !(*curves)[k].selected)
             return false;
+        // The interval's ends, the shallower first, are kept in single precision (0 leaves an
+        // end open): a depth on an end counts as within it.
         const double from = (*curves)[k].fromDepth;
         const double to = (*curves)[k].toDepth;
-        // The limits are kept in single precision: a depth on a limit counts as within it.
-        const double slack = m_request.step * 1e-3;
-        return (from == 0 || depth >= std::min(from, to == 0 ? from : to) - slack) &&
-               (to == 0 || depth <= std::max(to, from == 0 ? to : from) + slack);
+        const auto slack = [this](double end) { return std::max(m_request.step * 1e-3, std::fabs(end) * 1e-6); };
+        return (from == 0 || depth >= from - slack(from)) && (to == 0 || depth <= to + slack(to));
     }
     // Counts the step of `depth` (in the input's unit) that falls on `row` of a grid of `gridStep`
     // (in the grid's unit): the first and last depth; a depth that repeats one before it or runs
