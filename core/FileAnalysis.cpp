@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <vector>
 
 namespace corvalet::core {
 
@@ -576,7 +578,87 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
     return scanLasFile(rec, in, path);
 }
 
-Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
+namespace {
+
+// The index curve's own ~C unit governs the index values, whatever unit the ~W range items are
+// given in. Items in another unit are converted to the index's, unless their numbers as they
+// stand lie nearer the data's first and last depth than converted: then only the label was
+// wrong, and the numbers stand. Either way the record says what was done.
+void rangeInIndexUnit(FileInfoRec& rec, const WellRange& range, const UnitRatio& unitRatio)
+{
+    TextTable curves;
+    if (rec.header.curveSection(curves) < 1)
+        return;
+    const std::string indexUnit(trimBlanks(curves(1, 0)));
+    if (indexUnit.empty())
+        return;
+    const std::string index(trimBlanks(curves(0, 0)));
+    static constexpr const char* kNames[] = {"STRT", "STOP", "STEP"};
+    double* const values[] = {&rec.strt, &rec.stop, &rec.step};
+    const double data[] = {rec.firstDataDepth, rec.lastDataDepth, 0};
+    const auto unitOf = [&](int k) { return std::string(trimBlanks(range[std::size_t(k)][1])); };
+    const auto other = [&](const std::string& unit) {
+        return !unit.empty() && !platform::equalsNoCase(unit, indexUnit);
+    };
+    std::vector<std::string> notes;
+    std::string done; // the units already dealt with, each followed by "|"
+    for (int k = 0; k < 3; ++k) {
+        const std::string unit = unitOf(k);
+        if (!other(unit) || done.find("|" + platform::toUpper(unit) + "|") != std::string::npos)
+            continue;
+        done += "|" + platform::toUpper(unit) + "|";
+        // The items in this unit, and how far its STRT and STOP lie from the data's first and
+        // last depth as they stand and converted.
+        const double ratio = unitRatio(unit, indexUnit);
+        if (ratio == 1) // two names of one unit (F, FT)
+            continue;
+        const bool convertible = ratio > 0 && std::isfinite(ratio);
+        std::vector<int> items;
+        bool placed = false;
+        double asTheyStand = 0;
+        double converted = 0;
+        for (int j = 0; j < 3; ++j) {
+            if (!platform::equalsNoCase(unitOf(j), unit))
+                continue;
+            items.push_back(j);
+            if (j < 2) {
+                placed = true;
+                asTheyStand += std::fabs(*values[j] - data[j]);
+                converted += std::fabs(*values[j] * ratio - data[j]);
+            }
+        }
+        std::string named;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            named += std::string(i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + kNames[items[std::size_t(i)]];
+        const std::string subject = (items.size() == 3 ? "is given in " : "gives " + named + " in ") + unit +
+                                    ", but its index " + index + " is in " + indexUnit;
+        if (placed && convertible && asTheyStand <= converted) {
+            notes.push_back(subject + ": " + (items.size() == 1 ? "its number fits" : "their numbers fit") +
+                            " the data as " + (items.size() == 1 ? "it stands and was" : "they stand and were") +
+                            " taken as " + indexUnit);
+        } else if (convertible) {
+            const int first = items.front();
+            const double before = *values[first];
+            for (const int j : items)
+                *values[j] *= ratio;
+            notes.push_back(subject + ": it was converted to " + indexUnit + " (" + kNames[first] + " " +
+                            platform::decimalText(before) + " " + unit + " is " +
+                            platform::decimalText(*values[first]) + " " + indexUnit + ")");
+        } else {
+            notes.push_back(subject + ", which cannot be converted from it: " +
+                            (items.size() == 1 ? "its number was" : "their numbers were") + " taken as " + indexUnit);
+        }
+    }
+    rec.rangeUnit = indexUnit;
+    rec.lowDepth = std::min(rec.strt, rec.stop);
+    rec.highDepth = std::max(rec.strt, rec.stop);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        rec.indexUnitNote += (i == 0 ? "" : "; ") + notes[i];
+}
+
+} // namespace
+
+Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path, const UnitRatio* unitRatio)
 {
     if (!in.isOpen())
         return Result::failure(fileExists(path) ? "The file could not be read: " + in.error()
@@ -624,7 +706,9 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
     rec.filePath = path;
     rec.strt = leadingNumber(range[0][0]);
     rec.stop = leadingNumber(range[1][0]);
-    rec.step = leadingNumber(range[2][0]);
+    // A step read with float noise (0.15240000188350677) is the step it stands for (0.1524): the
+    // run compares it with the new file's step, which is written as that decimal.
+    rec.step = platform::decimalValue(leadingNumber(range[2][0]));
     rec.lowDepth = std::min(rec.strt, rec.stop);
     rec.highDepth = std::max(rec.strt, rec.stop);
     rec.nullText = range[3][0];
@@ -673,6 +757,8 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
     rec.lastStepPos = positions[1];
     rec.firstDataDepth = depths[0];
     rec.lastDataDepth = depths[1];
+    if (unitRatio && *unitRatio)
+        rangeInIndexUnit(rec, range, *unitRatio);
     useDataRangeWhereWellRangeFails(rec, range);
 
     std::string unit;

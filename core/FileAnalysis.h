@@ -8,6 +8,7 @@
 #include "core/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +39,17 @@ struct DataWrap {
 Result scanLasFile(AppState& state, const std::string& path, int index);
 // The same on a record of the caller's.
 Result scanLasFile(FileInfoRec& record, const std::string& path);
+// What a value in the first unit is multiplied by to be in the second; 0 when the two cannot be
+// related. The unit library lies above core: the caller that has it lends it this way.
+using UnitRatio = std::function<double(std::string_view from, std::string_view to)>;
 // The same on the file open in `in` (named by `path`; a reader that could not open it fails the
 // scan as the path does): the file is read through that one reader, its header once (kept in the
-// record), its data where the layout and the range are.
-Result scanLasFile(FileInfoRec& record, platform::LineReader& in, const std::string& path);
+// record), its data where the layout and the range are. With `unitRatio` the index curve's own
+// ~C unit governs its values: a ~W range given in another unit is converted to it (or, where the
+// two cannot be related, taken as it stands), the record's rangeUnit is the index curve's unit,
+// and indexUnitNote says what was done.
+Result scanLasFile(FileInfoRec& record, platform::LineReader& in, const std::string& path,
+                   const UnitRatio* unitRatio = nullptr);
 
 // The layout of the ~A data, judged from up to 200 of its first lines (blank and comment lines
 // aside, values separated as the ~V DLM item says). Wrapped data begin each step with the depth

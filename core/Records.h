@@ -21,6 +21,7 @@ struct FileInfoRec {
     std::string nullText;                            // ~W NULL value as written
     std::string rangeUnit;                           // unit of the ~W STOP line (of STRT, else STEP, without one)
     std::string rangeNote;                           // why the data's first and last depth stand for the ~W range
+    std::string indexUnitNote;                       // how a ~W range in another unit than the index's was read
     std::string versText;                            // ~V VERS value
     std::string wrapText;                            // "YES" or "NO" as judged from the data
     int valuesPerStep = 0;                           // values in one depth step (0 when undetermined)

@@ -192,6 +192,8 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
     const std::string unit = manipulate::inputDepthUnit(input, state.unitLibrary);
     const std::string unitText = unit.empty() ? std::string() : " " + unit;
 
+    if (!input.indexUnitNote.empty())
+        run.notes.push_back("The ~W range of " + name + " " + input.indexUnitNote + ".");
     if (!input.rangeNote.empty())
         run.notes.push_back("The ~W range of " + name + " " + input.rangeNote +
                             ": the first and last depth of its data, " + shortNumber(input.firstDataDepth) + " and " +
@@ -370,13 +372,16 @@ Result gatherSamples(Run& run, bool firstInputOnly)
         // An input in another depth unit than the new file's range is converted as it is read.
         const double depthFactor = manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary);
         request.depthFactor = depthFactor;
+        request.curves = &state.curveInfo[std::size_t(k)];
         const bool present = core::fileExists(input.filePath);
         SampleReadReport report;
         Result read = readFileIntoArray(reading, k, request, state.dataMatrix, &report);
         if (read.cancelled())
             return read;
-        if (!read)
+        if (!read) {
+            read.message += manipulate::laterVersionRemark(input.versText);
             return run.fail(present ? runError::ReadFailed : runError::FileNotFound, std::move(read));
+        }
         if (firstInputOnly)
             return Result::done();
         if (Result told = noteWhatTheReadFound(run, k, report); !told)

@@ -146,13 +146,6 @@ std::string widthTooNarrowText(int width, int decimals)
            " decimals. Press OK to make this change and continue.";
 }
 
-std::string dataChangedText(long long count)
-{
-    return "One or more data values were changed due to the numbers being too large to fit the format width. You "
-           "might want to re-do the manipulation with a wider Data width. Changes were made to " +
-           std::to_string(count) + " data value(s).";
-}
-
 std::string wrapUnnecessaryText(int channels, int width)
 {
     return "The LAS file does not need to be in WRAP=YES mode for the number of requested channels (" +
@@ -354,6 +347,8 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
     Result r = readSettings(run);
     if (!r)
         return r;
+    if (r = checkIndexKinds(run); !r)
+        return r;
     needTvd = run.settings.tvd;
     if (run.settings.tvd) {
         const std::string problem = tvdTableProblem(state.tvdTable);
@@ -376,6 +371,7 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
         return r;
     if (run.cancelled(true))
         return Result::cancellation();
+    measureFields(run);
     std::string header;
     if (r = composeHeader(run, header); !r)
         return r;

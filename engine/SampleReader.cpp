@@ -224,6 +224,50 @@ struct StepLine {
     std::int64_t line = 0;
 };
 
+// The values of one depth step's text, in order, as the file lays them out: separated by its
+// delimiter (blanks and TABs, or its DLM), or in fixed columns `width` characters wide, the
+// depth in the first. Every layout reads the same values the same way from here on.
+class StepFields {
+public:
+    StepFields(std::string_view text, int width, core::DataDelimiter delimiter)
+        : m_p(text.data()), m_end(text.data() + text.size()), m_width(width > 0 ? std::size_t(width) : 0),
+          m_delimiter(delimiter)
+    {
+    }
+
+    // The next value, blanks around it left out; false when the text holds no more. A fixed
+    // column left blank is an empty value.
+    bool next(std::string_view& field)
+    {
+        if (m_width == 0)
+            return core::nextDataField(m_p, m_end, m_delimiter, field);
+        if (m_p >= m_end)
+            return false;
+        const std::size_t n = std::min(m_width, static_cast<std::size_t>(m_end - m_p));
+        field = platform::trimBlanks(std::string_view(m_p, n));
+        m_p += n;
+        return true;
+    }
+
+    // The values that are left, blank fixed columns not counted.
+    long long countLeft()
+    {
+        long long n = 0;
+        std::string_view field;
+        while (next(field))
+            n += m_width == 0 || !field.empty() ? 1 : 0;
+        return n;
+    }
+
+    [[nodiscard]] bool fixed() const { return m_width > 0; }
+
+private:
+    const char* m_p;
+    const char* m_end;
+    std::size_t m_width;
+    core::DataDelimiter m_delimiter;
+};
+
 class Reader {
 public:
     Reader(const SampleReadServices& services, const core::FileInfoRec& input, const SampleReadRequest& request,
@@ -272,19 +316,10 @@ private:
         return m_step.substr(stepLine.begin, stepLine.end - stepLine.begin);
     }
 
-    // The next value of the step's text at p, as the file separates its values (blanks and TABs,
-    // or its DLM); false at the end of the text.
-    bool nextField(const char*& p, const char* end, std::string_view& field) const
-    {
-        return core::nextDataField(p, end, m_input.delimiter, field);
-    }
     // A step with values beyond its curves' is no step of this file: no value is dropped unsaid.
-    Result tooManyValues(const char* p, const char* end) const
+    Result tooManyValues(long long extra) const
     {
-        long long found = m_channels + 1;
-        std::string_view field;
-        while (nextField(p, end, field))
-            ++found;
+        const long long found = m_channels + 1 + extra;
         const StepLine& first = m_stepLines.front();
         return failAt(first.line,
                       "The depth step has " + countText(found) + " values where the file's curves need " +
@@ -294,8 +329,9 @@ private:
 
     Result skipHeader();
     bool gatherStep(Result& failure); // false at the end of the data
-    Result directStep();
-    Result averagingStep();
+    // The current step into its row: the direct read's rows of the new file, or the averaging
+    // read's rows of the input's own step.
+    Result readStep();
     void reduce();
     bool poll(); // true when the user cancelled
     // A step's values go into the array only once all of them were read, so that a step that
@@ -313,17 +349,36 @@ private:
     }
     [[nodiscard]] double mapNull(double v) const { return (m_hasOwnNull && v == m_ownNull) ? core::internalNull : v; }
     // A sample that is not wholly a number ("-", "ERR", "1.#IND", "NaN", "123,42") is missing:
-    // it is read as NULL and counted, never as the number its text may begin with.
-    double sample(std::string_view field)
+    // it is read as NULL, never as the number its text may begin with. It is counted for the
+    // user when the new file takes it: its curve feeds a channel, at a depth (in the grid's unit)
+    // within the curve's interval.
+    double sample(std::string_view field, int j, double depth)
     {
         double v = 0;
         if (core::readDataNumber(field, v))
             return mapNull(v);
-        if (m_report.notNumbers++ == 0) {
+        if (takesSample(j, depth) && m_report.notNumbers++ == 0) {
             m_report.firstNotNumber = std::string(field);
             m_report.firstNotNumberLine = stepLineAt(static_cast<std::size_t>(field.data() - m_step.data())).line;
         }
         return core::internalNull;
+    }
+    [[nodiscard]] bool takesSample(int j, double depth) const
+    {
+        if (m_matrix.released(m_request.firstChannel + j))
+            return false;
+        const std::vector<core::CurveInfoRec>* curves = m_request.curves;
+        if (!curves)
+            return true;
+        const std::size_t k = static_cast<std::size_t>(j) + 1;
+        if (k >= curves->size() || !(*curves)[k].selected)
+            return false;
+        // The interval's ends, the shallower first, are kept in single precision (0 leaves an
+        // end open): a depth on an end counts as within it.
+        const double from = (*curves)[k].fromDepth;
+        const double to = (*curves)[k].toDepth;
+        const auto slack = [this](double end) { return std::max(m_request.step * 1e-3, std::fabs(end) * 1e-6); };
+        return (from == 0 || depth >= from - slack(from)) && (to == 0 || depth <= to + slack(to));
     }
     // Counts the step of `depth` (in the input's unit) that falls on `row` of a grid of `gridStep`
     // (in the grid's unit): the first and last depth; a depth that repeats one before it or runs
@@ -516,7 +571,7 @@ Result Reader::run()
                           "The lines of one depth step of the wrapped data in " + m_name +
                               " could not be found: the data lines do not repeat in a constant pattern.",
                           stepLineText(m_stepLines.front()));
-        Result r = m_plan.averaging ? averagingStep() : directStep();
+        Result r = readStep();
         if (!r)
             return r;
         if (poll())
@@ -613,101 +668,34 @@ bool Reader::gatherStep(Result& failure)
     return true;
 }
 
-Result Reader::directStep()
+Result Reader::readStep()
 {
-    const std::string_view text = m_step;
-    const int w = m_request.columnWidth;
+    StepFields fields(m_step, m_request.columnWidth, m_input.delimiter);
+    std::string_view first;
+    fields.next(first);
     double depth = 0;
-    if (w <= 0) {
-        const char* p = text.data();
-        const char* end = p + text.size();
-        std::string_view first;
-        nextField(p, end, first);
-        if (!core::readDataNumber(first, depth))
-            return notANumber(first);
-        const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_request.step);
-        const bool onGrid = row >= 1 && row <= m_rowUpper;
-        countStep(depth, row, onGrid, m_request.step);
-        if (!onGrid)
-            return Result::done();
-        const int r = static_cast<int>(row);
-        for (int j = 0; j < m_channels; ++j) {
-            std::string_view field;
-            if (!nextField(p, end, field))
-                return tooFewValues(j + 1);
-            m_values[static_cast<std::size_t>(j)] = sample(field);
-        }
-        if (std::string_view extra; nextField(p, end, extra))
-            return tooManyValues(extra.data(), end);
-        commitRow(r);
-        return Result::done();
-    }
-
-    const auto width = static_cast<std::size_t>(w);
-    depth = platform::leadingNumber(text.substr(0, width));
-    const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_request.step);
-    const bool onGrid = row >= 1 && row <= m_rowUpper;
-    countStep(depth, row, onGrid, m_request.step);
+    if (!core::readDataNumber(first, depth))
+        return notANumber(first);
+    const double gridStep = m_plan.averaging ? m_inStep : m_request.step;
+    const long long rows = m_plan.averaging ? m_inRows : m_rowUpper;
+    const double gridDepth = depth / m_depthFactor;
+    const long long row = sampleRowOf(gridDepth, m_request.strt, gridStep);
+    const bool onGrid = row >= 1 && row <= rows;
+    countStep(depth, row, onGrid, gridStep);
     if (!onGrid)
         return Result::done();
-    const int r = static_cast<int>(row);
     for (int j = 0; j < m_channels; ++j) {
-        const std::size_t at = static_cast<std::size_t>(j + 1) * width;
-        const std::string_view field = at < text.size() ? text.substr(at, width) : std::string_view();
-        const std::string_view value = platform::trimBlanks(field);
-        if (value.empty())
+        std::string_view field;
+        if (!fields.next(field) || (fields.fixed() && field.empty()))
             return tooFewValues(j + 1);
-        m_values[static_cast<std::size_t>(j)] = sample(value);
+        m_values[static_cast<std::size_t>(j)] = sample(field, j, gridDepth);
     }
-    commitRow(r);
-    return Result::done();
-}
-
-Result Reader::averagingStep()
-{
-    const std::string_view text = m_step;
-    const int w = m_request.columnWidth;
-    if (w <= 0) {
-        const char* p = text.data();
-        const char* end = p + text.size();
-        std::string_view first;
-        nextField(p, end, first);
-        double depth = 0;
-        if (!core::readDataNumber(first, depth))
-            return notANumber(first);
-        const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_inStep);
-        const bool onGrid = row >= 1 && row <= m_inRows;
-        countStep(depth, row, onGrid, m_inStep);
-        if (!onGrid)
-            return Result::done();
-        for (int j = 0; j < m_channels; ++j) {
-            std::string_view field;
-            if (!nextField(p, end, field))
-                return tooFewValues(j + 1);
-            m_values[static_cast<std::size_t>(j)] = sample(field);
-        }
-        if (std::string_view extra; nextField(p, end, extra))
-            return tooManyValues(extra.data(), end);
+    if (const long long extra = fields.countLeft(); extra > 0)
+        return tooManyValues(extra);
+    if (m_plan.averaging)
         commitWork(row);
-        return Result::done();
-    }
-
-    const auto width = static_cast<std::size_t>(w);
-    const double depth = platform::leadingNumber(text.substr(0, width));
-    const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_inStep);
-    const bool onGrid = row >= 1 && row <= m_inRows;
-    countStep(depth, row, onGrid, m_inStep);
-    if (!onGrid)
-        return Result::done();
-    for (int j = 0; j < m_channels; ++j) {
-        const std::size_t at = static_cast<std::size_t>(j + 1) * width;
-        const std::string_view field = at < text.size() ? text.substr(at, width) : std::string_view();
-        const std::string_view value = platform::trimBlanks(field);
-        if (value.empty())
-            return tooFewValues(j + 1);
-        m_values[static_cast<std::size_t>(j)] = sample(value);
-    }
-    commitWork(row);
+    else
+        commitRow(static_cast<int>(row));
     return Result::done();
 }
 

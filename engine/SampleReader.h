@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace corvalet::core {
 struct AppState;
@@ -38,6 +39,11 @@ struct SampleReadRequest {
     double step = 0;          // > 0
     int columnWidth = 0;      // 0: fields split at blanks; w > 0: fixed columns w characters wide
     double depthFactor = 1.0; // an input depth (and step) divided by it is in the grid's unit
+    // The input's curve records (element k for the k-th curve after the index), with the curves
+    // that feed the new file selected and the depth interval each fills (0 leaves an end open),
+    // in the grid's unit. A sample that is not a number is counted in the report only where the
+    // new file takes it; without records, wherever the array keeps its channel.
+    const std::vector<core::CurveInfoRec>* curves = nullptr;
 };
 
 // What the read reports to and polls while it runs: progressText and progressFraction, the
@@ -72,7 +78,7 @@ struct SampleReadReport {
     long long stepsOnGrid = 0;  // of which on the grid: not one means the input adds nothing
     double firstDepth = 0;      // of the first step
     double lastDepth = 0;       // the furthest along the file's direction
-    long long notNumbers = 0;   // samples on the grid that are not wholly a number, read as NULL
+    long long notNumbers = 0;   // samples the new file takes that are not wholly a number, read as NULL
     std::string firstNotNumber;
     std::int64_t firstNotNumberLine = 0;
     long long merged = 0; // steps on the grid whose depth repeats or runs against the file's direction

@@ -7,6 +7,9 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace corvalet::manipulate {
 
 namespace {
@@ -14,13 +17,27 @@ namespace {
 constexpr std::array<std::string_view, 8> kTopLabels{"New -->", "Mnem",        "Unit", "Unit",
                                                      "Value",   "Description", "Use?", "Function"};
 
-bool nameTaken(const std::vector<OutputChannel>& channels, std::string_view name)
-{
-    for (const OutputChannel& c : channels)
-        if (platform::equalsNoCase(c.mnemonic, name))
-            return true;
-    return false;
-}
+// The names a new file's curves have taken, without regard to case, and for each name the next
+// suffix to try, so that many curves of one name are told apart in one pass.
+class TakenNames {
+public:
+    // True when the name was free and is now taken.
+    bool take(std::string_view name) { return m_taken.insert(platform::toUpper(name)).second; }
+    // The first of name_1, name_2 ... that is free, taken.
+    std::string takeSuffixed(const std::string& name)
+    {
+        int& next = m_nextSuffix[platform::toUpper(name)];
+        for (;;) {
+            std::string candidate = name + "_" + std::to_string(++next);
+            if (take(candidate))
+                return candidate;
+        }
+    }
+
+private:
+    std::unordered_set<std::string> m_taken;
+    std::unordered_map<std::string, int> m_nextSuffix;
+};
 
 } // namespace
 
@@ -56,9 +73,12 @@ std::string writtenMnemonic(std::string_view mnemonic)
     return mnemonic.empty() ? std::string(core::kUnnamedCurve) : std::string(mnemonic);
 }
 
-std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renameDuplicates)
+std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renameDuplicates,
+                                          std::string_view indexMnemonic)
 {
     std::vector<OutputChannel> channels;
+    TakenNames taken;
+    taken.take(indexMnemonic);
     for (int c = 1; c < srd4.cols(); ++c) {
         const std::string mnemonic(platform::trimBlanks(srd4.text(srdRow::Mnem, c)));
         if (mnemonic.empty() || srd4.checkState(srdRow::Use, c) != platform::CheckState::Checked)
@@ -67,16 +87,11 @@ std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renam
         channel.column = c;
         channel.gridMnemonic = mnemonic;
         channel.mnemonic = writtenMnemonic(mnemonic);
-        if (renameDuplicates && nameTaken(channels, channel.mnemonic)) {
-            const std::string base = channel.mnemonic;
-            for (int n = 1;; ++n) {
-                std::string candidate = base + "_" + std::to_string(n);
-                if (!nameTaken(channels, candidate)) {
-                    channel.mnemonic = std::move(candidate);
-                    break;
-                }
-            }
-        }
+        // The index's name is the program's own: a curve of that name is always told apart from
+        // it. Two curves of one name are told apart when the user keeps the renaming on.
+        const bool index = platform::equalsNoCase(channel.mnemonic, indexMnemonic);
+        if (!taken.take(channel.mnemonic) && (renameDuplicates || index))
+            channel.mnemonic = taken.takeSuffixed(channel.mnemonic);
         channel.unit = srd4.text(srdRow::Unit, c);
         channel.sourceUnit = srd4.cellData(srdRow::Unit, c);
         channel.value = srd4.text(srdRow::Value, c);
@@ -98,10 +113,11 @@ std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renam
     return channels;
 }
 
-std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, const platform::Grid& prd)
+std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, const platform::Grid& prd,
+                                          std::string_view indexMnemonic)
 {
-    return outputChannels(srd4,
-                          prd.checkState(prdRow::RenameDuplicates, kPrdSettingCol) == platform::CheckState::Checked);
+    return outputChannels(
+        srd4, prd.checkState(prdRow::RenameDuplicates, kPrdSettingCol) == platform::CheckState::Checked, indexMnemonic);
 }
 
 } // namespace corvalet::manipulate

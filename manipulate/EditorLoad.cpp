@@ -234,6 +234,11 @@ void Editor::refuse(const std::string& path, LoadRefusal why)
     if (why == LoadRefusal::Utf16Text)
         reason = "it is " + platform::byteOrderMarkText(platform::fileByteOrderMark(path)) +
                  ", not the 8-bit text of a LAS file. Save it as ANSI or UTF-8 text and load it again.";
+    else if (why != LoadRefusal::Binary) {
+        std::string status;
+        std::string unit;
+        reason += laterVersionRemark(core::getHeaderItem(path, "VERS", "V", status, unit));
+    }
     m_services.dialogs.notify("The file " + path + " was not loaded: " + reason, platform::MsgStyle::Exclamation,
                               kLoadRefusedTitle);
 }
@@ -249,7 +254,11 @@ bool Editor::openLasForCombine(const std::string& path, int slot, platform::Line
     // with the file it held; a new file keeps nothing of the old one.
     core::FileInfoRec record;
     m_lastScanProblem.clear();
-    if (const core::Result scanned = core::scanLasFile(record, in, path); !scanned) {
+    // The index curve's own unit governs its values, whatever unit the ~W range is given in.
+    const core::UnitRatio unitRatio = [this](std::string_view from, std::string_view to) {
+        return manipulate::unitRatio(from, to, m_state.unitLibrary);
+    };
+    if (const core::Result scanned = core::scanLasFile(record, in, path, &unitRatio); !scanned) {
         // The analysis names what is wrong (no ~A, a data line it cannot read …); the user is
         // told that rather than a bare "could not be read".
         if (record.dataStartPos == 0 && scanned.message.find("no ~A") != std::string::npos) {

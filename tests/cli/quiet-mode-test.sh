@@ -197,7 +197,7 @@ expect "a filter of a ~Curve section alone: a whole LAS file" 0 - "~W" File1="$i
   Filter="$in/filter-curve-only.fil" "$new" Dowhat=merge
 expect "gaps of an irregular input: left as they are" 0 - "-999.25" File1="$in/irregular.las" \
   Filter="$in/fit.fil" "$new" Dowhat=merge
-expect "values too wide for the data width: told" 0 "Some Data Changed to Fit Format Width!" - \
+expect "a value wider than the data width: its column widens and nothing is told" 0 - " 123456789.0" \
   File1="$in/wide-value.las" Filter="$in/fit.fil" "$new" Dowhat=merge
 expect "a depth range too long for a new file" 1 "was not written" none File1="$well" Filter="$in/huge.fil" \
   "$new" Dowhat=merge

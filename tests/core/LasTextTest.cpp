@@ -278,5 +278,30 @@ TEST(LasText, ValuesReadInOneScanAreTheFieldsAndNumbersOfTheTwoSteps)
     }
 }
 
+// Old mainframe exports write a double precision exponent with Fortran's "D"; a number too small
+// for a double is zero to every program that computes with it, not a missing sample.
+TEST(LasText, AFortranExponentIsANumberAndAnUnderflowIsZero)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1.5D+02", 150}, {"1.5d-03", 0.0015}, {"-3.25D1", -32.5}, {"2D0", 2},         {"+1.0d+03", 1000},
+        {"1e-400", 0},    {"-2.0D-400", 0},    {"1.5E-400", 0},    {"0.0001e-320", 0}, {"1e-310", 1e-310},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = -1;
+        ASSERT_TRUE(readDataNumber(c.text, value));
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
+    // Too large stays no number, and a "D" without digits after it is no exponent.
+    for (const char* text : {"1e400", "1D400", "1.5D", "1.5D+", "D2"}) {
+        SCOPED_TRACE(text);
+        double value = 0;
+        EXPECT_FALSE(readDataNumber(text, value));
+    }
+}
+
 } // namespace
 } // namespace corvalet::core

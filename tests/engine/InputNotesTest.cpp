@@ -46,6 +46,73 @@ TEST_F(InputNotes, SamplesThatAreNotNumbersAreWrittenAsNullAndToldOnceWithTheFir
     }
 }
 
+// A Fortran exponent ("1.5D+02", "1.5d-03") is a number, the depth too, and so is an underflow
+// ("1e-400"), which is 0; only a number too large for a double is missing.
+TEST_F(InputNotes, FortranExponentsAndUnderflowsAreNumbers)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/fortran-numbers.las")));
+    dialogs.clearCalls();
+    const std::string out = dir.file("fortran-out.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(writtenDepths(out), (std::vector<double>{1000, 1001, 1002, 1003}));
+    const struct {
+        double depth;
+        double rt, cn;
+    } rows[] = {{1000, 150, 0.0015}, {1001, 25, 0}, {1002, -32.5, 0}, {1003, N, 7.5}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.depth);
+        EXPECT_DOUBLE_EQ(sampleAt(out, r.depth, 2), r.rt);
+        EXPECT_DOUBLE_EQ(sampleAt(out, r.depth, 3), r.cn);
+    }
+    EXPECT_EQ(notes(dialogs), std::vector<std::string>{"1 sample of fortran-numbers.las is not a number and was "
+                                                       "written as NULL; the first is \"1.0E+400\" on line 24."});
+    expectCheckerClean(out);
+}
+
+// Only the samples the new file takes are counted: none of an input whose curve feeds no channel
+// (a splice that did not use it), and of a curve fed over an interval only those within it.
+TEST_F(InputNotes, OnlySamplesTheNewFileTakesAreToldAsNotNumbers)
+{
+    const struct {
+        const char* name;
+        bool used;        // the second input's GR feeds its channel
+        const char* from; // over this interval ("" open)
+        const char* to;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"not used", false, "", "", {}},
+        {"the interval",
+         true,
+         "1010",
+         "1011",
+         {"1 sample of not-numbers.las is not a number and was written as NULL; the first is \"123,42\" on line 24."}},
+        {"all of it",
+         true,
+         "",
+         "",
+         {"10 samples of not-numbers.las are not numbers and were written as NULL; the first is \"-\" on line 15."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        ASSERT_TRUE(editor->loadSlot(0, fixture("engine/metre-well.las")));
+        ASSERT_TRUE(editor->loadSlot(1, fixture("engine/not-numbers.las")));
+        int column = 0;
+        for (int col = 1; col < srd(4).cols(); ++col)
+            if (srd(4).text(srdRow::curve(1), col) == "GR")
+                column = col;
+        ASSERT_GT(column, 0);
+        use(column, c.used);
+        srd(4).setText(srdRow::from(1), column, c.from);
+        srd(4).setText(srdRow::to(1), column, c.to);
+        dialogs.clearCalls();
+        const std::string out = dir.file("used-out.las");
+        ASSERT_TRUE(run(out).ok());
+        EXPECT_EQ(notes(dialogs), c.notes);
+    }
+}
+
 TEST_F(InputNotes, AWellRangeThatPlacesNoDataGivesWayToTheDatasOwnAndIsTold)
 {
     const struct {

@@ -82,21 +82,37 @@ TEST(ChannelGrid, DuplicateNamesFollowTheRenameChoice)
         std::vector<std::pair<std::string, bool>> columns;
         bool rename;
         std::vector<std::string> expected;
+        const char* index = "DEPT";
     };
     const std::vector<Case> cases = {
         {"renamed", {{"GR", true}, {"gr", true}, {"GR", true}}, true, {"GR", "gr_1", "GR_2"}},
         {"kept", {{"GR", true}, {"GR", true}}, false, {"GR", "GR"}},
         {"suffix taken", {{"GR", true}, {"GR_1", true}, {"GR", true}}, true, {"GR", "GR_1", "GR_2"}},
         {"unchecked is no duplicate", {{"GR", false}, {"GR", true}}, true, {"GR"}},
+        // The index's name is the new file's own: a curve of that name is always told apart.
+        {"the index's name", {{"DEPT", true}, {"GR", true}}, true, {"DEPT_1", "GR"}},
+        {"the index's name, renaming off", {{"dept", true}, {"GR", true}, {"GR", true}}, false, {"dept_1", "GR", "GR"}},
+        {"a time index", {{"TIME", true}, {"DEPT", true}}, true, {"TIME_1", "DEPT"}, "TIME"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const auto grid = channelGrid(c.columns);
-        const std::vector<OutputChannel> channels = outputChannels(*grid, c.rename);
+        const std::vector<OutputChannel> channels = outputChannels(*grid, c.rename, c.index);
         EXPECT_EQ(names(channels), c.expected);
         for (const OutputChannel& ch : channels)
-            EXPECT_TRUE(ch.gridMnemonic == "GR" || ch.gridMnemonic == "gr" || ch.gridMnemonic == "GR_1");
+            EXPECT_EQ(ch.gridMnemonic, grid->text(srdRow::Mnem, ch.column)) << "the grid keeps the name it shows";
     }
+}
+
+// Many curves of one name are told apart in one pass over them.
+TEST(ChannelGrid, ManyDuplicatesAreRenamedInOrder)
+{
+    const auto grid = channelGrid(std::vector<std::pair<std::string, bool>>(2000, {"GR", true}));
+    const std::vector<OutputChannel> channels = outputChannels(*grid, true);
+    ASSERT_EQ(channels.size(), 2000u);
+    EXPECT_EQ(channels[0].mnemonic, "GR");
+    EXPECT_EQ(channels[1].mnemonic, "GR_1");
+    EXPECT_EQ(channels[1999].mnemonic, "GR_1999");
 }
 
 } // namespace
