@@ -14,8 +14,8 @@ namespace corvalet::platform {
 
 std::string lineTooLongText(std::int64_t line, std::size_t limit)
 {
-    const std::string size = limit >= (std::size_t(1) << 20) ? std::to_string(limit >> 20) + " MB"
-                                                               : std::to_string(limit) + " bytes";
+    const std::string size =
+        limit >= (std::size_t(1) << 20) ? std::to_string(limit >> 20) + " MB" : std::to_string(limit) + " bytes";
     return "line " + std::to_string(line) + " is longer than " + size + ", which no line of a text file is";
 }
 

@@ -64,8 +64,10 @@ filter wrap YES 0.5 10.4
 filter fit NO 0.25 10.4
 filter huge NO 0.00001 10.4 ' STRT.M  0 : START\r\n STOP.M  1000000000 : STOP'
 printf '~Version Information\r\n VERS.   2.0 :\r\n~Well Information\r\n STEP.M  abc : STEP\r\n' >"$in/bad.fil"
+# Its STEP has no unit, so the rate is in the input's own index unit: an index in a unit the
+# program does not know is never converted to feet or metres.
 {
-  printf '~Version Information\r\n VERS.   2.0 :\r\n WRAP.   NO :\r\n~Well Information\r\n STEP.FT  0.5 : STEP\r\n'
+  printf '~Version Information\r\n VERS.   2.0 :\r\n WRAP.   NO :\r\n~Well Information\r\n STEP.  0.5 : STEP\r\n'
   printf '~Curve Information\r\n NPHI.V/V : NEUTRON POROSITY | FUN=NEUT,NEUTCR2PORO,From_Log,From_Log,0.40,0.02\r\n'
 } >"$in/neutron.fil"
 (cd "$in" && sha256sum -- *.fil >>"$work/inputs.sha256")

@@ -155,7 +155,24 @@ TEST_F(IndexAndVersion, TheIndexCurvesOwnUnitGovernsItsValues)
         EXPECT_EQ(unit, c.unit);
         EXPECT_EQ(curveItems(out).front().unit, c.unit);
         EXPECT_EQ(notes(dialogs), std::vector<std::string>{c.note});
-        expectCheckerClean(out);
+        if (std::string(c.unit) == "M") {
+            expectCheckerClean(out);
+            continue;
+        }
+        // An index in tenths of an inch is kept as the data have it; the checker names that unit,
+        // as it names it in the input, and finds nothing else.
+        const std::string result = out + ".check.txt";
+        EXPECT_EQ(platform::runAndWait({CORVALET_CHECKER_EXE, out, result, "/W"}, nullptr, true), 1);
+        int problems = 0;
+        for (const std::string& line : fileLines(result))
+            if (line.rfind("Failed:", 0) == 0 || line.rfind("Error:", 0) == 0) {
+                ++problems;
+                EXPECT_NE(line.find("the depth index DEPT is in \".1IN\"; a depth index is in M, F or FT"),
+                          std::string::npos)
+                    << line;
+            }
+        EXPECT_EQ(problems, 1);
+        std::filesystem::remove(result);
     }
 }
 

@@ -545,7 +545,7 @@ TEST_F(LoaderFixture, AFileThatIsNoTextIsRefusedForWhatItIs)
     std::filesystem::resize_file(path, BlockLines::kLongestLine + (std::size_t(1) << 20));
     r = analyseLas(path, "", context(), a);
     ASSERT_TRUE(r.failed());
-    EXPECT_NE(r.message.find("runs on for more than 64 MB without a line end"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("is longer than 64 MB, which no line of a text file is"), std::string::npos) << r.message;
     EXPECT_EQ(r.line, 116);
 }
 

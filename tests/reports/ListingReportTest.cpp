@@ -320,7 +320,8 @@ TEST_F(ReportFixture, AFileThatCannotBeReadIsListedWithItsReason)
     ListingSummary summary;
     const std::string text = report(files, ListingOptions{}, &summary);
     EXPECT_NE(text.find("LISTING for : " + files[0] +
-                        "\r\n\r\nThis file could not be read: The file cannot be opened for reading.\r\n\r\n"),
+                        "\r\n\r\nThis file could not be read: The file cannot be opened for reading: No such file or "
+                        "directory.\r\n\r\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("LISTING for : " + files[1] +

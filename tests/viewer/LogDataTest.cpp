@@ -426,7 +426,7 @@ TEST(LogData, WhatIsNotAFileIsToldForWhatItIs)
         {pipe, "The file cannot be read: it is a named pipe, not a file."},
         {"/dev/zero", "The file cannot be read: it is a device, not a file."},
         {loop, "The file cannot be read: it is a loop of symbolic links."},
-        {dir.path().string(), "The file cannot be read: it is a folder, not a file."},
+        {dir.path().string(), "This is a folder, not a file: open a LAS file in it."},
     };
     ::alarm(20);
     for (const auto& c : cases) {
