@@ -529,15 +529,21 @@ void HeaderComposer::fixUps()
         core::editHeaderText(m_out, "WRAP", 'D', s.wrap ? kLinesPerStep : kOneLinePerStep, "V", show);
 }
 
-const char* sectionName(char letter)
+std::string sectionName(char letter)
 {
     switch (letter) {
     case 'V':
         return "~Version";
     case 'W':
         return "~Well";
-    default:
+    case 'C':
         return "~Curve";
+    case 'P':
+        return "~Parameter";
+    case 'O':
+        return "~Other";
+    default:
+        return std::string("~") + letter;
     }
 }
 
@@ -568,11 +574,11 @@ Result checkSectionOrder(Run& run)
     for (const char letter : {'V', 'W', 'C'})
         if (written.find(letter) == std::string::npos)
             return run.fail(runError::InvalidSetting,
-                            std::string("The section order leaves out ") + sectionName(letter) +
+                            "The section order leaves out " + sectionName(letter) +
                                 ", which every LAS file needs. Include it in the section order and process again.");
     if (written.front() != 'V')
         return run.fail(runError::InvalidSetting,
-                        std::string("The section order puts ") + sectionName(written.front()) +
+                        "The section order puts " + sectionName(written.front()) +
                             " before ~Version, but a LAS file begins with its ~Version section. Move ~Version to the "
                             "first place of the section order and process again.");
     return Result::done();

@@ -302,7 +302,9 @@ void Editor::setCombineDefaults(int slot)
 
     m_prd.setText(prdRow::DepthOffset, kPrdSettingCol, "0");
     m_prd.setText(prdRow::Direction, kPrdSettingCol, outputDirection(f));
-    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(std::abs(f.step)));
+    // The finest step of the inputs, so that none is read coarser than its own unless the user
+    // chooses a coarser step.
+    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(finestInputStep(m_state, unit)));
     m_prd.setText(prdRow::Wrap, kPrdSettingCol, platform::equalsNoCase(f.wrapText, "NO") ? "No" : "Yes");
     m_prd.setText(prdRow::Vers, kPrdSettingCol, outputVersText(f.versText));
     m_prd.setText(prdRow::Null, kPrdSettingCol, f.nullText);

@@ -524,7 +524,7 @@ TEST_F(CombineRun, BadInputFailsTheRunWithOneMessageNamingTheFileAndLine)
         EXPECT_NE(r.file.find(c.message), std::string::npos) << r.describe();
         EXPECT_EQ(r.line, c.line) << r.describe();
         ASSERT_EQ(dialogs.calls().size(), 1u);
-        EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r, c.number));
+        EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r));
         EXPECT_NE(dialogs.calls()[0].text.find("line " + std::to_string(c.line)), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_EQ(editor->tabb().currentTab(), manipulate::editorTab::Properties);
@@ -568,7 +568,7 @@ TEST_F(CombineRun, BadWrappedInputFailsTheRunWithOneMessageNamingTheFileAndLine)
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.describe();
         EXPECT_EQ(r.line, c.line) << r.describe();
         ASSERT_EQ(dialogs.calls().size(), 1u);
-        EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r, 62));
+        EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r));
         EXPECT_NE(dialogs.calls()[0].text.find("lower-run.las"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_EQ(dir.entryCount(), 2) << "the two inputs and nothing else";
@@ -598,7 +598,7 @@ TEST_F(CombineRun, AnInputThatVanishedSinceLoadingFailsTheRun)
     EXPECT_EQ(r.outcome, core::Outcome::Failed);
     EXPECT_EQ(r.file, lower);
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r, 53));
+    EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r));
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

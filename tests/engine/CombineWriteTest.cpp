@@ -45,7 +45,13 @@ TEST_F(Combine, TwoInputsSplicedMakeTheGoldenFile)
     const core::Result r = run(out);
     ASSERT_TRUE(r.ok()) << r.describe();
     EXPECT_FALSE(needTvd);
-    EXPECT_TRUE(dialogs.calls().empty());
+    // The lower run, one foot apart, fills the rows between its samples at the new file's half
+    // foot: the user is told, since those values are not the run's own.
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].title, kInputNotesTitle);
+    EXPECT_EQ(dialogs.calls()[0].text,
+              "lower-run.las, whose depths lie 1 FT apart, was read at the new file's finer step of 0.5 FT: the rows "
+              "between its samples were filled along straight lines from one sample to the next.");
     expectGolden(out, "spliced.las");
     expectCheckerClean(out);
 
@@ -363,7 +369,7 @@ TEST_F(Combine, ARunOntoAReadOnlyFolderFailsWithAMessageAndLeavesNothing)
     const core::Result r = run(out);
     EXPECT_EQ(r.outcome, core::Outcome::Failed);
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r, 75));
+    EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r));
     EXPECT_NE(r.message.find(out), std::string::npos) << r.message;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
