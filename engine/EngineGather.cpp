@@ -213,9 +213,17 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
                             ": the first and last depth of its data, " + shortNumber(input.firstDataDepth) + " and " +
                             shortNumber(input.lastDataDepth) + ", stood in its place.");
 
-    if (input.stepFromData)
-        run.notes.push_back("The ~W STEP of " + name + " " + wellStepPhrase(input, unitText) + ", but its depths lie " +
-                            shortNumber(std::fabs(input.step)) + unitText + " apart: it was read at that step.");
+    if (input.stepFromData) {
+        // Depths within 1 % of their spacing but off the rows of that step by more than the
+        // decimals written show: each went to the row nearest it.
+        const double off = report.furthestOffRow;
+        const bool offRows = off >= 0.5 * std::pow(10.0, -s.decimals) && shortNumber(off) != "0";
+        run.notes.push_back(
+            "The ~W STEP of " + name + " " + wellStepPhrase(input, unitText) + ", but its depths lie " +
+            shortNumber(std::fabs(input.step)) + unitText + " apart: it was read at that step" +
+            (offRows ? ", each sample at the row nearest its depth (up to " + shortNumber(off) + runUnit + " from it)."
+                     : std::string(".")));
+    }
 
     if (report.stepsOnGrid == 0 && feeds) {
         const std::string text = "Not one depth step of " + name + " lies within the new file's depths from " +

@@ -276,12 +276,15 @@ Result checkSettings(Run& run)
         // Told in every mode: an unattended run would otherwise end with no reason given. The
         // text says which input gives no usable step, and a command line, where no grid can be
         // typed into, how to give one.
-        std::string text = std::string(kInvalidStepText) + inputStepProblems(run.state);
+        const std::string why = inputStepProblems(run.state);
+        std::string text = std::string(kInvalidStepText) + why;
         if (run.quiet())
             text += std::string(" ") + std::string(kStepOnTheCommandLineText);
         dialogs.notify(text, MsgStyle::OkOnly + MsgStyle::Critical, std::string(kInvalidStepTitle));
         run.prd.setText(prdRow::SampleRate, kPrdSettingCol, {});
-        return Result::cancellation();
+        // The refusal keeps its reason for whoever reports the run (the command line's last word).
+        return Result::cancellation(why.empty() ? std::string(kInvalidStepText)
+                                                : std::string(platform::trimBlanks(why)));
     }
 
     const int needed = stepDecimals(s.writtenStep);

@@ -364,6 +364,7 @@ private:
             // Measured against the first step's place: a file whose depths all lie the same way
             // off the rows (another start) keeps its spacing; one depth out of it does not.
             const double offset = depth / m_depthFactor - (m_request.strt + static_cast<double>(row - 1) * gridStep);
+            m_report.furthestOffRow = std::max(m_report.furthestOffRow, std::fabs(offset));
             if (!m_havePhase) {
                 m_phase = offset;
                 m_havePhase = true;

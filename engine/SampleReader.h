@@ -100,6 +100,8 @@ struct SampleReadReport {
     // depth.
     double offRows = 0;
     double firstRowDepth = 0; // the depth of the first step's row, in the grid's unit
+    // ...and the furthest any of those steps lies from its row, in the grid's unit.
+    double furthestOffRow = 0;
 };
 
 // How far from its row, as a part of the step, a depth lies "between the rows": the last
