@@ -525,10 +525,17 @@ std::size_t lastStepThatGoesOn(const std::vector<TailStep>& steps, double first,
     const std::size_t n = steps.size();
     if (n < 2)
         return 0;
-    double direction = steps[n - 1].depth - first;
-    if (direction == 0)
-        direction = steps[0].depth - first;
-    direction = direction < 0 ? -1 : 1;
+    // The data's direction is the way most of the last steps lie from the first: a stray line or
+    // two among them do not turn it.
+    std::vector<double> from;
+    for (const TailStep& step : steps)
+        if (step.depth != first)
+            from.push_back(step.depth - first);
+    double direction = 1;
+    if (!from.empty()) {
+        std::nth_element(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(from.size() / 2), from.end());
+        direction = from[from.size() / 2] < 0 ? -1 : 1;
+    }
     for (std::size_t i = 0; i + 1 < n; ++i) {
         double furthest = steps[i + 1].depth;
         for (std::size_t j = i + 2; j < n; ++j)

@@ -524,8 +524,12 @@ TEST_F(CombineRun, BadInputFailsTheRunWithOneMessageNamingTheFileAndLine)
         EXPECT_NE(r.file.find(c.message), std::string::npos) << r.describe();
         EXPECT_EQ(r.line, c.line) << r.describe();
         ASSERT_EQ(dialogs.calls().size(), 1u);
+        EXPECT_EQ(dialogs.calls()[0].title, kRunFailedTitle);
         EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r));
         EXPECT_NE(dialogs.calls()[0].text.find("line " + std::to_string(c.line)), std::string::npos);
+        // What went wrong in words: never the routine's name or an error number.
+        for (const char* internal : {"doitmastnew", "#="})
+            EXPECT_EQ(dialogs.calls()[0].text.find(internal), std::string::npos) << dialogs.calls()[0].text;
         EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_EQ(editor->tabb().currentTab(), manipulate::editorTab::Properties);
     }
