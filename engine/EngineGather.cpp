@@ -356,17 +356,11 @@ std::vector<GatheredCurve> planGathering(Run& run)
         channels += n;
     }
     std::vector<GatheredCurve> plan(static_cast<std::size_t>(std::max(channels, 1)));
-    // The gap filling of each input as far as it can be known before anything is read: an input
-    // that forces Linear makes it Linear for the inputs after it.
-    NullFillTechnique technique = run.settings.technique;
+    // The gap filling of each input as far as it can be known before anything is read.
     for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
         if (run.slotCurves[std::size_t(k)] == 0)
             continue;
-        planSlot(run, k, fillsFlatTop(run, k, technique), plan);
-        const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
-        const double depthFactor = manipulate::inputDepthFactor(input, run.settings.runDepthUnit, state.unitLibrary);
-        if (gapActionFor(input.step / depthFactor, run.settings.step) == GapAction::ForceLinear)
-            technique = NullFillTechnique::Linear;
+        planSlot(run, k, fillsFlatTop(run, k, run.settings.technique), plan);
     }
     for (std::size_t j = 0; j < run.channels.size(); ++j) {
         for (int k = 0; k < manipulate::kInputSlotCount; ++k) {

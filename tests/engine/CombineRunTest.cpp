@@ -45,7 +45,7 @@ int callsTitled(const platform::ScriptedDialogs& dialogs, const std::string& tit
 bool anyErrorBox(const platform::ScriptedDialogs& dialogs)
 {
     for (const platform::DialogCall& call : dialogs.calls())
-        if (call.text.rfind("Error in doitmastnew was ", 0) == 0)
+        if (call.title == kRunFailedTitle)
             return true;
     return false;
 }
@@ -86,10 +86,11 @@ TEST_F(CombineRun, TheGatheredArrayHoldsEveryInputOnTheNewGridLastRowIncluded)
     // Input 1, unwrapped at the new step, NULL Fill "None": its gap stays.
     expectRows(channelRows(m, 0), {45.12, 47.8, N, 52.25, 60, 58.125, N, N, N, N, N, N, N});
     expectRows(channelRows(m, 1), {2.351, 2.362, 2.37, 2.415, 2.44, 2.438, N, N, N, N, N, N, N});
-    // Input 2, wrapped at a coarser step: filled Linear without asking; its own NULL -9999 is a
-    // gap like any other.
+    // Input 2, wrapped at a coarser step: the rows between its samples filled Linear without
+    // asking; its own NULL -9999 at 1004 is a sample of its own, not a gap, and no value is made up
+    // around it.
     expectRows(channelRows(m, 2), {N, N, N, N, N, N, 62, 66, 70, 68, 66, 65, 64});
-    expectRows(channelRows(m, 3), {N, N, N, N, N, N, 2.45, 2.465, 2.48, 2.495, 2.51, 2.5, 2.49});
+    expectRows(channelRows(m, 3), {N, N, N, N, N, N, 2.45, N, N, N, 2.51, 2.5, 2.49});
     EXPECT_EQ(callsTitled(dialogs, std::string(fillInSamplesTitle)), 0);
     // The curve records know their channels and intervals.
     EXPECT_TRUE(state.curveInfo[1][1].selected);

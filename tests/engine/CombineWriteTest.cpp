@@ -72,7 +72,8 @@ TEST_F(Combine, TwoInputsSplicedMakeTheGoldenFile)
     EXPECT_EQ(curves(0, 1), "GR");
     EXPECT_EQ(curves(1, 2), "G/C3");
     const std::vector<double> gr{45.12, 47.8, N, 52.25, 60, 58.125, 62, 66, 70, 68, 66, 65, 64};
-    const std::vector<double> rhob{2.351, 2.362, 2.37, 2.415, 2.44, 2.438, 2.45, 2.465, 2.48, 2.495, 2.51, 2.5, 2.49};
+    // The lower run's own NULL at 1004 stays a missing sample, with the rows either side of it.
+    const std::vector<double> rhob{2.351, 2.362, 2.37, 2.415, 2.44, 2.438, 2.45, N, N, N, 2.51, 2.5, 2.49};
     for (int row = 1; row <= 13; ++row) {
         SCOPED_TRACE(row);
         EXPECT_DOUBLE_EQ(back.samples(0, row), gr[std::size_t(row - 1)]);
