@@ -19,6 +19,7 @@
 #include "platform/LineReader.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 namespace corvalet::manipulate {
@@ -260,7 +261,8 @@ bool Editor::openLasForCombine(const std::string& path, int slot, platform::Line
         core::readCurveSectionsOfInputs(m_state, header, slot);
     } catch (const std::exception& error) {
         curves = std::move(previous);
-        platform::logError("openLasForCombine", path + ": " + error.what());
+        platform::logError("openLasForCombine",
+                           "The ~Curve items of " + path + " could not be read: " + platform::describeError(error));
         m_lastRefusal = LoadRefusal::Unreadable;
         return false;
     }

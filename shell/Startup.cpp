@@ -129,7 +129,8 @@ std::string chooseLibraryFile(const platform::ProgramFolders& folders, std::stri
             core::logError("chooseLibraryFile", copied.describe());
         } catch (const std::exception& e) {
             // A per-user folder that cannot be written still lets the program read its defaults.
-            core::logError("chooseLibraryFile", e.what());
+            core::logError("chooseLibraryFile",
+                           "The library files could not be set up in the user's folder: " + platform::describeError(e));
         }
         return shipped.string();
     }
@@ -339,7 +340,7 @@ bool loadParaIni(core::LibraryTables& library, platform::Dialogs& dialogs)
         }
     } catch (const std::exception& e) {
         // The rows read so far stay.
-        platform::logError("loadParaIni", e.what());
+        platform::logError("loadParaIni", "para.ini could not be read whole: " + platform::describeError(e));
     }
     reader.close();
     return true;
@@ -358,7 +359,7 @@ bool chooseGridFont(App& app)
         if (!app.dialogs().chooseFont(font))
             return false;
     } catch (const std::exception& e) {
-        platform::logError("chooseGridFont", e.what());
+        platform::logError("chooseGridFont", "The grid font could not be chosen: " + platform::describeError(e));
         return false;
     }
     s.uiFontName = font.name;
