@@ -79,6 +79,8 @@ inline constexpr std::string_view kStepOnTheCommandLineText =
 inline constexpr std::string_view kFormatTooNarrowTitle = "Format Too Narrow!";
 inline constexpr std::string_view kWrapUnnecessaryTitle = "WRAP Yes Mode Un-Necessary!";
 inline constexpr std::string_view kDuplicateNameTitle = "Duplicate File Name!";
+// The title of the box that tells why a run failed.
+inline constexpr std::string_view kRunFailedTitle = "New File Not Written";
 inline constexpr std::string_view kDuplicateNameText = "Input and output files cannot be the same file! Change the new "
                                                        "file name or write it to a different directory!";
 // The title of what the run found in its inputs, told once the new file is written.
@@ -90,8 +92,8 @@ inline constexpr std::string_view kInputNotesTitle = "Check the New File";
 [[nodiscard]] std::string widthTooNarrowText(int width, int decimals);
 // "The LAS file does not need to be in WRAP=YES mode for the number of requested channels (" …
 [[nodiscard]] std::string wrapUnnecessaryText(int channels, int width);
-// "Error in doitmastnew was " & description & ", #=" & number.
-[[nodiscard]] std::string runErrorText(const core::Result& failure, int number);
+// What a failed run tells: the reason, with the file, line and text where it was found.
+[[nodiscard]] std::string runErrorText(const core::Result& failure);
 
 // --- the settings rules the run applies, for the editor and the tests
 

@@ -99,6 +99,70 @@ std::vector<std::string> sectionsLeftOut(const core::LasHeader& header)
     return titles;
 }
 
+std::string sectionName(char letter);
+
+// The header lines of a section that the new file does not hold: lines that are neither items
+// nor comments (kept as comments only when headComF says so), and items without a mnemonic. The
+// user is told how many there are and which is the first, so that no line is lost unsaid.
+struct DroppedLines {
+    long long count = 0;
+    std::int64_t firstLine = 0;
+    std::string firstText;
+
+    void add(std::int64_t line, std::string_view text)
+    {
+        if (count++ == 0) {
+            firstLine = line;
+            firstText = std::string(platform::trimBlanks(text));
+        }
+    }
+};
+
+// The 1-based number of the line of `text` that begins at 1-based byte `position`.
+std::int64_t lineNumberAt(std::string_view text, std::int64_t position)
+{
+    const std::string_view before = text.substr(0, static_cast<std::size_t>(std::max<std::int64_t>(position - 1, 0)));
+    return 1 + static_cast<std::int64_t>(std::count(before.begin(), before.end(), '\n'));
+}
+
+void noteDroppedLines(Run& run, const std::string& path, char letter, const DroppedLines& dropped)
+{
+    if (dropped.count == 0 || !run.services.reportInputs)
+        return;
+    // A line of any length is quoted by its beginning; its number finds the rest.
+    constexpr std::size_t kQuoted = 60;
+    const std::string quoted =
+        dropped.firstText.size() > kQuoted ? dropped.firstText.substr(0, kQuoted) + "..." : dropped.firstText;
+    run.notes.push_back(std::to_string(dropped.count) + (dropped.count == 1 ? " line" : " lines") + " of the " +
+                        sectionName(letter) + " section of " + core::fileNameOfPath(path) +
+                        (dropped.count == 1 ? " is no header item and is" : " are no header items and are") +
+                        " not in the new file; the first is line " + std::to_string(dropped.firstLine) + ": \"" +
+                        quoted + "\".");
+}
+
+// The lines of section `letter` of an input's header that its grid of items does not hold.
+DroppedLines linesNoGridHolds(const core::FileInfoRec& input, char letter)
+{
+    DroppedLines dropped;
+    platform::LineReader lines = input.header.lines();
+    if (core::seekSection(lines, letter) == 0)
+        return dropped;
+    platform::Line line;
+    std::int64_t number = 0;
+    while (lines.next(line)) {
+        if (number == 0)
+            number = lineNumberAt(input.header.text, line.start);
+        else
+            ++number;
+        if (core::isSectionTitle(line.text))
+            break;
+        const LineClass kind = core::classifyLasLine(line.text);
+        if (kind == LineClass::Other || kind == LineClass::NoMnemonic)
+            dropped.add(number, line.text);
+    }
+    return dropped;
+}
+
 class HeaderComposer {
 public:
     HeaderComposer(Run& run, std::string& out) : m_run(run), m_state(run.state), m_out(out), m_items(itemTexts(run)) { }
@@ -375,9 +439,13 @@ bool HeaderComposer::copySection(char letter, const std::string& title, bool ran
     }
     addLine(m_out, title);
     std::vector<std::string> seen;
+    DroppedLines dropped;
+    const core::FileInfoRec& source = m_state.fileInfo[std::size_t(m_run.settings.headerSlot)];
     platform::Line line;
+    std::int64_t number = 0;
     while (m_source.next(line)) {
         const std::string_view text = line.text;
+        number = number == 0 ? lineNumberAt(source.header.text, line.start) : number + 1;
         if (core::isSectionTitle(text))
             break;
         switch (core::classifyLasLine(text)) {
@@ -413,12 +481,16 @@ bool HeaderComposer::copySection(char letter, const std::string& title, bool ran
         case LineClass::Blank:
             if (m_state.headComF)
                 addLine(m_out, "#" + std::string(text));
+            else if (core::classifyLasLine(text) == LineClass::Other)
+                dropped.add(number, text);
             break;
         default:
+            dropped.add(number, text);
             break;
         }
     }
     addMissingItems(letter, seen);
+    noteDroppedLines(m_run, source.filePath, letter, dropped);
     return true;
 }
 
@@ -500,12 +572,20 @@ Result HeaderComposer::parameterSection(const std::string& title)
         }
         return Result::done();
     };
-    if (!m_run.settings.mergeParameters)
+    const auto noteDropped = [&](int slot) {
+        const core::FileInfoRec& input = m_state.fileInfo[std::size_t(slot)];
+        noteDroppedLines(m_run, input.filePath, 'P', linesNoGridHolds(input, 'P'));
+    };
+    if (!m_run.settings.mergeParameters) {
+        noteDropped(m_run.settings.headerSlot);
         return items(m_run.settings.headerSlot, {});
+    }
     std::vector<int> runs;
     for (int k = 0; k < manipulate::kInputSlotCount; ++k)
         if (!m_state.fileInfo[std::size_t(k)].filePath.empty())
             runs.push_back(k);
+    for (const int k : runs)
+        noteDropped(k);
     item({"RUNS", "", std::to_string(runs.size()), "Number of runs available"});
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const std::string number = std::to_string(i + 1);
@@ -616,15 +696,21 @@ std::string HeaderComposer::versionItem(std::string_view mnemonic) const
     return {};
 }
 
-const char* sectionName(char letter)
+std::string sectionName(char letter)
 {
     switch (letter) {
     case 'V':
         return "~Version";
     case 'W':
         return "~Well";
-    default:
+    case 'C':
         return "~Curve";
+    case 'P':
+        return "~Parameter";
+    case 'O':
+        return "~Other";
+    default:
+        return std::string("~") + letter;
     }
 }
 
@@ -655,11 +741,11 @@ Result checkSectionOrder(Run& run)
     for (const char letter : {'V', 'W', 'C'})
         if (written.find(letter) == std::string::npos)
             return run.fail(runError::InvalidSetting,
-                            std::string("The section order leaves out ") + sectionName(letter) +
+                            "The section order leaves out " + sectionName(letter) +
                                 ", which every LAS file needs. Include it in the section order and process again.");
     if (written.front() != 'V')
         return run.fail(runError::InvalidSetting,
-                        std::string("The section order puts ") + sectionName(written.front()) +
+                        "The section order puts " + sectionName(written.front()) +
                             " before ~Version, but a LAS file begins with its ~Version section. Move ~Version to the "
                             "first place of the section order and process again.");
     return Result::done();

@@ -20,6 +20,7 @@
 #include "platform/LineReader.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 namespace corvalet::manipulate {
@@ -283,7 +284,8 @@ bool Editor::openLasForCombine(const std::string& path, int slot, platform::Line
         core::readCurveSectionsOfInputs(m_state, header, slot);
     } catch (const std::exception& error) {
         curves = std::move(previous);
-        platform::logError("openLasForCombine", path + ": " + error.what());
+        platform::logError("openLasForCombine",
+                           "The ~Curve items of " + path + " could not be read: " + platform::describeError(error));
         m_lastRefusal = LoadRefusal::Unreadable;
         return false;
     }
@@ -325,7 +327,9 @@ void Editor::setCombineDefaults(int slot)
 
     m_prd.setText(prdRow::DepthOffset, kPrdSettingCol, "0");
     m_prd.setText(prdRow::Direction, kPrdSettingCol, outputDirection(f));
-    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(std::abs(f.step)));
+    // The finest step of the inputs, so that none is read coarser than its own unless the user
+    // chooses a coarser step.
+    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(finestInputStep(m_state, unit)));
     m_prd.setText(prdRow::Wrap, kPrdSettingCol, platform::equalsNoCase(f.wrapText, "NO") ? "No" : "Yes");
     m_prd.setText(prdRow::Vers, kPrdSettingCol, outputVersText(f.versText));
     m_prd.setText(prdRow::Null, kPrdSettingCol, f.nullText);

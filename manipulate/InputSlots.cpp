@@ -160,6 +160,20 @@ bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, 
     return any;
 }
 
+double finestInputStep(const core::AppState& state, std::string_view runUnit)
+{
+    double finest = 0;
+    for (int k = 0; k < kInputSlotCount; ++k) {
+        if (!slotUsed(state, k))
+            continue;
+        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
+        const double step = std::abs(f.step / inputDepthFactor(f, runUnit, state.unitLibrary));
+        if (step > 0 && std::isfinite(step) && (finest == 0 || step < finest))
+            finest = step;
+    }
+    return finest;
+}
+
 std::string loadedDepthUnit(const core::InputData& inputs)
 {
     std::string shared;

@@ -76,6 +76,10 @@ inline constexpr int kSlotGridRows = 6;
                                       const core::TextTable& unitLibrary);
 // The smallest and largest depth of the loaded inputs in `runUnit`; false when none is loaded.
 bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, double& top, double& bottom);
+// The finest step of the loaded inputs in `runUnit` (each input's own: its STEP, or its data's
+// spacing where that stood for it); 0 when no loaded input has a step. The new file takes it
+// unless the user chooses another, so that no input is read coarser than its own.
+[[nodiscard]] double finestInputStep(const core::AppState& state, std::string_view runUnit);
 // The depth unit the loaded inputs share: "M" when every loaded file's depths are in metres, "F"
 // when every one's are in feet (as outputDepthUnit reads their STOP units); "" when no file is
 // loaded or their units differ.

@@ -7,6 +7,7 @@
 #include "manipulate/SettingsGrid.h"
 #include "platform/Clipboard.h"
 #include "platform/Files.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 #include "reports/CountRates.h"
 #include "shell/Startup.h"
@@ -408,10 +409,9 @@ int doCommandMode(App& app, const CommandLine& line, manipulate::Editor& editor)
     int status = exitStatus::JobFailed;
     try {
         status = runJob(app, line, inputs, editor);
-    } catch (const std::bad_alloc&) {
-        tell(app, kNotWrittenTitle, "doCommandMode error=Out of memory, #=7");
     } catch (const std::exception& error) {
-        tell(app, kNotWrittenTitle, "doCommandMode error=" + std::string(error.what()) + ", #=51");
+        tell(app, kNotWrittenTitle,
+             "The new file " + line.output + " was not written: " + platform::describeError(error) + ".");
     }
     host.unload(editor);
     return status;

@@ -65,7 +65,9 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     EXPECT_EQ(srd(1).text(0, 3), " 3");
     EXPECT_EQ(srd(1).toolTipText(), b);
     EXPECT_FALSE(srd(2).visible());
-    EXPECT_EQ(setting(prd(), prdRow::SampleRate), "0.5000");
+    // The finest step of the inputs (las20.las's 0.125; this test's unit library relates no
+    // units), not the last one's: no input is read coarser than its own unless the user says so.
+    EXPECT_EQ(setting(prd(), prdRow::SampleRate), "0.1250");
     EXPECT_EQ(setting(prd(), prdRow::DepthUnits), "FT");
     EXPECT_EQ(setting(prd(), prdRow::Vers), "2.0");
     EXPECT_EQ(setting(prd(), prdRow::HeaderFile), b);
@@ -82,7 +84,7 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     struct Row {
         int row;
         const char* text;
-    } rows[] = {{prdRow::From, "100.0"},    {prdRow::To, "1670.0"},     {prdRow::SampleRate, "0.5000"},
+    } rows[] = {{prdRow::From, "100.0"},    {prdRow::To, "1670.0"},     {prdRow::SampleRate, "0.1250"},
                 {prdRow::DepthUnits, "FT"}, {prdRow::DepthOffset, "0"}, {prdRow::Direction, "Shallow to Deep"},
                 {prdRow::Wrap, "No"},       {prdRow::Vers, "1.2"},      {prdRow::Null, "-999.2500"},
                 {prdRow::FormatDot, "6"},   {prdRow::DataDecimals, "4"}};
