@@ -176,7 +176,9 @@ std::string resultText(const CommandLine& command, const CheckReport& report, co
 
     if (repair.attempted) {
         const RepairPlan& plan = report.repairs;
-        if (plan.empty()) {
+        if (plan.empty() && report.problems.empty()) {
+            line("Repair: nothing to repair; no copy written");
+        } else if (plan.empty()) {
             line("Repair: nothing can be repaired safely; no copy written");
         } else if (!repair.written) {
             line("Repair: no repaired copy written: " + repair.why);
@@ -187,6 +189,8 @@ std::string resultText(const CommandLine& command, const CheckReport& report, co
                      v.reason + ")");
             if (plan.lineEnds)
                 line("Repair: " + plural(plan.lineEndsChanged, "line end", "line ends") + " made CR LF");
+            if (plan.lastLineEnd)
+                line("Repair: CR LF added after the last line");
             if (plan.tabs)
                 line("Repair: every TAB made a blank");
             if (plan.dropEndOfFileMarker)
@@ -234,19 +238,24 @@ std::string_view helpText()
 Checks a LAS 1.2 or 2.0 well-log file against the rules of the standard. The file is
 only read, never changed.
 
-  FILE    the LAS file to check
+  FILE    the LAS file to check; only a file is read, never a named pipe or a device
   RESULT  the result file to write (through a temporary file renamed when complete);
           without it, FILE's name with the extension "log" (well.las: well.log). It
-          may not be FILE nor a ".las" file.
+          may not be FILE nor a ".las" file, and a file of that name is replaced only
+          when it is an earlier result of this program. Without RESULT, a "log" file of
+          the user's own stays as it is and the result goes beside it, to the first free
+          name of well-check.log, well-check-2.log, ..., which the program names on
+          standard error; a RESULT that names such a file is refused.
   /W      wrap checks: in a wrapped file (WRAP YES) every depth stands alone on its
           line and no ~A line is longer than 80 characters
   /R      write a repaired copy beside FILE, named NAME_repaired.las, with the repairs
-          that change no data value: every line end made CR LF (also after the last
-          line), every TAB made a blank, a Ctrl-Z end-of-file marker removed, blank
+          that change no data value: every line end made CR LF (and one added after the
+          last line), every TAB made a blank, a Ctrl-Z end-of-file marker removed, blank
           lines inside and after ~A removed, and STRT, STOP and STEP set from the data
           (the first depth, the last depth, the step of the data when every step is the
           same). Everything else is left for the user to decide. The copy is a new
-          file: when a file of its name is there already, no copy is written.
+          file: when a file of its name is there already, no copy is written; a file
+          that needs no repair gets no copy.
   /C      Canadian well items: ~W must also carry PROV (province)
   /U      US well items: ~W must also carry STAT (state) and CNTY (county); API may
           stand in for UWI
@@ -263,26 +272,36 @@ listed for the first lines and then counted. The heading names FILE; no other li
 path, so a folder or file name holding "Error:" or "Failed:" never looks like a problem.
 
 Checked, as Error:
-  no control characters; ~V first and ~A last, ~V ~W ~C ~A present, each section once;
-  header lines are items "MNEM.UNIT  VALUE : DESCRIPTION" or comments; VERS 1.2 or 2.0
-  and WRAP YES or NO; STRT, STOP, STEP and NULL present and numbers, each once; STEP
-  leading from STRT to STOP; the first curve an index (DEPT, DEPTH, TIME, INDEX) whose
-  unit agrees with the units of STRT, STOP and STEP; every ~A row (every depth step of a
-  wrapped file) holds one number per ~C curve; no blank line between data rows; STRT
-  and STOP equal the first and last depth, and every step equals STEP, to the precision
-  written (STEP 0 means an irregular step); with /W the wrapped layout above.
+  no control characters, on every line where they stand, data lines included; ~V first
+  and ~A last (any section after ~A, of any name, is an error, and its lines are
+  counted); ~V ~W ~C ~A present, each section once; header lines are items
+  "MNEM.UNIT  VALUE : DESCRIPTION" or comments; VERS 1.2 or 2.0 and WRAP YES or NO;
+  STRT, STOP, STEP and NULL present and numbers, each once; STEP leading from STRT to
+  STOP; the first curve an index (DEPT, DEPTH, TIME, INDEX) whose unit agrees with the
+  units of STRT, STOP and STEP (F, FT and FEET are one unit, M, METER and METRE
+  another, in any letter case); every ~A row (every depth step of a wrapped file)
+  holds one number per ~C curve; no blank line between data rows; STRT and STOP equal
+  the first and last depth, and every step equals STEP, to the precision written (STEP
+  0 means an irregular step); with /W the wrapped layout above.
 Checked, as Failed:
-  line ends CR LF, the last line ended too; no TAB; no bytes outside ASCII; no UTF-8
-  byte-order mark; no blank line after the last data row; no comment line inside ~A;
-  no DLM item other than SPACE (the values are then read as it says); every ~C item has
-  a mnemonic that does not begin with "." and a ":" before its description (the curve
-  is read in any case); ~W carries COMP, WELL, FLD, LOC, SRVC, DATE and UWI (with /C or
-  /U the country's items above); STRT, STOP, STEP and the index curve all give their
-  unit; no unknown section.
+  line ends CR LF (the last line may end without one); no TAB; no bytes outside ASCII;
+  no UTF-8 byte-order mark; no blank line after the last data row; no comment line
+  inside ~A; no ~A value written with an exponent (4.16814E+02: LAS data are plain
+  decimal numbers); no DLM item other than SPACE (the values are then read as it says);
+  every ~C item has a mnemonic that does not begin with "." and a ":" before its
+  description (the curve is read in any case); a depth index (DEPT or DEPTH, not in a
+  unit of time such as S or MS) is in M, F or FT, in any letter case; ~W carries COMP,
+  WELL, FLD, LOC, SRVC, DATE and UWI (with /C or /U the country's items above); STRT,
+  STOP, STEP and the index curve all give their unit; in a LAS 1.2 file no section but
+  ~V ~W ~C ~P ~O ~A (LAS 2.0 lets a file carry sections of its own between ~V and ~A,
+  which are not judged).
 
-Exit status: 0 no problems, 1 problems found, 2 the file could not be checked (missing,
-unreadable, empty, no text or UTF-16 text, not LAS) or the arguments or the result file
-cannot be used.
+Not a LAS file to check (Error, exit status 2): a file that is missing, a folder, a
+named pipe or a device, unreadable, empty, holds NUL bytes or UTF-16 text, has no
+section title, or has a line longer than 64 MB.
+
+Exit status: 0 no problems, 1 problems found, 2 the file could not be checked or the
+arguments or the result file cannot be used.
 )";
 }
 
@@ -298,9 +317,22 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
     // The program that starts the checker without naming a result reads it at the checked
-    // file's "log" name, so that is where it goes.
-    if (command.resultFile.empty())
-        command.resultFile = core::changeExtension(command.file, "log");
+    // file's "log" name, so that is where it goes, unless a file of the user's own has that name
+    // (a drilling report called well.log): that stays, and the result goes beside it.
+    if (command.resultFile.empty()) {
+        const std::string logName = core::changeExtension(command.file, "log");
+        command.resultFile = core::checkResultPath(logName);
+        if (command.resultFile.empty()) {
+            err << "corvalet-check: " << logName
+                << " is no result of corvalet-check and stays as it is, and no free name was found beside it; "
+                   "name the result file\n";
+            return 2;
+        }
+        if (command.resultFile != logName)
+            err << "corvalet-check: " << logName
+                << " is no result of corvalet-check and stays as it is; the result goes to " << command.resultFile
+                << "\n";
+    }
     if (core::hasLasExtension(command.resultFile)) {
         err << "corvalet-check: the result file " << command.resultFile
             << " is a .las file; a result never takes the place of a LAS file\n";
@@ -308,6 +340,11 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (core::sameFile(command.resultFile, command.file)) {
         err << "corvalet-check: the result file is the checked file; the checked file is never written\n";
+        return 2;
+    }
+    if (core::checkResultPath(command.resultFile) != command.resultFile) {
+        err << "corvalet-check: the result file " << command.resultFile
+            << " is there already and is no result of corvalet-check: it stays as it is; name another result file\n";
         return 2;
     }
 

@@ -4,7 +4,8 @@
 //     corvalet-check FILE [RESULT] [/W] [/R] [/C | /U]
 // and is just as usable from a shell. The result is a heading line, one line per problem, each
 // beginning "Error:" or "Failed:" with the file's line, the repair notes, and a summary line.
-// The heading (core::checkHeading) is the only line that names a path.
+// The heading (core::checkHeading) is the only line that names a path, and it is how a file is
+// known for an earlier result: only such a file is ever replaced by a result (core::checkResultPath).
 #include "checker/LasChecker.h"
 
 #include <iosfwd>
@@ -49,8 +50,10 @@ struct RepairOutcome {
 [[nodiscard]] std::string_view helpText();
 
 // Runs the program: checks, repairs when asked, writes the result; returns the exit status
-// (0 no problems, 1 problems found, 2 the file could not be checked or the arguments, the
-// result file or the repaired copy's place cannot be used).
+// (0 no problems, 1 problems found, 2 the file could not be checked or the arguments or the
+// result file cannot be used). Without a named result the result goes to the file's "log" name,
+// or, when a file of the user's own has that name, beside it under the first free name, which is
+// told on `err`.
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace corvalet::checker

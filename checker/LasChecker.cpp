@@ -4,6 +4,8 @@
 #include "core/HeaderLines.h"
 #include "core/LasText.h"
 #include "platform/ByteOrderMark.h"
+#include "platform/Files.h"
+#include "platform/LineReader.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -86,41 +88,66 @@ template<class Emit> const char* splitLines(const char* p, const char* e, bool f
     return p;
 }
 
-// Reads a file in large blocks and hands out its lines; a line may run across blocks.
+// Reads a file in large blocks and hands out its lines; a line may run across blocks, up to the
+// line reader's limit: a longer one (a zero-filled tail has no line end) is refused, not held.
 class BlockFile {
 public:
     static constexpr std::size_t blockSize = 8u << 20;
 
+    // Only a regular file is opened: a named pipe would block the check, a device never end.
     bool open(const std::string& path, std::string& why)
     {
-        m_file.reset(std::fopen(path.c_str(), "rb"));
-        if (!m_file) {
-            why = std::strerror(errno);
+        m_file.reset(platform::openInputStream(path, why));
+        if (!m_file)
             return false;
-        }
         // A small file gets a block of its own size: a batch checks many of them, one program
         // start each, and zeroing a full block every time would cost more than the check.
-        // A stream that cannot seek (a pipe) keeps the full block.
         if (std::fseek(m_file.get(), 0, SEEK_END) == 0) {
             const long size = std::ftell(m_file.get());
             if (size >= 0 && static_cast<unsigned long>(size) < blockSize)
                 m_blockSize = std::max<std::size_t>(4096, static_cast<std::size_t>(size) + 1);
-            if (std::fseek(m_file.get(), 0, SEEK_SET) != 0) {
-                why = std::strerror(errno);
-                return false;
-            }
+        }
+        if (std::fseek(m_file.get(), 0, SEEK_SET) != 0) {
+            why = std::strerror(errno);
+            return false;
         }
         std::clearerr(m_file.get());
         return true;
     }
 
+    // The first bytes of the file, read before its lines; the lines are read from the start.
+    bool head(std::string& bytes, std::size_t count, std::string& why)
+    {
+        bytes.assign(count, '\0');
+        bytes.resize(std::fread(bytes.data(), 1, count, m_file.get()));
+        if (std::ferror(m_file.get()) || std::fseek(m_file.get(), 0, SEEK_SET) != 0) {
+            why = "a read error";
+            return false;
+        }
+        return true;
+    }
+
     template<class Emit> bool forEachLine(Emit&& emit, std::string& why)
     {
+        constexpr std::size_t limit = platform::LineReader::lineLimit;
+        std::int64_t lines = 0;
+        bool tooLong = false;
+        const auto counted = [&](const char* b, const char* e, LineEnd end) {
+            tooLong = tooLong || static_cast<std::size_t>(e - b) > limit;
+            if (tooLong)
+                return;
+            ++lines;
+            emit(b, e, end);
+        };
         std::string buffer(m_blockSize, '\0');
         std::size_t carry = 0;
         for (;;) {
-            if (carry == buffer.size())
-                buffer.resize(buffer.size() * 2); // one line longer than a block
+            if (tooLong || carry > limit) {
+                why = platform::lineTooLongText(lines + 1);
+                return false;
+            }
+            if (carry == buffer.size()) // one line longer than a block
+                buffer.resize(std::min(buffer.size() * 2, limit + blockSize));
             const std::size_t want = buffer.size() - carry;
             const std::size_t got = std::fread(buffer.data() + carry, 1, want, m_file.get());
             if (got < want && std::ferror(m_file.get())) {
@@ -130,9 +157,9 @@ public:
             const bool final = got < want;
             const char* begin = buffer.data();
             const char* end = begin + carry + got;
-            const char* rest = splitLines(begin, end, final, emit);
+            const char* rest = splitLines(begin, end, final, counted);
             carry = static_cast<std::size_t>(end - rest);
-            if (final)
+            if (final && !tooLong)
                 return true;
             std::memmove(buffer.data(), rest, carry);
         }
@@ -145,6 +172,23 @@ private:
     std::unique_ptr<std::FILE, Closer> m_file;
     std::size_t m_blockSize = blockSize;
 };
+
+// How much of a file's start is looked at for what it is before its lines are read.
+constexpr std::size_t kHeadBytes = 65536;
+
+// Why a file whose first bytes are `head` is no text to check, before any line of it is read (a
+// file of NUL bytes may have no line end in gigabytes); "" when it is text.
+std::string headVerdict(std::string_view head)
+{
+    if (head.empty())
+        return "the file is empty";
+    const platform::ByteOrderMark mark = platform::byteOrderMarkOf(head);
+    if (platform::isUtf16(mark))
+        return "the file is " + platform::byteOrderMarkText(mark) + ", not the 8-bit text of a LAS file";
+    if (std::memchr(head.data(), 0, head.size()))
+        return "the file holds NUL bytes: it is no text file";
+    return {};
+}
 
 // The power of ten of the last digit written: "850.0000" -4, "850" 0, "1.5E+02" 1.
 int lastDigitExponent(const char* b, const char* e)
@@ -223,6 +267,11 @@ std::string lineRef(std::int64_t line)
     return "line " + std::to_string(line);
 }
 
+std::string plural(std::int64_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 // A header value read as a number with the precision it is written to.
 struct HeaderNumber {
     bool ok = false;
@@ -251,6 +300,24 @@ std::string canonicalUnit(std::string_view unit)
     return u;
 }
 
+// The units of time an index may be in. An index in one of them is a time index, whatever its
+// mnemonic: the program writes its index as DEPT and keeps the unit of a time-indexed input.
+bool isTimeUnit(std::string_view unit)
+{
+    static constexpr std::array<std::string_view, 20> units = {
+        "S",    "SEC",    "SECS",    "SECOND", "SECONDS", "MS",  "MSEC", "US",    "USEC", "MIN",
+        "MINS", "MINUTE", "MINUTES", "H",      "HR",      "HRS", "HOUR", "HOURS", "D",    "DAY"};
+    const std::string u = platform::toUpper(trimBlanks(unit));
+    return std::find(units.begin(), units.end(), u) != units.end();
+}
+
+// The units LAS names for a depth index: metres and feet, in any letter case.
+bool isDepthIndexUnit(std::string_view unit)
+{
+    const std::string u = platform::toUpper(trimBlanks(unit));
+    return u == "M" || u == "F" || u == "FT";
+}
+
 // What each kind of problem that can repeat on many lines lists before it only counts.
 enum Kind : int {
     KindHeader, // one-off problems, never capped
@@ -269,6 +336,7 @@ enum Kind : int {
     KindLongLine,
     KindStep,
     KindDataComment,
+    KindExponent,
     KindCount
 };
 
@@ -295,6 +363,7 @@ constexpr std::array<KindInfo, KindCount> kinds = {{
     {Severity::Error, 20, "more wrapped ~A lines longer than 80 characters"},
     {Severity::Error, 20, "more depth steps that differ from STEP"},
     {Severity::Failed, 1, "more comment lines inside ~A"},
+    {Severity::Failed, 20, "more ~A lines with values written with an exponent"},
 }};
 
 struct Item {
@@ -343,9 +412,6 @@ public:
         if (m_line == 0)
             b = byteOrderMark(b, e);
         ++m_line;
-        if (m_bytes < 65536 && std::memchr(b, 0, static_cast<std::size_t>(e - b)))
-            m_binary = true;
-        m_bytes += static_cast<std::size_t>(e - b) + 2;
 
         switch (end) {
         case LineEnd::CrLf:
@@ -357,11 +423,9 @@ public:
             noteLineEnd(KindLineEndCr, "the line ends with a bare CR, not CR LF");
             break;
         case LineEnd::None:
-            if (b < e) {
-                m_report.repairs.lineEnds = true;
-                ++m_report.repairs.lineEndsChanged;
-                addProblem(KindHeader, m_line, Severity::Failed, "the last line has no line end (CR LF)");
-            }
+            // LAS asks CR LF after every line but the last: a last line without one is sound.
+            // A repaired copy ends every line, this one too.
+            m_report.repairs.lastLineEnd = b < e;
             break;
         }
 
@@ -373,6 +437,7 @@ public:
             title(std::string_view(t, static_cast<std::size_t>(e - t)));
             return;
         }
+        lineAfterData(t, e);
         if (m_section == 'A')
             dataLine(b, e);
         else
@@ -383,17 +448,11 @@ public:
     {
         if (m_section == 'A')
             endData();
+        closeSectionAfterData();
         m_report.lines = m_line;
         if (m_line == 0) {
             m_report.usable = false;
             m_report.unusable = "the file is empty";
-        } else if (platform::isUtf16(m_mark)) {
-            m_report.usable = false;
-            m_report.unusable =
-                "the file is " + platform::byteOrderMarkText(m_mark) + ", not the 8-bit text of a LAS file";
-        } else if (m_binary) {
-            m_report.usable = false;
-            m_report.unusable = "the file holds NUL bytes: it is no text file";
         } else if (!m_anyTitle) {
             m_report.usable = false;
             m_report.unusable = "no section title (~V, ~W, ~C, ~A) anywhere: this is no LAS file";
@@ -502,8 +561,8 @@ private:
     // has none; a UTF-16 file is no LAS text at all.
     const char* byteOrderMark(const char* b, const char* e)
     {
-        m_mark = platform::byteOrderMarkOf(std::string_view(b, static_cast<std::size_t>(e - b)));
-        if (m_mark != platform::ByteOrderMark::Utf8)
+        if (platform::byteOrderMarkOf(std::string_view(b, static_cast<std::size_t>(e - b))) !=
+            platform::ByteOrderMark::Utf8)
             return b;
         addProblem(KindHeader, 1, Severity::Failed,
                    "the file begins with a UTF-8 byte-order mark (EF BB BF); LAS files are ASCII text without one");
@@ -518,25 +577,24 @@ private:
         const std::size_t index = letter ? sectionLetters.find(letter) : std::string_view::npos;
         if (m_section == 'A')
             endData();
-        const bool first = !m_anyTitle;
+        closeSectionAfterData();
+        const std::string name = index == std::string_view::npos ? titleName(t) : std::string("~") + letter;
+        if (!m_anyTitle) {
+            m_firstName = name;
+            m_firstTitle = m_line;
+        }
         m_anyTitle = true;
         if (index == std::string_view::npos) {
+            m_section = '?';
             if (letter == '\0' || letter == ' ' || letter == '\t')
                 add(KindHeader, m_line, "a section title without its letter after \"~\"");
-            else
+            else if (m_titles[5] != 0)
+                openSectionAfterData(name);
+            else if (m_version == 12)
+                // LAS 2.0 lets a file carry sections of its own between ~V and ~A; LAS 1.2 does not.
                 addProblem(KindHeader, m_line, Severity::Failed,
-                           std::string("an unknown section ~") + letter +
-                               " (LAS 1.2 and 2.0 know ~V, ~W, ~C, ~P, ~O and ~A)");
-            if (first) {
-                m_firstLetter = '?';
-                m_firstTitle = m_line;
-            }
-            m_section = '?';
+                           "an unknown section " + name + "; LAS 1.2 knows only ~V, ~W, ~C, ~P, ~O and ~A");
             return;
-        }
-        if (first) {
-            m_firstLetter = letter;
-            m_firstTitle = m_line;
         }
         std::int64_t& seen = m_titles[index];
         if (seen != 0)
@@ -545,10 +603,47 @@ private:
         else
             seen = m_line;
         if (letter != 'A' && m_titles[5] != 0)
-            add(KindHeader, m_line, std::string("~") + letter + " follows ~A; ~A must be the last section");
+            openSectionAfterData(name);
         m_section = letter;
         if (letter == 'A')
             beginData();
+    }
+
+    // A section title as a message names it: its first word, cut short, control characters as "?".
+    static std::string titleName(std::string_view t)
+    {
+        std::string name;
+        for (char c : t) {
+            if (c == ' ' || c == '\t' || name.size() == 24)
+                break;
+            const auto u = static_cast<unsigned char>(c);
+            name += (u < 0x20 || u == 0x7f) ? '?' : c;
+        }
+        return name;
+    }
+
+    // A section after ~A: readers take ~A for the last section, so whatever follows it is lost to
+    // them or, worse, read as data. Its lines are counted for the message.
+    void openSectionAfterData(const std::string& name) { m_after = {m_line, name, 0, 0}; }
+
+    void lineAfterData(const char* b, const char* e)
+    {
+        if (m_after.line == 0 || trimBlanks(std::string_view(b, static_cast<std::size_t>(e - b))).empty())
+            return;
+        ++m_after.lines;
+        m_after.last = m_line;
+    }
+
+    void closeSectionAfterData()
+    {
+        if (m_after.line == 0)
+            return;
+        std::string text = m_after.name + " follows ~A; ~A must be the last section";
+        if (m_after.lines > 0)
+            text += ", and the " + plural(m_after.lines, "line", "lines") + " of " + m_after.name + " (to " +
+                    lineRef(m_after.last) + ") are no data";
+        add(KindHeader, m_after.line, std::move(text));
+        m_after = {};
     }
 
     void headerLine(const char* b, const char* e, const char* t)
@@ -671,7 +766,11 @@ private:
             return;
         m_report.version = std::string(trimBlanks(parts[2]));
         const HeaderNumber n = headerNumber(parts[2]);
-        if (!n.ok || !(std::fabs(n.value - 1.2) < 1e-9 || std::fabs(n.value - 2.0) < 1e-9))
+        if (n.ok && std::fabs(n.value - 1.2) < 1e-9)
+            m_version = 12;
+        else if (n.ok && std::fabs(n.value - 2.0) < 1e-9)
+            m_version = 20;
+        else
             add(KindHeader, m_line, "VERS is " + quotedText(m_report.version) + "; a LAS file is version 1.2 or 2.0");
     }
 
@@ -718,9 +817,8 @@ private:
         if (m_titles[0] == 0) {
             add(KindHeader, 1, "the file has no ~V section");
         } else {
-            if (m_firstLetter != 'V')
-                add(KindHeader, m_firstTitle,
-                    std::string("the first section is ~") + m_firstLetter + "; ~V must come first");
+            if (m_firstName != "~V")
+                add(KindHeader, m_firstTitle, "the first section is " + m_firstName + "; ~V must come first");
             if (!m_vers.present())
                 add(KindHeader, m_titles[0], "~V has no VERS item (the LAS version)");
             if (!m_wrap.present())
@@ -789,6 +887,17 @@ private:
                 "the first curve is " + mnem + "; the index curve (DEPT, DEPTH, TIME or INDEX) must come first");
             return; // its unit is no depth unit to compare
         }
+        const std::string writtenUnit(trimBlanks(m_index.unit));
+        const bool depthIndex = (mnem == "DEPT" || mnem == "DEPTH") && !isTimeUnit(writtenUnit);
+        const bool rangeUnits =
+            !trimBlanks(m_strt.unit).empty() || !trimBlanks(m_stop.unit).empty() || !trimBlanks(m_step.unit).empty();
+        if (depthIndex && !writtenUnit.empty() && !isDepthIndexUnit(writtenUnit))
+            addProblem(KindHeader, m_index.line, Severity::Failed,
+                       "the depth index " + mnem + " is in " + quotedText(writtenUnit) +
+                           "; a depth index is in M, F or FT");
+        else if (depthIndex && writtenUnit.empty() && !rangeUnits) // with them, the lines below say it
+            addProblem(KindHeader, m_index.line, Severity::Failed,
+                       "the depth index " + mnem + " has no unit; a depth index is in M, F or FT");
         const std::string indexUnit = canonicalUnit(m_index.unit);
         // STRT, STOP and STEP in one unit that is not the index curve's: the curve's unit is the
         // one at odds, and it is listed once.
@@ -876,8 +985,11 @@ private:
         double first = std::numeric_limits<double>::quiet_NaN();
         const char* firstB = nullptr;
         const char* firstE = nullptr;
-        const char* badB = nullptr;
-        const char* badE = nullptr;
+        const char* badB = nullptr; // the first value that is no number for another reason than
+        const char* badE = nullptr; // the control characters in it
+        int control = -1;           // the code of the first control character in a value
+        const char* expB = nullptr; // the first number written with an exponent
+        const char* expE = nullptr;
         const char* p = b;
         const bool blanks = m_delimiter == core::DataDelimiter::Blanks;
         for (;;) {
@@ -904,14 +1016,32 @@ private:
                 fe = tb + field.size();
             }
             double v = 0;
-            const auto r = std::from_chars(tb < fe && *tb == '+' ? tb + 1 : tb, fe, v);
+            const char* nb = tb < fe && *tb == '+' ? tb + 1 : tb;
+            auto r = std::from_chars(nb, fe, v, std::chars_format::fixed);
             const char* te = fe;
             if (tb == fe || r.ec != std::errc{} || r.ptr != fe || !std::isfinite(v)) {
-                if (!badB) {
-                    badB = tb;
-                    badE = fe;
+                // A plain decimal reads whole without an exponent: only a value that stops at an
+                // "e" is read again with one, so the check costs the other values nothing.
+                const bool exponent = r.ec == std::errc{} && r.ptr < fe && (*r.ptr == 'e' || *r.ptr == 'E');
+                if (exponent)
+                    r = std::from_chars(nb, fe, v);
+                if (exponent && r.ec == std::errc{} && r.ptr == fe && std::isfinite(v)) {
+                    if (!expB) {
+                        expB = tb;
+                        expE = fe;
+                    }
+                } else {
+                    const int code = controlCode(tb, fe);
+                    if (code >= 0 && control < 0)
+                        control = code;
+                    // Without its control characters a value may still be no number ("S" and
+                    // Ctrl-A glued together): that is told as well.
+                    if (!badB && (code < 0 || !numberWithoutControls(tb, fe))) {
+                        badB = tb;
+                        badE = fe;
+                    }
+                    v = std::numeric_limits<double>::quiet_NaN();
                 }
-                v = std::numeric_limits<double>::quiet_NaN();
             }
             if (count == 0) {
                 first = v;
@@ -936,8 +1066,17 @@ private:
         }
         m_blankRun = m_report.repairs.dropLines.size();
 
-        if (badB)
-            badValue(badB, badE);
+        if (control >= 0 && admit(KindControl, m_line))
+            m_report.problems.push_back(
+                {Severity::Error, m_line, "a control character (code " + std::to_string(control) + ") in the data"});
+        if (badB && admit(KindNotNumber, m_line))
+            m_report.problems.push_back(
+                {Severity::Error, m_line,
+                 quotedText(std::string_view(badB, static_cast<std::size_t>(badE - badB))) + " is not a number"});
+        if (expB && admit(KindExponent, m_line))
+            m_report.problems.push_back({Severity::Failed, m_line,
+                                         quotedText(std::string_view(expB, static_cast<std::size_t>(expE - expB))) +
+                                             " is written with an exponent; LAS data are plain decimal numbers"});
         if (m_wrapped < 0) // WRAP unreadable: the first row shows the layout
             m_wrapped = (m_curves > 0 && count < m_curves) ? 1 : 0;
         if (m_wrapped == 1 && m_options.wrapChecks && e - b > 80 && admit(KindLongLine, m_line))
@@ -976,26 +1115,26 @@ private:
         }
     }
 
-    void badValue(const char* b, const char* e)
+    // The code of the first control character in [b, e); -1 when there is none.
+    static int controlCode(const char* b, const char* e)
     {
-        int code = -1;
         for (const char* p = b; p < e; ++p) {
             const auto u = static_cast<unsigned char>(*p);
-            if (u < 0x20 || u == 0x7f) {
-                code = u;
-                break;
-            }
+            if (u < 0x20 || u == 0x7f)
+                return u;
         }
-        if (code >= 0) {
-            if (admit(KindControl, m_line))
-                m_report.problems.push_back(
-                    {Severity::Error, m_line, "a control character (code " + std::to_string(code) + ") in the data"});
-            return;
-        }
-        if (admit(KindNotNumber, m_line))
-            m_report.problems.push_back(
-                {Severity::Error, m_line,
-                 quotedText(std::string_view(b, static_cast<std::size_t>(e - b))) + " is not a number"});
+        return -1;
+    }
+
+    // True when [b, e) is a number once its control characters are left out, or holds nothing else.
+    static bool numberWithoutControls(const char* b, const char* e)
+    {
+        std::string text;
+        for (const char* p = b; p < e; ++p)
+            if (controlCode(p, p + 1) < 0)
+                text += *p;
+        double v = 0;
+        return text.empty() || (platform::strictNumber(text, v) && std::isfinite(v));
     }
 
     // In a wrapped file a lone value where a step is still open is taken for the next depth when
@@ -1128,16 +1267,20 @@ private:
     CheckReport m_report;
     std::array<KindState, KindCount> m_kinds{};
     std::int64_t m_line = 0;
-    std::size_t m_bytes = 0;
-    bool m_binary = false;
-    platform::ByteOrderMark m_mark = platform::ByteOrderMark::None;
     core::DataDelimiter m_delimiter = core::DataDelimiter::Blanks;
     std::int64_t m_tabLine = 0;
 
     char m_section = 0; // 0 before the first title, '?' in an unknown section
     bool m_anyTitle = false;
-    char m_firstLetter = 0; // of the first section title, '?' when unknown
+    std::string m_firstName; // of the first section title: "~W", "~Tops"
     std::int64_t m_firstTitle = 0;
+    int m_version = 0; // 12 or 20 from a valid VERS, else 0
+    struct AfterData {
+        std::int64_t line = 0; // the title of a section after ~A; 0 when none is open
+        std::string name;
+        std::int64_t lines = 0; // its lines that hold anything
+        std::int64_t last = 0;
+    } m_after;
     std::array<std::int64_t, 6> m_titles{}; // title lines of ~V ~W ~C ~P ~O ~A
     Item m_vers, m_wrap, m_strt, m_stop, m_step, m_null;
     Item m_index; // the first ~C item; its mnemonic in `value`
@@ -1171,6 +1314,12 @@ private:
 
 CheckReport checkLasBuffer(std::string_view bytes, const CheckOptions& options)
 {
+    if (std::string verdict = headVerdict(bytes.substr(0, kHeadBytes)); !verdict.empty()) {
+        CheckReport unusable;
+        unusable.usable = false;
+        unusable.unusable = std::move(verdict);
+        return unusable;
+    }
     Checker checker(options);
     splitLines(bytes.data(), bytes.data() + bytes.size(), true,
                [&](const char* b, const char* e, LineEnd end) { checker.line(b, e, end); });
@@ -1185,6 +1334,15 @@ CheckReport checkLasFile(const std::string& path, const CheckOptions& options)
     std::string why;
     if (!file.open(path, why)) {
         failed.unusable = "the file cannot be opened: " + why;
+        return failed;
+    }
+    std::string head;
+    if (!file.head(head, kHeadBytes, why)) {
+        failed.unusable = "the file cannot be read: " + why;
+        return failed;
+    }
+    if (std::string verdict = headVerdict(head); !verdict.empty()) {
+        failed.unusable = std::move(verdict);
         return failed;
     }
     Checker checker(options);

@@ -9,7 +9,8 @@
 //            inside ~A, control characters and (with the wrap checks) the wrapped layout.
 //   Failed - the data read as intended but a rule of the standard is not met: line ends other
 //            than CR LF, TABs, bytes outside ASCII, a missing well item, blank lines after the
-//            last data row, a missing last line end.
+//            last data row, a depth index in a unit other than M, F or FT, values written with
+//            an exponent.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,8 +38,10 @@ struct Problem {
 // The changes a repaired copy makes. Each is safe: it changes how the file is laid out or brings
 // a header value in line with the data it describes, never a data value.
 struct RepairPlan {
-    bool lineEnds = false;               // every line ends in CR LF (bare LF, bare CR, none at the end)
+    bool lineEnds = false;               // every line ends in CR LF (bare LF, bare CR)
     std::int64_t lineEndsChanged = 0;    // how many line ends that changes
+    bool lastLineEnd = false;            // the last line has none: a copy ends it too, but a
+                                         // sound file needs no copy for it
     bool tabs = false;                   // every TAB becomes one blank
     bool dropEndOfFileMarker = false;    // a Ctrl-Z after the last line
     std::vector<std::int64_t> dropLines; // blank lines inside or at the end of ~A, ascending

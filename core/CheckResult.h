@@ -20,4 +20,14 @@ inline constexpr std::string_view kCheckHeadingOpening = "Corvalet LAS check of 
 // program's heading, else the whole text (another program's first line may be a problem line).
 [[nodiscard]] std::string_view gradedPart(std::string_view result);
 
+// True when `path` is a file that opens with the shipped program's heading: an earlier result,
+// which a new result may replace. Any other file of that name (a drilling report called
+// well.log) is the user's own and is never replaced or deleted for a result.
+[[nodiscard]] bool isCheckResultFile(const std::string& path);
+
+// Where a result goes that `preferred` names: `preferred` itself when nothing is there or an
+// earlier result is; else the first of "<name>-check.log", "<name>-check-2.log", … beside it
+// that is free or an earlier result; "" when none of the first thousand is.
+[[nodiscard]] std::string checkResultPath(const std::string& preferred);
+
 } // namespace corvalet::core

@@ -1,6 +1,7 @@
 #include "core/FileAnalysis.h"
 
 #include "core/AppState.h"
+#include "core/DataDepths.h"
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
 #include "core/LasHeader.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <vector>
 
 namespace corvalet::core {
 
@@ -56,19 +59,25 @@ Result failureAt(LineReader& in, const std::string& path, const Sample& line, st
 }
 
 // A data line whose value count breaks the layout.
+// "1 value", "2 values".
+std::string valuesText(std::int64_t n)
+{
+    return std::to_string(n) + (n == 1 ? " value" : " values");
+}
+
 Result badLine(LineReader& in, const std::string& path, const Sample& line, std::int64_t expected)
 {
     return failureAt(in, path, line,
-                     "A data line holds " + std::to_string(line.count) + " values where " + std::to_string(expected) +
-                         " were expected");
+                     "A data line holds " + valuesText(line.count) + " where " + std::to_string(expected) +
+                         (expected == 1 ? " was" : " were") + " expected");
 }
 
 // A data line with more values than the ~C curves: the values past them belong to no curve.
 Result tooManyValues(LineReader& in, const std::string& path, const Sample& line, std::int64_t curves)
 {
     return failureAt(in, path, line,
-                     "A data line holds " + std::to_string(line.count) + " values, but ~C lists " +
-                         std::to_string(curves) + " curves (one value each, the depth included)");
+                     "A data line holds " + valuesText(line.count) + ", but ~C lists " + std::to_string(curves) +
+                         (curves == 1 ? " curve" : " curves") + " (one value each, the depth included)");
 }
 
 Result layoutFailure(LineReader& in, const std::string& path, const Sample& line, std::string message)
@@ -172,6 +181,13 @@ WrapKind detectDataWrap(LineReader& in, const std::string& path, DataWrap& wrap,
         // A Ctrl-Z on a line of its own ends the data; the line before it ended whole.
         if (isEndMarkerLine(line.text))
             break;
+        // A section title is no data line: the data end before it, where LAS wants them last.
+        if (isSectionTitleLine(line.text)) {
+            const std::string title(line.text); // the reader's block moves when the line is counted
+            why = Result::failure(sectionAfterDataMessage(title), path);
+            why.at(lineNumberAt(in, line.start), "~A", title);
+            return WrapKind::Error;
+        }
         if (static_cast<int>(samples.size()) >= sampleLimit && !(byCurves && firstStepValues < curves))
             break;
         samples.push_back({countDataFields(line.text, delimiter), static_cast<std::int64_t>(line.text.size()),
@@ -337,11 +353,11 @@ Result countDataCols(LineReader& in, const std::string& path, std::int64_t lines
 }
 
 void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::string_view wrapText,
-                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter)
+                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter, std::string_view nullText)
 {
     LineReader in;
     if (in.open(path)) {
-        readDataDepthRange(in, valuesPerStep, wrapText, depths, positions, delimiter);
+        readDataDepthRange(in, valuesPerStep, wrapText, depths, positions, delimiter, nullText);
         return;
     }
     depths[0] = depths[1] = 0;
@@ -442,14 +458,22 @@ std::string_view withoutEndMarker(std::string_view text)
     return text;
 }
 
-// Where the last whole depth step of the data begins, found from the file's end backwards past
-// the lines that hold no value and a trailing Ctrl-Z: the last data line when every step is one
-// line; for wrapped data the last line that holds a depth alone and, with the lines after it,
-// exactly `valuesPerStep` values, so that a last step cut short gives way to the one before it.
-// False when the data hold no such step within the last few steps' worth of their lines.
-bool findLastStep(LineReader& in, std::int64_t dataStart, std::int64_t valuesPerStep, bool wrapped,
-                  DataDelimiter delimiter, double& depth, std::int64_t& position)
+// One whole depth step found from the file's end: its depth and the position of its first line.
+struct TailStep {
+    double depth = 0;
+    std::int64_t position = 0;
+};
+
+// The last few whole depth steps of the data, the last one first, found from the file's end
+// backwards past the lines that hold no value and a trailing Ctrl-Z: the last data lines when
+// every step is one line; for wrapped data each line that holds a depth alone and, with the lines
+// after it, exactly `valuesPerStep` values, so that a last step cut short gives way to the one
+// before it. Empty when the data hold no such step within the last few steps' worth of their
+// lines.
+std::vector<TailStep> lastSteps(LineReader& in, std::int64_t dataStart, std::int64_t valuesPerStep, bool wrapped,
+                                DataDelimiter delimiter, std::size_t wanted)
 {
+    std::vector<TailStep> found;
     LinesFromTheEnd lines(in, dataStart);
     std::string_view text;
     std::int64_t start = 0;
@@ -457,7 +481,15 @@ bool findLastStep(LineReader& in, std::int64_t dataStart, std::int64_t valuesPer
     bool last = true; // no data line read yet: the next one is the file's last, which a Ctrl-Z may end
     // Values from each data line read to the file's end: sums[k] for the k + 1 lines read last.
     std::vector<std::int64_t> sums;
-    while (lines.previous(text, start)) {
+    // Once a whole wrapped step is found, the one before it begins where the values from the
+    // file's end reach this many (its first line the depth alone).
+    std::int64_t nextStepAt = 0;
+    const auto take = [&](std::string_view line, std::int64_t at) {
+        const char* p = line.data();
+        nextDataField(p, p + line.size(), delimiter, field);
+        found.push_back({leadingNumber(platform::plainText(leadingNumber(field))), at});
+    };
+    while (found.size() < wanted && lines.previous(text, start)) {
         if (isNoDataLine(text))
             continue;
         if (last) {
@@ -469,28 +501,72 @@ bool findLastStep(LineReader& in, std::int64_t dataStart, std::int64_t valuesPer
         const std::int64_t count = countDataFields(text, delimiter);
         const std::int64_t after = sums.empty() ? 0 : sums.back();
         sums.push_back(after + count);
+        if (!wrapped) {
+            take(text, start);
+            continue;
+        }
+        if (!found.empty()) {
+            if (after + count < nextStepAt)
+                continue;
+            // A step that does not begin where the one after it ends: the steps lose their shape
+            // here, and the steps found are all there is to go by.
+            if (after + count > nextStepAt || count != 1)
+                break;
+            take(text, start);
+            nextStepAt += valuesPerStep;
+            continue;
+        }
         // A step read whole ends where the values from the lines after it reach a line's end.
-        const bool whole =
-            !wrapped || (count == 1 && (after + 1 == valuesPerStep ||
-                                        std::binary_search(sums.begin(), sums.end() - 1, after + 1 - valuesPerStep)));
+        const bool whole = count == 1 && (after + 1 == valuesPerStep ||
+                                          std::binary_search(sums.begin(), sums.end() - 1, after + 1 - valuesPerStep));
         if (whole) {
-            const char* p = text.data();
-            nextDataField(p, p + text.size(), delimiter, field);
-            depth = leadingNumber(platform::plainText(leadingNumber(field)));
-            position = start;
-            return true;
+            take(text, start);
+            nextStepAt = after + count + valuesPerStep;
+            continue;
         }
         // Three steps' worth of values and none of them whole: the data have no such step.
         if (after + count > 3 * valuesPerStep)
-            return false;
+            break;
     }
-    return false;
+    return found;
+}
+
+// The last step of the data that goes on from the steps before it: a last line that runs back
+// against the order of the depths (a depth of 69.69 after 8420 to 8424) or holds the NULL value as
+// its depth is a stray line, not where the data end. `first` is the data's first depth.
+std::size_t lastStepThatGoesOn(const std::vector<TailStep>& steps, double first, double nullDepth)
+{
+    const std::size_t n = steps.size();
+    if (n < 2)
+        return 0;
+    // The data's direction is the way most of the last steps lie from the first: a stray line or
+    // two among them do not turn it.
+    std::vector<double> from;
+    for (const TailStep& step : steps)
+        if (step.depth != first)
+            from.push_back(step.depth - first);
+    double direction = 1;
+    if (!from.empty()) {
+        std::nth_element(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(from.size() / 2), from.end());
+        direction = from[from.size() / 2] < 0 ? -1 : 1;
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        double furthest = steps[i + 1].depth;
+        for (std::size_t j = i + 2; j < n; ++j)
+            if ((steps[j].depth - furthest) * direction > 0)
+                furthest = steps[j].depth;
+        const double depth = steps[i].depth;
+        const bool stray = (depth - furthest) * direction <= 0 || depth == nullDepth || depth == internalNull;
+        if (!stray)
+            return i;
+    }
+    return n - 1;
 }
 
 } // namespace
 
 void readDataDepthRange(LineReader& in, std::int64_t valuesPerStep, std::string_view wrapText, double depths[2],
-                        std::int64_t positions[3], DataDelimiter delimiter)
+                        std::int64_t positions[3], DataDelimiter delimiter, std::string_view nullText)
 {
     depths[0] = depths[1] = 0;
     positions[0] = positions[1] = positions[2] = 0;
@@ -510,7 +586,17 @@ void readDataDepthRange(LineReader& in, std::int64_t valuesPerStep, std::string_
     if (valuesPerStep < 1)
         return;
     const bool wrapped = platform::equalsNoCase(wrapText, "YES");
-    findLastStep(in, positions[0], valuesPerStep, wrapped, delimiter, depths[1], positions[1]);
+    // A few steps more than the stray lines a file may end with.
+    constexpr std::size_t kTailSteps = 8;
+    const std::vector<TailStep> steps = lastSteps(in, positions[0], valuesPerStep, wrapped, delimiter, kTailSteps);
+    if (steps.empty())
+        return;
+    double nullDepth = internalNull;
+    if (!platform::strictNumber(trimBlanks(nullText), nullDepth))
+        nullDepth = internalNull;
+    const TailStep& last = steps[lastStepThatGoesOn(steps, depths[0], nullDepth)];
+    depths[1] = last.depth;
+    positions[1] = last.position;
 }
 
 namespace {
@@ -525,13 +611,21 @@ bool beginsWithNumber(std::string_view text)
     return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
-// A ~W range that is missing, is no number or holds none of the file's data cannot place its
-// depths (the new file would be one row at depth 0, or all NULL): the data's own first and last
-// depth stand for it, and the record says why.
-void useDataRangeWhereWellRangeFails(FileInfoRec& rec, const WellRange& range)
+// The ~W range says where the data lie; where it is missing, is no number or does not hold the
+// data as they stand (a STOP never updated, a STRT past the first depth, a range of another well)
+// the data's own first and last depth stand for it, and the record says why. A range that holds
+// none of the data would place none of them; one that ends short of them would leave samples out
+// of every new file. A range that holds the data stays as it is. `lastFound`: the data's last
+// depth step was found.
+void settleDepthRange(FileInfoRec& rec, const WellRange& range, bool lastFound)
 {
     const std::string_view strt = trimBlanks(range[0][0]);
     const std::string_view stop = trimBlanks(range[1][0]);
+    const double dataLow = std::min(rec.firstDataDepth, rec.lastDataDepth);
+    const double dataHigh = std::max(rec.firstDataDepth, rec.lastDataDepth);
+    // Depths within half a step of their row are on it; the first depth was kept to four decimals.
+    const double tolerance = std::max(std::fabs(rec.step) / 2, 0.0001);
+    const std::string wellRange = "from " + platform::plainText(rec.strt) + " to " + platform::plainText(rec.stop);
     std::string why;
     if (strt.empty() && stop.empty())
         why = "has no STRT and no STOP";
@@ -541,10 +635,10 @@ void useDataRangeWhereWellRangeFails(FileInfoRec& rec, const WellRange& range)
         why = "has STRT \"" + std::string(strt) + "\", which is not a number";
     else if (!beginsWithNumber(stop))
         why = "has STOP \"" + std::string(stop) + "\", which is not a number";
-    else if (std::max(rec.firstDataDepth, rec.lastDataDepth) < rec.lowDepth ||
-             std::min(rec.firstDataDepth, rec.lastDataDepth) > rec.highDepth)
-        why = "from " + platform::plainText(rec.strt) + " to " + platform::plainText(rec.stop) +
-              " holds none of its data";
+    else if (dataHigh < rec.lowDepth || dataLow > rec.highDepth)
+        why = wellRange + " holds none of its data";
+    else if (lastFound && (dataLow < rec.lowDepth - tolerance || dataHigh > rec.highDepth + tolerance))
+        why = wellRange + " leaves out part of its data";
     if (why.empty())
         return;
     rec.rangeNote = why;
@@ -563,7 +657,87 @@ Result scanLasFile(FileInfoRec& rec, const std::string& path)
     return scanLasFile(rec, in, path);
 }
 
-Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
+namespace {
+
+// The index curve's own ~C unit governs the index values, whatever unit the ~W range items are
+// given in. Items in another unit are converted to the index's, unless their numbers as they
+// stand lie nearer the data's first and last depth than converted: then only the label was
+// wrong, and the numbers stand. Either way the record says what was done.
+void rangeInIndexUnit(FileInfoRec& rec, const WellRange& range, const UnitRatio& unitRatio)
+{
+    TextTable curves;
+    if (rec.header.curveSection(curves) < 1)
+        return;
+    const std::string indexUnit(trimBlanks(curves(1, 0)));
+    if (indexUnit.empty())
+        return;
+    const std::string index(trimBlanks(curves(0, 0)));
+    static constexpr const char* kNames[] = {"STRT", "STOP", "STEP"};
+    double* const values[] = {&rec.strt, &rec.stop, &rec.step};
+    const double data[] = {rec.firstDataDepth, rec.lastDataDepth, 0};
+    const auto unitOf = [&](int k) { return std::string(trimBlanks(range[std::size_t(k)][1])); };
+    const auto other = [&](const std::string& unit) {
+        return !unit.empty() && !platform::equalsNoCase(unit, indexUnit);
+    };
+    std::vector<std::string> notes;
+    std::string done; // the units already dealt with, each followed by "|"
+    for (int k = 0; k < 3; ++k) {
+        const std::string unit = unitOf(k);
+        if (!other(unit) || done.find("|" + platform::toUpper(unit) + "|") != std::string::npos)
+            continue;
+        done += "|" + platform::toUpper(unit) + "|";
+        // The items in this unit, and how far its STRT and STOP lie from the data's first and
+        // last depth as they stand and converted.
+        const double ratio = unitRatio(unit, indexUnit);
+        if (ratio == 1) // two names of one unit (F, FT)
+            continue;
+        const bool convertible = ratio > 0 && std::isfinite(ratio);
+        std::vector<int> items;
+        bool placed = false;
+        double asTheyStand = 0;
+        double converted = 0;
+        for (int j = 0; j < 3; ++j) {
+            if (!platform::equalsNoCase(unitOf(j), unit))
+                continue;
+            items.push_back(j);
+            if (j < 2) {
+                placed = true;
+                asTheyStand += std::fabs(*values[j] - data[j]);
+                converted += std::fabs(*values[j] * ratio - data[j]);
+            }
+        }
+        std::string named;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            named += std::string(i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + kNames[items[std::size_t(i)]];
+        const std::string subject = (items.size() == 3 ? "is given in " : "gives " + named + " in ") + unit +
+                                    ", but its index " + index + " is in " + indexUnit;
+        if (placed && convertible && asTheyStand <= converted) {
+            notes.push_back(subject + ": " + (items.size() == 1 ? "its number fits" : "their numbers fit") +
+                            " the data as " + (items.size() == 1 ? "it stands and was" : "they stand and were") +
+                            " taken as " + indexUnit);
+        } else if (convertible) {
+            const int first = items.front();
+            const double before = *values[first];
+            for (const int j : items)
+                *values[j] *= ratio;
+            notes.push_back(subject + ": it was converted to " + indexUnit + " (" + kNames[first] + " " +
+                            platform::decimalText(before) + " " + unit + " is " +
+                            platform::decimalText(*values[first]) + " " + indexUnit + ")");
+        } else {
+            notes.push_back(subject + ", which cannot be converted from it: " +
+                            (items.size() == 1 ? "its number was" : "their numbers were") + " taken as " + indexUnit);
+        }
+    }
+    rec.rangeUnit = indexUnit;
+    rec.lowDepth = std::min(rec.strt, rec.stop);
+    rec.highDepth = std::max(rec.strt, rec.stop);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        rec.indexUnitNote += (i == 0 ? "" : "; ") + notes[i];
+}
+
+} // namespace
+
+Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path, const UnitRatio* unitRatio)
 {
     if (!in.isOpen())
         return Result::failure(fileExists(path) ? "The file could not be read: " + in.error()
@@ -574,9 +748,15 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
         return text;
     // A file without its version, curve or data section is no LAS file that can be combined.
     static constexpr std::pair<char, const char*> required[] = {{'V', "~Version"}, {'C', "~Curve"}, {'A', "~A (data)"}};
-    for (const auto& [letter, name] : required)
-        if (seekSection(in, letter) == 0)
-            return Result::failure(std::string("The file has no ") + name + " section", path);
+    for (const auto& [letter, name] : required) {
+        if (seekSection(in, letter) != 0)
+            continue;
+        // A search that could not read on (a line far longer than any of a text file) is no
+        // proof that the section is not there.
+        if (in.failed())
+            return Result::failure("The file could not be read: " + in.error(), path);
+        return Result::failure(std::string("The file has no ") + name + " section", path);
+    }
     LasHeader header;
     if (in.failed() || !readLasHeader(in, header))
         return Result::failure("The file could not be read: " + in.error(), path);
@@ -605,7 +785,11 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
     rec.filePath = path;
     rec.strt = leadingNumber(range[0][0]);
     rec.stop = leadingNumber(range[1][0]);
-    rec.step = leadingNumber(range[2][0]);
+    // A step read with float noise (0.15240000188350677) is the step it stands for (0.1524): the
+    // run compares it with the new file's step, which is written as that decimal.
+    rec.wellStepText = std::string(trimBlanks(range[2][0]));
+    rec.wellStep = platform::decimalValue(leadingNumber(range[2][0]));
+    rec.step = rec.wellStep;
     rec.lowDepth = std::min(rec.strt, rec.stop);
     rec.highDepth = std::max(rec.strt, rec.stop);
     rec.nullText = range[3][0];
@@ -649,12 +833,20 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path)
 
     double depths[2];
     std::int64_t positions[3];
-    readDataDepthRange(in, rec.valuesPerStep, rec.wrapText, depths, positions, rec.delimiter);
+    readDataDepthRange(in, rec.valuesPerStep, rec.wrapText, depths, positions, rec.delimiter, rec.nullText);
     rec.dataStartPos = positions[0];
     rec.lastStepPos = positions[1];
     rec.firstDataDepth = depths[0];
     rec.lastDataDepth = depths[1];
-    useDataRangeWhereWellRangeFails(rec, range);
+    if (unitRatio && *unitRatio) {
+        rangeInIndexUnit(rec, range, *unitRatio);
+        // The header's step, as the data are measured, is what the data's own step is held to.
+        rec.wellStep = rec.step;
+    }
+    // The data correct what the header says of them: first their step, which tells how near
+    // their depths must come to the ~W range to be on it, then the range.
+    settleDataStep(in, rec);
+    settleDepthRange(rec, range, rec.lastStepPos != 0);
 
     std::string unit;
     rec.versText = rec.header.value("VERS", unit);

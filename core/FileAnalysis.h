@@ -8,6 +8,7 @@
 #include "core/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +39,17 @@ struct DataWrap {
 Result scanLasFile(AppState& state, const std::string& path, int index);
 // The same on a record of the caller's.
 Result scanLasFile(FileInfoRec& record, const std::string& path);
+// What a value in the first unit is multiplied by to be in the second; 0 when the two cannot be
+// related. The unit library lies above core: the caller that has it lends it this way.
+using UnitRatio = std::function<double(std::string_view from, std::string_view to)>;
 // The same on the file open in `in` (named by `path`; a reader that could not open it fails the
 // scan as the path does): the file is read through that one reader, its header once (kept in the
-// record), its data where the layout and the range are.
-Result scanLasFile(FileInfoRec& record, platform::LineReader& in, const std::string& path);
+// record), its data where the layout and the range are. With `unitRatio` the index curve's own
+// ~C unit governs its values: a ~W range given in another unit is converted to it (or, where the
+// two cannot be related, taken as it stands), the record's rangeUnit is the index curve's unit,
+// and indexUnitNote says what was done.
+Result scanLasFile(FileInfoRec& record, platform::LineReader& in, const std::string& path,
+                   const UnitRatio* unitRatio = nullptr);
 
 // The layout of the ~A data, judged from up to 200 of its first lines (blank and comment lines
 // aside, values separated as the ~V DLM item says). Wrapped data begin each step with the depth
@@ -65,11 +73,15 @@ Result countDataCols(platform::LineReader& in, const std::string& path, std::int
 // where the last depth step begins (1); zeros for what the file does not give. Comment lines,
 // blank lines and a Ctrl-Z at the end hold no value. The last step is looked for from the file's
 // end backwards, as far as the text after it and its own lines reach, whatever their length
-// against the first step's.
+// against the first step's. A last line that runs back against the order of the depths, or whose
+// depth is the NULL value (`nullText`, and -999.25), is a stray line: the last step is the one
+// before it that goes on.
 void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::string_view wrapText,
-                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks);
+                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks,
+                        std::string_view nullText = {});
 void readDataDepthRange(platform::LineReader& in, std::int64_t valuesPerStep, std::string_view wrapText,
-                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks);
+                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks,
+                        std::string_view nullText = {});
 
 // The smallest and largest depth over the loaded input records (0..3); with no input loaded lo
 // stays 1e13 and hi -1e12.

@@ -5,6 +5,8 @@
 #include "platform/LineReader.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+
 namespace corvalet::core {
 
 DataDelimiter dataDelimiterNamed(std::string_view name)
@@ -54,6 +56,60 @@ bool isEndMarkerLine(std::string_view line)
     return marker != std::string_view::npos && line.find_first_not_of(" \t\x1a") == std::string_view::npos;
 }
 
+std::int64_t textEndBeforeEndMarker(platform::LineReader& in)
+{
+    constexpr std::int64_t kChunk = 4096;
+    const std::int64_t resume = in.position();
+    bool marker = false;
+    std::int64_t end = -1; // the first line end or marker after the last other character
+    bool text = false;
+    for (std::int64_t at = in.size() + 1; at > 1 && !text;) {
+        const std::int64_t from = std::max<std::int64_t>(1, at - kChunk);
+        const std::string_view bytes = in.bytesAt(from, static_cast<std::size_t>(at - from));
+        if (static_cast<std::int64_t>(bytes.size()) != at - from) {
+            marker = false; // unreadable: the text is taken to run to the end, as the reader finds it
+            break;
+        }
+        for (std::size_t i = bytes.size(); i-- > 0;) {
+            const char c = bytes[i];
+            if (c == '\x1a' || c == '\r' || c == '\n') {
+                marker = marker || c == '\x1a';
+                end = from + static_cast<std::int64_t>(i);
+            } else if (!isBlankOrTab(c)) {
+                text = true;
+                break;
+            }
+        }
+        at = from;
+    }
+    in.seek(resume);
+    return marker ? end : -1;
+}
+
+bool isSectionTitleLine(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && isBlankOrTab(line[i]))
+        ++i;
+    return i < line.size() && line[i] == '~';
+}
+
+std::string sectionAfterDataMessage(std::string_view title)
+{
+    std::size_t begin = 0;
+    while (begin < title.size() && isBlankOrTab(title[begin]))
+        ++begin;
+    std::size_t end = begin;
+    while (end < title.size() && !isBlankOrTab(title[end]) && end - begin < 40)
+        ++end;
+    const std::string name(title.substr(begin, end - begin));
+    if (name.size() > 1 && (name[1] == 'V' || name[1] == 'v'))
+        return "A second " + name +
+               " section stands after the ~A data: the file seems to hold two LAS files one after the other. The "
+               "~A data must be the last section of a LAS file.";
+    return "The " + name + " section stands after the ~A data, which must be the last section of a LAS file.";
+}
+
 int countDataFields(std::string_view line, DataDelimiter delimiter)
 {
     const char* p = line.data();
@@ -99,6 +155,11 @@ Result checkTextEncoding(const std::string& path)
 Result checkTextEncoding(platform::LineReader& in, const std::string& path)
 {
     return encodingOfMark(platform::byteOrderMarkOf(in.bytesAt(1, platform::kUtf8ByteOrderMark.size())), path);
+}
+
+Result checkTextEncodingOfHead(std::string_view head, const std::string& path)
+{
+    return encodingOfMark(platform::byteOrderMarkOf(head), path);
 }
 
 } // namespace corvalet::core

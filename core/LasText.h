@@ -46,6 +46,20 @@ enum class DataDelimiter : char { Blanks = ' ', Comma = ',', Tab = '\t' };
 // True for a line that holds DOS end-of-file markers (Ctrl-Z) and nothing else but blanks: the
 // data end before it.
 [[nodiscard]] bool isEndMarkerLine(std::string_view line);
+// Where the text of the file open in `in` ends when a DOS end-of-file marker (Ctrl-Z) follows its
+// last line that holds anything else: the 1-based position of the first line end or marker after
+// that line's last character, so that a marker glued to the last value is no part of it. Line
+// ends, blank lines and more markers after it are no text either. -1 when no marker stands there:
+// the text runs to the end of the file. Only the bytes after that line are looked at, from the end
+// backwards; the reader reads its next line from where it stood.
+[[nodiscard]] std::int64_t textEndBeforeEndMarker(platform::LineReader& in);
+
+// True for a section title line: "~" is its first character after blanks and TABs. Inside ~A such
+// a line is no data: it begins a section after the data, which LAS wants last.
+[[nodiscard]] bool isSectionTitleLine(std::string_view line);
+// What is wrong when the section title `title` stands after the ~A data, in words: a second
+// ~Version is told as a second file joined to the first.
+[[nodiscard]] std::string sectionAfterDataMessage(std::string_view title);
 
 // True for a character that pads a value of a line whose values the delimiter separates: a blank,
 // and a TAB unless TAB is the delimiter.
@@ -125,6 +139,46 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
     return platform::strictNumber(field, value);
 }
 
+// Takes the next value of a data line at `p` as nextDataField does and reads it as readDataNumber
+// does, in one scan for the common case: a plain decimal that blanks separate. `isNumber` tells
+// whether the value is wholly a number (then `value` holds it). Inlined into the readers' loops.
+[[gnu::always_inline]] inline bool nextDataValue(const char*& p, const char* end, DataDelimiter delimiter,
+                                                 std::string_view& field, double& value, bool& isNumber)
+{
+    if (delimiter == DataDelimiter::Blanks) {
+        while (p < end && isBlankOrTab(*p))
+            ++p;
+        if (p == end)
+            return false;
+        const char* begin = p;
+        const bool negative = *p == '-';
+        if (negative)
+            ++p;
+        std::uint64_t digits = 0;
+        int count = 0;
+        int decimals = 0;
+        for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++count)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        if (p < end && *p == '.')
+            for (++p; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++count, ++decimals)
+                digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        if ((p == end || isBlankOrTab(*p)) && count > 0 && count <= 15) {
+            static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double v = static_cast<double>(digits) / kPow10[decimals];
+            value = negative ? -v : v;
+            isNumber = true;
+            field = std::string_view(begin, static_cast<std::size_t>(p - begin));
+            return true;
+        }
+        p = begin;
+    }
+    if (!nextDataField(p, end, delimiter, field))
+        return false;
+    isNumber = readDataNumber(field, value);
+    return true;
+}
+
 // The number of values of a data line.
 [[nodiscard]] int countDataFields(std::string_view line, DataDelimiter delimiter);
 
@@ -141,5 +195,8 @@ void joinNextStepLine(std::string& joined, DataDelimiter delimiter);
 [[nodiscard]] Result checkTextEncoding(const std::string& path);
 // The same for the file open in `in` (named by `path`).
 [[nodiscard]] Result checkTextEncoding(platform::LineReader& in, const std::string& path);
+// The same for the file whose first bytes (at least the three of a byte-order mark, where the
+// file has them) are `head`, for a reader that reads the file in blocks of its own.
+[[nodiscard]] Result checkTextEncodingOfHead(std::string_view head, const std::string& path);
 
 } // namespace corvalet::core

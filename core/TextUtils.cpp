@@ -176,14 +176,14 @@ std::string numberWordToDigits(std::string_view text)
 
 std::string formatDepthOrStep(double value)
 {
-    std::string text = formatMask(value, "0.000000000");
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos)
-        return text;
-    std::size_t keep = text.size();
-    while (keep > point + 5 && text[keep - 1] == '0')
-        --keep;
-    text.resize(keep);
+    std::string text = platform::decimalText(value);
+    std::size_t point = text.find('.');
+    if (point == std::string::npos) {
+        point = text.size();
+        text += '.';
+    }
+    if (text.size() < point + 5)
+        text.append(point + 5 - text.size(), '0');
     return text;
 }
 

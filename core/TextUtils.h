@@ -48,9 +48,10 @@ void swapLng(int& a, int& b);
 // The trimmed text when it is empty or a number above 0; "1".."12" for "One".."Twelve" (any case);
 // "" for anything else.
 [[nodiscard]] std::string numberWordToDigits(std::string_view text);
-// A depth or step as the settings show it: four decimals, or as many more (up to nine) as the
-// value holds, so that a step of 1/12 ft or 1/32 ft reads back as the step the file has and its
-// rows stay on their depths ("0.2500", "1250.0000", "0.083333", "0.03125").
+// A depth or step as the settings show it: the decimal it stands for (platform::decimalText),
+// with four decimals at least, so that a step of 1/12 ft or 1/32 ft reads back as the step the
+// file has and its rows stay on their depths, and a step that went through a float reads as the
+// step it was ("0.2500", "1250.0000", "0.083333", "0.03125", 0.15240000188350677 "0.1524").
 [[nodiscard]] std::string formatDepthOrStep(double value);
 // The depth or step as inches, feet and metres: 6" 0.5000 f (0.1524 m). The unit is trimmed in
 // place; a non-empty unit without "F" means metres, and the value is then rewritten in feet. The

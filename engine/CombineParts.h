@@ -22,8 +22,8 @@ class Grid;
 
 namespace corvalet::engine::combine {
 
-// The numbers shown after "#=" in the run's error box, as the program has always numbered its
-// failures.
+// The kinds of failure a run ends with, as the program has always numbered them. The user is told
+// the reason in words; the number only tells the kinds apart.
 namespace runError {
 inline constexpr int InvalidSetting = 5;
 inline constexpr int Overflow = 6;
@@ -59,6 +59,12 @@ struct Settings {
     bool tvd = false;
     std::string depthUnit;    // the unit written (prd row 4)
     std::string runDepthUnit; // the unit the inputs' depths are in (row 4's cell data)
+    // The index of the new file. A depth (a length) is DEPT, "Depth Index"; an index in any other
+    // unit (a time) keeps the header file's index curve as it is, and takes no depth conversion.
+    bool lengthIndex = true;
+    std::string indexMnemonic = "DEPT";
+    std::string indexValue;
+    std::string indexDescription;
     double depthFactor = 1.0; // a run depth divided by it is the depth written
     double tvdFactor = 1.0;   // a run depth divided by it is in the inclinometry table's feet
     int width = 0;
@@ -92,6 +98,8 @@ struct Run {
     std::vector<GatheredCurve> gathered; // by dataMatrix channel
     core::SampleMatrix channelSamples;
     std::vector<double> depths; // depths[r], r = 1..rows: the depth written for row r
+    // The width of each fixed column of ~A: [0] the depth's, [c + 1] channel c's (measureFields).
+    std::vector<int> fieldWidths;
     int errorNumber = 0;
     // What the user is told when the run has written the new file: what the inputs held that the
     // file does not show as they might expect.
@@ -115,6 +123,9 @@ void tellNotes(Run& run);
 core::Result readSettings(Run& run);
 // The depths written for rows 1..rows: offset, true vertical depth when asked, then the unit.
 void computeDepths(Run& run);
+// EngineSettings.cpp: refuses a run whose inputs' indexes measure different things (a time and a
+// depth), or whose written unit is not of the kind of its index, naming both.
+core::Result checkIndexKinds(Run& run);
 // EngineRun.cpp: the checks of the settings, in order; Cancelled when the user refused one.
 core::Result checkSettings(Run& run);
 // EngineGather.cpp: where each input's curves go in dataMatrix (slotBase, slotCurves) and what
@@ -134,6 +145,12 @@ core::Result checkSectionOrder(Run& run);
 // EngineWriteHeader.cpp: the header of the new file, with its items already fixed up, ending in
 // the ~A title line (nothing but the column header for plain ASCII).
 core::Result composeHeader(Run& run, std::string& header);
+// EngineWriteData.cpp: the width of each fixed column of ~A (fieldWidths): the data width, or
+// more where a channel's longest value needs more, with a blank before it. A value is never
+// changed to fit a column.
+void measureFields(Run& run);
+// The width of one record of fixed columns, unwrapped.
+[[nodiscard]] int recordWidth(const Run& run);
 // EngineWriteData.cpp: the new file, header and ~A section, written under a temporary name and
 // renamed to `path` when complete.
 core::Result writeNewFile(Run& run, const std::string& header, const std::string& path);

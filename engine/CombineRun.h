@@ -77,9 +77,10 @@ inline constexpr std::string_view kStepOnTheCommandLineText =
     "On the command line the step comes from a filter: give Filter= a filter file whose ~W section holds the "
     "step (STEP.M 0.1, for example), with Dowhat=merge.";
 inline constexpr std::string_view kFormatTooNarrowTitle = "Format Too Narrow!";
-inline constexpr std::string_view kDataChangedTitle = "Some Data Changed to Fit Format Width!";
 inline constexpr std::string_view kWrapUnnecessaryTitle = "WRAP Yes Mode Un-Necessary!";
 inline constexpr std::string_view kDuplicateNameTitle = "Duplicate File Name!";
+// The title of the box that tells why a run failed.
+inline constexpr std::string_view kRunFailedTitle = "New File Not Written";
 inline constexpr std::string_view kDuplicateNameText = "Input and output files cannot be the same file! Change the new "
                                                        "file name or write it to a different directory!";
 // The title of what the run found in its inputs, told once the new file is written.
@@ -89,12 +90,10 @@ inline constexpr std::string_view kInputNotesTitle = "Check the New File";
 [[nodiscard]] std::string decimalsTooFewText(int decimals, double step);
 // "The format specified for the channels is not wide enough to contain the depth numbers. …".
 [[nodiscard]] std::string widthTooNarrowText(int width, int decimals);
-// "One or more data values were changed … Changes were made to " & count & " data value(s).".
-[[nodiscard]] std::string dataChangedText(long long count);
 // "The LAS file does not need to be in WRAP=YES mode for the number of requested channels (" …
 [[nodiscard]] std::string wrapUnnecessaryText(int channels, int width);
-// "Error in doitmastnew was " & description & ", #=" & number.
-[[nodiscard]] std::string runErrorText(const core::Result& failure, int number);
+// What a failed run tells: the reason, with the file, line and text where it was found.
+[[nodiscard]] std::string runErrorText(const core::Result& failure);
 
 // --- the settings rules the run applies, for the editor and the tests
 
@@ -104,7 +103,8 @@ inline constexpr std::string_view kInputNotesTitle = "Check the New File";
 // without a number stands for the data's own end (">" its top, "<" its bottom).
 [[nodiscard]] double depthLimitFromText(std::string_view text, double low, double high);
 
-// The number of decimals the step needs: its "0.000000000" text with the trailing zeros cut.
+// The number of decimals the step needs: those of the decimal it stands for (platform::decimalText),
+// so that float noise in a step read from a file (0.15240000188350677) asks for none.
 [[nodiscard]] int stepDecimals(double step);
 
 // The width a fixed column needs for a depth or NULL text: the text's length and one blank.

@@ -15,6 +15,7 @@
 #include "platform/LineReader.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -69,29 +70,29 @@ StepItem wellStepItem(const core::FileInfoRec& input)
 }
 
 // Why the inputs give no step the new file can take: each input whose ~W STEP is missing, no
-// number or 0, with its line.
+// number or 0, with its line, and where its data give no step either, why they do not.
 std::string inputStepProblems(const core::InputData& inputs)
 {
     std::string text;
     for (const core::FileInfoRec& input : inputs.fileInfo) {
-        if (input.filePath.empty())
+        // An input read at a step of its own (its STEP, or its data's spacing) is no problem.
+        if (input.filePath.empty() || input.step != 0)
             continue;
         const std::string name = core::fileNameOfPath(input.filePath);
         const StepItem item = wellStepItem(input);
         double value = 0;
         std::string problem;
         if (item.line == 0)
-            problem = name + " has no STEP in its ~W section.";
+            problem = name + " has no STEP in its ~W section";
         else if (item.value.empty())
-            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " has no value.";
+            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " has no value";
         else if (!platform::strictNumber(item.value, value) && platform::leadingNumber(item.value) == 0)
             problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is \"" + item.value +
-                      "\", which is not a number.";
-        else if (platform::leadingNumber(item.value) == 0)
-            problem = "The STEP of " + name + " on line " + std::to_string(item.line) +
-                      " is 0: its depths are not evenly spaced.";
-        if (!problem.empty())
-            text += " " + problem;
+                      "\", which is not a number";
+        else
+            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is 0";
+        problem += input.stepProblem.empty() ? std::string(".") : ", and " + input.stepProblem + ".";
+        text += " " + problem;
     }
     return text;
 }
@@ -146,13 +147,6 @@ std::string widthTooNarrowText(int width, int decimals)
            " decimals. Press OK to make this change and continue.";
 }
 
-std::string dataChangedText(long long count)
-{
-    return "One or more data values were changed due to the numbers being too large to fit the format width. You "
-           "might want to re-do the manipulation with a wider Data width. Changes were made to " +
-           std::to_string(count) + " data value(s).";
-}
-
 std::string wrapUnnecessaryText(int channels, int width)
 {
     return "The LAS file does not need to be in WRAP=YES mode for the number of requested channels (" +
@@ -160,9 +154,9 @@ std::string wrapUnnecessaryText(int channels, int width)
            "). Are you sure you want WRAP set to YES?";
 }
 
-std::string runErrorText(const core::Result& failure, int number)
+std::string runErrorText(const core::Result& failure)
 {
-    return "Error in doitmastnew was " + failure.describe() + ", #=" + std::to_string(number);
+    return failure.describe();
 }
 
 namespace combine {
@@ -279,12 +273,15 @@ Result checkSettings(Run& run)
         // Told in every mode: an unattended run would otherwise end with no reason given. The
         // text says which input gives no usable step, and a command line, where no grid can be
         // typed into, how to give one.
-        std::string text = std::string(kInvalidStepText) + inputStepProblems(run.state);
+        const std::string why = inputStepProblems(run.state);
+        std::string text = std::string(kInvalidStepText) + why;
         if (run.quiet())
             text += std::string(" ") + std::string(kStepOnTheCommandLineText);
         dialogs.notify(text, MsgStyle::OkOnly + MsgStyle::Critical, std::string(kInvalidStepTitle));
         run.prd.setText(prdRow::SampleRate, kPrdSettingCol, {});
-        return Result::cancellation();
+        // The refusal keeps its reason for whoever reports the run (the command line's last word).
+        return Result::cancellation(why.empty() ? std::string(kInvalidStepText)
+                                                : std::string(platform::trimBlanks(why)));
     }
 
     const int needed = stepDecimals(s.writtenStep);
@@ -358,6 +355,8 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
     Result r = readSettings(run);
     if (!r)
         return r;
+    if (r = checkIndexKinds(run); !r)
+        return r;
     needTvd = run.settings.tvd;
     if (run.settings.tvd) {
         const std::string problem = tvdTableProblem(state.tvdTable);
@@ -380,6 +379,7 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
         return r;
     if (run.cancelled(true))
         return Result::cancellation();
+    measureFields(run);
     std::string header;
     if (r = composeHeader(run, header); !r)
         return r;
@@ -417,7 +417,7 @@ Result doitmastnew(const CombineServices& services, manipulate::Editor& editor, 
         r = run.fail(combine::runError::OutOfMemory,
                      "There is not enough memory for the new file " + core::fileNameOfPath(outputPath) + ".");
     } catch (const std::exception& error) {
-        r = run.fail(combine::runError::InvalidSetting, error.what());
+        r = run.fail(combine::runError::InvalidSetting, platform::describeError(error));
     }
     if (r.ok()) {
         state.progressFraction = 1;
@@ -428,11 +428,11 @@ Result doitmastnew(const CombineServices& services, manipulate::Editor& editor, 
         // A cancel or a refused question: the user knows, so no error box follows.
         state.userCancelled = true;
     } else {
-        const std::string text = runErrorText(r, run.errorNumber);
+        const std::string text = runErrorText(r);
         if (state.quietMode)
-            platform::logError("doitmastnew", text);
+            platform::logError("new file", text);
         else
-            services.dialogs.msgBox(text, MsgStyle::OkOnly + MsgStyle::Critical);
+            services.dialogs.msgBox(text, MsgStyle::OkOnly + MsgStyle::Critical, std::string(kRunFailedTitle));
     }
     editor.tabb().setCurrentTab(manipulate::editorTab::Properties);
     return r;

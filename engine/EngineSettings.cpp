@@ -7,6 +7,7 @@
 #include "engine/CombineParts.h"
 #include "engine/DepthMapping.h"
 #include "functions/UnitConversion.h"
+#include "manipulate/ChannelGrid.h"
 #include "manipulate/Editor.h"
 #include "manipulate/InputSlots.h"
 #include "manipulate/SettingsGrid.h"
@@ -48,14 +49,7 @@ double depthLimitFromText(std::string_view text, double low, double high)
 
 int stepDecimals(double step)
 {
-    const std::string text = platform::formatMask(std::fabs(step), ".000000000");
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos)
-        return 0;
-    std::size_t end = text.size();
-    while (end > point + 1 && text[end - 1] == '0')
-        --end;
-    return static_cast<int>(end - point - 1);
+    return platform::decimalPlaces(std::fabs(step));
 }
 
 int columnWidthFor(double value, int decimals)
@@ -68,6 +62,8 @@ int columnWidthFor(double value, int decimals)
 namespace combine {
 
 namespace {
+
+constexpr std::string_view kLengthKind = "LENGTH";
 
 const std::string& cell(const platform::Grid& prd, int row, int col = kPrdSettingCol)
 {
@@ -124,7 +120,10 @@ core::Result readSettings(Run& run)
     s.deepToShallow = platform::equalsNoCase(platform::trimBlanks(cell(prd, prdRow::Direction)), "Deep to Shallow");
     s.depthOffset = platform::leadingNumber(cell(prd, prdRow::DepthOffset));
     s.wrap = platform::equalsNoCase(platform::trimBlanks(cell(prd, prdRow::Wrap)), "Yes");
-    s.vers = platform::leadingNumber(cell(prd, prdRow::Vers)) == 2 ? "2.00" : "1.2";
+    // The ~W keeps the header file's layout: LAS 1.2's for a 1.2 file, LAS 2.0's (the value
+    // before the colon) for any other, whose readers must be told so.
+    const double version = platform::leadingNumber(cell(prd, prdRow::Vers));
+    s.vers = version >= 1 && version < 2 ? "1.2" : "2.00";
 
     s.nullText = std::string(platform::trimBlanks(cell(prd, prdRow::Null)));
     if (s.nullText.empty())
@@ -154,7 +153,89 @@ core::Result readSettings(Run& run)
     s.width = state.dataWidth;
     s.decimals = state.dataDecimals;
 
-    run.channels = manipulate::outputChannels(run.srd4, prd);
+    const std::string indexKind = manipulate::indexKind(s.runDepthUnit, state.unitLibrary);
+    s.lengthIndex = indexKind == kLengthKind;
+    if (!s.lengthIndex) {
+        // The header file's index curve as it is: its unit, value and description, and its
+        // mnemonic where LAS allows it to an index; an index of another name (ETIM) is TIME, or
+        // INDEX when it is no time, which readers take for the index it is.
+        s.indexMnemonic = indexKind == "TIME" ? "TIME" : "INDEX";
+        const std::vector<core::CurveInfoRec>& curves = state.curveInfo[std::size_t(s.headerSlot)];
+        if (!curves.empty()) {
+            const std::string mnemonic = platform::toUpper(manipulate::writtenMnemonic(curves.front().mnem));
+            for (const char* allowed : {"DEPT", "DEPTH", "TIME", "INDEX"})
+                if (mnemonic == allowed)
+                    s.indexMnemonic = mnemonic;
+            s.indexValue = curves.front().value;
+            s.indexDescription = curves.front().descr;
+        }
+    }
+
+    run.channels = manipulate::outputChannels(run.srd4, prd, s.indexMnemonic);
+    return core::Result::done();
+}
+
+namespace {
+
+// "ETIM (S) of time.las": an input's index curve, its unit and its file.
+std::string indexOf(const core::AppState& state, int slot)
+{
+    const core::FileInfoRec& input = state.fileInfo[std::size_t(slot)];
+    const std::vector<core::CurveInfoRec>& curves = state.curveInfo[std::size_t(slot)];
+    std::string mnemonic = curves.empty() ? std::string() : std::string(platform::trimBlanks(curves.front().mnem));
+    if (mnemonic.empty())
+        mnemonic = "index";
+    const std::string_view unit = platform::trimBlanks(input.rangeUnit);
+    return mnemonic + (unit.empty() ? std::string() : " (" + std::string(unit) + ")") + " of " +
+           core::fileNameOfPath(input.filePath);
+}
+
+std::string kindText(const std::string& kind)
+{
+    return kind == kLengthKind ? "a depth" : kind == "TIME" ? "a time" : "measured in " + kind;
+}
+
+} // namespace
+
+core::Result checkIndexKinds(Run& run)
+{
+    const core::AppState& state = run.state;
+    const Settings& s = run.settings;
+    int first = -1;
+    std::string kind;
+    for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
+        const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
+        if (input.filePath.empty())
+            continue;
+        const std::string its =
+            manipulate::indexKind(manipulate::inputDepthUnit(input, state.unitLibrary), state.unitLibrary);
+        if (first < 0) {
+            first = k;
+            kind = its;
+            continue;
+        }
+        if (its != kind)
+            return run.fail(runError::InvalidSetting,
+                            "A new file has one index, and the inputs' indexes measure different things: " +
+                                indexOf(state, first) + " is " + kindText(kind) + ", " + indexOf(state, k) + " is " +
+                                kindText(its) + ". Combine files of one kind of index only.");
+    }
+    // The unit written and the unit the range is given in are both of the index's kind.
+    for (const std::string& unit : {s.depthUnit, s.runDepthUnit}) {
+        const std::string its = manipulate::indexKind(unit, state.unitLibrary);
+        if (first < 0 || its == kind)
+            continue;
+        return run.fail(runError::InvalidSetting,
+                        "The index of " + indexOf(state, first) + " is " + kindText(kind) +
+                            ", but the new file's index unit " + unit + " is " + kindText(its) +
+                            ". Give the new file a unit of its index's kind (" +
+                            manipulate::inputDepthUnit(state.fileInfo[std::size_t(first)], state.unitLibrary) + ").");
+    }
+    if (s.tvd && !s.lengthIndex)
+        return run.fail(runError::InvalidSetting, "True vertical depths are made from measured depths, but the index "
+                                                  "of " +
+                                                      indexOf(state, first) + " is " + kindText(kind) +
+                                                      ". Uncheck Apply TVD for this file.");
     return core::Result::done();
 }
 

@@ -1,12 +1,12 @@
 // The ~A section and the one write of the new file. Every depth row becomes one record: fixed
-// columns of dataWidth characters (LAS output and plain ASCII joined by "Space"), each value
-// right-aligned after at least one blank, a value too wide replaced by the mask and counted; or
-// the values joined by the chosen separator. A wrapped LAS file has the depth alone on its first
-// line and as many values on each further line as fit in 78 columns. The file goes to a temporary
-// name beside the target and is renamed over it only when every byte was written.
+// columns (LAS output and plain ASCII joined by "Space"), each value right-aligned after at least
+// one blank; or the values joined by the chosen separator. A fixed column is dataWidth
+// characters wide, or as wide as the longest value of its channel needs: the width is the least
+// a column takes, never a reason to change a value. A wrapped LAS file has the depth alone on its
+// first line and as many values on each further line as fit in 78 columns. The file goes to a
+// temporary name beside the target and is renamed over it only when every byte was written.
 #include "core/AppState.h"
 #include "core/FileUtils.h"
-#include "core/HeaderWriter.h"
 #include "engine/CombineParts.h"
 #include "engine/NewLasFiles.h"
 #include "engine/OutputHelpers.h"
@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
+#include <utility>
 
 namespace corvalet::engine::combine {
 
@@ -35,6 +37,50 @@ std::string numberText(double value, int decimals)
     std::string text;
     appendNumber(text, value, decimals);
     return text;
+}
+
+void measureFields(Run& run)
+{
+    const Settings& s = run.settings;
+    const int channels = run.channelSamples.channelCount();
+    run.fieldWidths.assign(static_cast<std::size_t>(channels) + 1, s.width);
+    if (!s.fixedColumns)
+        return;
+    // The longest text of a channel is that of its largest or of its most negative value, for the
+    // digits before the point grow with the magnitude and the decimals are the same for all.
+    std::string text;
+    for (int c = 0; c < channels; ++c) {
+        const std::span<const double> samples = std::as_const(run.channelSamples).channel(c);
+        bool any = false;
+        double low = 0;
+        double high = 0;
+        for (std::size_t r = 1; r < samples.size(); ++r) {
+            const double v = samples[r];
+            if (v == core::internalNull)
+                continue;
+            low = any ? std::min(low, v) : v;
+            high = any ? std::max(high, v) : v;
+            any = true;
+        }
+        if (!any)
+            continue;
+        std::size_t longest = 0;
+        for (const double v : {low, high}) {
+            text.clear();
+            appendNumber(text, v, s.decimals);
+            longest = std::max(longest, text.size());
+        }
+        int& width = run.fieldWidths[static_cast<std::size_t>(c) + 1];
+        width = std::max(width, static_cast<int>(longest) + 1);
+    }
+}
+
+int recordWidth(const Run& run)
+{
+    int total = 0;
+    for (const int width : run.fieldWidths)
+        total += width;
+    return total;
 }
 
 namespace {
@@ -70,13 +116,28 @@ private:
 
 class DataWriter {
 public:
-    explicit DataWriter(Run& run)
-        : m_run(run), m_s(run.settings), m_channels(run.channelSamples.channelCount()),
-          m_mask(buildNumberMask(m_s.width, m_s.decimals))
+    explicit DataWriter(Run& run) : m_run(run), m_s(run.settings), m_channels(run.channelSamples.channelCount())
     {
+        if (run.fieldWidths.size() != static_cast<std::size_t>(m_channels) + 1)
+            measureFields(run);
+        for (const int width : run.fieldWidths)
+            m_widths.push_back(static_cast<std::size_t>(std::max(1, width)));
+        for (const std::size_t width : m_widths)
+            m_recordRoom += width;
         if (m_s.wrap && !m_s.plainAscii) {
-            m_wrapCount = std::max(1, 78 / std::max(1, m_s.width));
-            m_wrapLines = (m_channels + m_wrapCount - 1) / m_wrapCount;
+            // The depth alone on the first line, then as many values on a line as fit in 78
+            // columns (one at least): every step is laid out alike.
+            m_lineBreakBefore.assign(static_cast<std::size_t>(m_channels), 0);
+            std::size_t line = kWrapColumns;
+            for (int c = 0; c < m_channels; ++c) {
+                const std::size_t width = m_widths[static_cast<std::size_t>(c) + 1];
+                if (line + width > kWrapColumns) {
+                    m_lineBreakBefore[static_cast<std::size_t>(c)] = 1;
+                    line = 0;
+                }
+                line += width;
+            }
+            m_recordRoom += 2 * static_cast<std::size_t>(m_channels);
         }
         m_separator = delimiterFromName(m_s.asciiSeparator);
         m_columns.reserve(static_cast<std::size_t>(m_channels));
@@ -121,7 +182,6 @@ public:
 
     [[nodiscard]] bool cancelled() const { return m_cancelled; }
     [[nodiscard]] bool producerFailed() const { return m_failed; }
-    [[nodiscard]] long long overflows() const { return m_overflows; }
 
 private:
     bool writeFailed()
@@ -150,37 +210,26 @@ private:
     }
 
     // The record is laid out straight into the output block, each field blanked and its text put
-    // at its right end, since millions of fields go through here.
+    // at its right end, since millions of fields go through here. Every value fits its column
+    // (measureFields); only a NULL text longer than the data width could run over.
     void fixedRecord(int r)
     {
-        const std::size_t width = static_cast<std::size_t>(m_s.width);
-        // Every field fits its width but one replaced by the mask or an overlong NULL text.
-        const std::size_t most = (static_cast<std::size_t>(m_channels) + 1) * (width + m_s.nullText.size() + 32) + 2;
+        const std::size_t most = m_recordRoom + (static_cast<std::size_t>(m_channels) + 1) * m_s.nullText.size() + 34;
         char* const begin = m_out.room(most);
         char* p = begin;
-        p = putField(p, number(m_run.depths[std::size_t(r)]), width);
+        p = putField(p, number(m_run.depths[std::size_t(r)]), m_widths[0]);
         for (int c = 0; c < m_channels; ++c) {
+            const std::size_t field = static_cast<std::size_t>(c) + 1;
+            if (!m_lineBreakBefore.empty() && m_lineBreakBefore[static_cast<std::size_t>(c)]) {
+                *p++ = '\r';
+                *p++ = '\n';
+            }
             const double v = m_columns[std::size_t(c)][r];
-            if (v == core::internalNull) {
-                p = putField(p, m_s.nullText, width);
-                continue;
-            }
-            const std::string_view text = number(v);
-            if (text.size() >= width) {
-                ++m_overflows;
-                p = putField(p, m_mask, width);
-            } else {
-                p = putField(p, text, width);
-            }
+            p = putField(p, v == core::internalNull ? std::string_view(m_s.nullText) : number(v), m_widths[field]);
         }
-        if (m_wrapCount > 0) {
-            const std::string wrapped = core::wrapFixed(std::string_view(begin, static_cast<std::size_t>(p - begin)),
-                                                        m_s.width, m_wrapCount, m_wrapLines);
-            m_out.append(wrapped);
-        } else {
-            m_out.commit(static_cast<std::size_t>(p - begin));
-        }
-        m_out.append("\r\n");
+        *p++ = '\r';
+        *p++ = '\n';
+        m_out.commit(static_cast<std::size_t>(p - begin));
     }
 
     void delimitedRecord(int r)
@@ -204,19 +253,20 @@ private:
         return m_text;
     }
 
+    static constexpr std::size_t kWrapColumns = 78;
+
     Run& m_run;
     const Settings& m_s;
     const int m_channels;
-    const std::string m_mask;
+    std::vector<std::size_t> m_widths;   // of the depth column, then of each channel's
+    std::size_t m_recordRoom = 2;        // bytes of a record and its line ends
+    std::vector<char> m_lineBreakBefore; // wrapped: a line begins with channel c's value
     std::string m_separator;
     std::vector<const double*> m_columns;
-    int m_wrapCount = 0;
-    int m_wrapLines = 0;
     platform::File* m_file = nullptr;
     OutputBlock m_out;
     std::string m_text;
     char m_number[platform::kFixedFastRoom];
-    long long m_overflows = 0;
     bool m_cancelled = false;
     bool m_failed = false;
 };
@@ -245,11 +295,6 @@ Result writeNewFile(Run& run, const std::string& header, const std::string& path
     // The first pass of true vertical depths is rewritten by the second; plain ASCII is no LAS file.
     if (!run.settings.tvd && !run.settings.plainAscii)
         announceNewLasFile(path);
-    // Values changed to fit the width are changed data: an unattended run says so too (on standard
-    // error), or the user of the command line would take the file for the inputs' values.
-    if (writer.overflows() > 0)
-        run.services.dialogs.notify(dataChangedText(writer.overflows()), platform::MsgStyle::Information,
-                                    std::string(kDataChangedTitle));
     return Result::done();
 }
 

@@ -7,6 +7,7 @@
 #include "core/HeaderLines.h"
 #include "core/HeaderWriter.h"
 #include "core/SectionGrid.h"
+#include "core/SectionIndex.h"
 #include "core/TextUtils.h"
 #include "engine/CombineParts.h"
 #include "functions/Library.h"
@@ -69,6 +70,99 @@ ItemTexts itemTexts(const Run& run)
     return t;
 }
 
+// The sections of an input's header that the new file, LAS 2.0 or 1.2, has no place for: every
+// titled section before the data but ~V, ~W, ~C, ~P and ~O, and a second section of one of those
+// letters (the first is the one read). LAS 3.0 files hold many (~Tops_Definition, ~Log_Parameter
+// …).
+std::vector<std::string> sectionsLeftOut(const core::LasHeader& header)
+{
+    std::vector<std::string> titles;
+    std::string seen;
+    platform::LineReader lines = header.lines();
+    platform::Line line;
+    while (lines.next(line)) {
+        const std::string_view title = platform::trimBlanks(line.text);
+        if (!core::isSectionTitle(title) || title.size() < 2 || !std::isalpha(static_cast<unsigned char>(title[1])))
+            continue;
+        const char letter = platform::upperAscii(title[1]);
+        if (letter == 'A')
+            break;
+        if (std::string_view("VWCPO").find(letter) != std::string_view::npos &&
+            seen.find(letter) == std::string::npos) {
+            seen += letter;
+            continue;
+        }
+        std::string association;
+        const std::string name = core::splitBySeparators(title, association);
+        titles.push_back("~" + (name.size() > 60 ? name.substr(0, 57) + "..." : name));
+    }
+    return titles;
+}
+
+std::string sectionName(char letter);
+
+// The header lines of a section that the new file does not hold: lines that are neither items
+// nor comments (kept as comments only when headComF says so), and items without a mnemonic. The
+// user is told how many there are and which is the first, so that no line is lost unsaid.
+struct DroppedLines {
+    long long count = 0;
+    std::int64_t firstLine = 0;
+    std::string firstText;
+
+    void add(std::int64_t line, std::string_view text)
+    {
+        if (count++ == 0) {
+            firstLine = line;
+            firstText = std::string(platform::trimBlanks(text));
+        }
+    }
+};
+
+// The 1-based number of the line of `text` that begins at 1-based byte `position`.
+std::int64_t lineNumberAt(std::string_view text, std::int64_t position)
+{
+    const std::string_view before = text.substr(0, static_cast<std::size_t>(std::max<std::int64_t>(position - 1, 0)));
+    return 1 + static_cast<std::int64_t>(std::count(before.begin(), before.end(), '\n'));
+}
+
+void noteDroppedLines(Run& run, const std::string& path, char letter, const DroppedLines& dropped)
+{
+    if (dropped.count == 0 || !run.services.reportInputs)
+        return;
+    // A line of any length is quoted by its beginning; its number finds the rest.
+    constexpr std::size_t kQuoted = 60;
+    const std::string quoted =
+        dropped.firstText.size() > kQuoted ? dropped.firstText.substr(0, kQuoted) + "..." : dropped.firstText;
+    run.notes.push_back(std::to_string(dropped.count) + (dropped.count == 1 ? " line" : " lines") + " of the " +
+                        sectionName(letter) + " section of " + core::fileNameOfPath(path) +
+                        (dropped.count == 1 ? " is no header item and is" : " are no header items and are") +
+                        " not in the new file; the first is line " + std::to_string(dropped.firstLine) + ": \"" +
+                        quoted + "\".");
+}
+
+// The lines of section `letter` of an input's header that its grid of items does not hold.
+DroppedLines linesNoGridHolds(const core::FileInfoRec& input, char letter)
+{
+    DroppedLines dropped;
+    platform::LineReader lines = input.header.lines();
+    if (core::seekSection(lines, letter) == 0)
+        return dropped;
+    platform::Line line;
+    std::int64_t number = 0;
+    while (lines.next(line)) {
+        if (number == 0)
+            number = lineNumberAt(input.header.text, line.start);
+        else
+            ++number;
+        if (core::isSectionTitle(line.text))
+            break;
+        const LineClass kind = core::classifyLasLine(line.text);
+        if (kind == LineClass::Other || kind == LineClass::NoMnemonic)
+            dropped.add(number, line.text);
+    }
+    return dropped;
+}
+
 class HeaderComposer {
 public:
     HeaderComposer(Run& run, std::string& out) : m_run(run), m_state(run.state), m_out(out), m_items(itemTexts(run)) { }
@@ -109,6 +203,8 @@ private:
     void otherSection(const std::string& title);
     void wrapQuestion();
     void fixUps();
+    void noteSectionsLeftOut();
+    [[nodiscard]] std::string versionItem(std::string_view mnemonic) const;
 
     struct CurveRow {
         std::string mnemonic, unit, value, description;
@@ -143,7 +239,37 @@ Result HeaderComposer::compose()
     if (!r)
         return r;
     fixUps();
+    noteSectionsLeftOut();
     return Result::done();
+}
+
+// Each input's sections the new file has no place for are named, so that nobody looks for them
+// in it.
+void HeaderComposer::noteSectionsLeftOut()
+{
+    if (!m_run.services.reportInputs)
+        return;
+    constexpr std::size_t kNamed = 8;
+    for (const core::FileInfoRec& input : m_state.fileInfo) {
+        if (input.filePath.empty())
+            continue;
+        const std::vector<std::string> titles = sectionsLeftOut(input.header);
+        if (titles.empty())
+            continue;
+        std::string list;
+        for (std::size_t i = 0; i < titles.size() && i < kNamed; ++i)
+            list += (i == 0 ? "" : ", ") + titles[i];
+        if (titles.size() > kNamed)
+            list += " and " + std::to_string(titles.size() - kNamed) + " more";
+        const double version = platform::leadingNumber(input.header.item("VERS", "V"));
+        const std::string name = core::fileNameOfPath(input.filePath);
+        const std::string written = m_run.settings.vers == "1.2" ? "1.2" : "2.0";
+        m_run.notes.push_back(
+            (version >= 3 ? name + " is LAS " + platform::formatMask(version, "0.0") + ": its" : "The") +
+            (titles.size() == 1 ? " section " : " sections ") + list + (version >= 3 ? "" : " of " + name) +
+            (titles.size() == 1 ? " has" : " have") + " no place in the new file, which is LAS " + written + ", and " +
+            (titles.size() == 1 ? "was" : "were") + " left out.");
+    }
 }
 
 // The output curve table: the index channel, then every channel of the list.
@@ -151,7 +277,10 @@ std::vector<HeaderComposer::CurveRow> HeaderComposer::curveTable() const
 {
     const Settings& s = m_run.settings;
     std::vector<CurveRow> rows;
-    rows.push_back({"DEPT", s.depthUnit, std::string(kDepthValue), std::string(kDepthDescription)});
+    if (s.lengthIndex)
+        rows.push_back({s.indexMnemonic, s.depthUnit, std::string(kDepthValue), std::string(kDepthDescription)});
+    else
+        rows.push_back({s.indexMnemonic, s.depthUnit, s.indexValue, s.indexDescription});
     for (const manipulate::OutputChannel& channel : m_run.channels) {
         CurveRow row{channel.mnemonic, channel.unit, channel.value, channel.description};
         // A unit "source^written" names the unit written after the "^".
@@ -184,22 +313,25 @@ Result HeaderComposer::plainAsciiHeader()
     const std::string& style = m_run.settings.asciiStyle;
     if (style.empty() || platform::equalsNoCase(style, "No Header"))
         return Result::done();
-    const int width = m_run.settings.width;
     const std::vector<CurveRow> rows = curveTable();
+    // Each heading as wide as its column, which a long value may have widened.
+    const auto width = [&](std::size_t column) {
+        return column < m_run.fieldWidths.size() ? m_run.fieldWidths[column] : m_run.settings.width;
+    };
     std::string line;
     if (platform::equalsNoCase(style, "MNEM") || platform::equalsNoCase(style, "One line each")) {
-        for (const CurveRow& row : rows)
-            line += core::padLeft(row.mnemonic, width);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            line += core::padLeft(rows[i].mnemonic, width(i));
         addLine(m_out, line);
         if (platform::equalsNoCase(style, "One line each")) {
             line.clear();
-            for (const CurveRow& row : rows)
-                line += core::padLeft(row.unit, width);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                line += core::padLeft(rows[i].unit, width(i));
             addLine(m_out, line);
         }
     } else if (platform::equalsNoCase(style, "MNEM.UNIT")) {
-        for (const CurveRow& row : rows)
-            line += core::padLeft(row.mnemonic + "." + row.unit, width);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            line += core::padLeft(rows[i].mnemonic + "." + rows[i].unit, width(i));
         addLine(m_out, line);
     } else {
         addLine(m_out, "");
@@ -211,7 +343,7 @@ void HeaderComposer::wrapQuestion()
 {
     Settings& s = m_run.settings;
     const int channels = static_cast<int>(m_run.channels.size());
-    if (!s.wrap || (channels + 1) * s.width > 80)
+    if (!s.wrap || recordWidth(m_run) > 80)
         return;
     const int answer = m_run.services.dialogs.msgBox(wrapUnnecessaryText(channels, s.width),
                                                      platform::MsgStyle::YesNo + platform::MsgStyle::Question,
@@ -307,9 +439,13 @@ bool HeaderComposer::copySection(char letter, const std::string& title, bool ran
     }
     addLine(m_out, title);
     std::vector<std::string> seen;
+    DroppedLines dropped;
+    const core::FileInfoRec& source = m_state.fileInfo[std::size_t(m_run.settings.headerSlot)];
     platform::Line line;
+    std::int64_t number = 0;
     while (m_source.next(line)) {
         const std::string_view text = line.text;
+        number = number == 0 ? lineNumberAt(source.header.text, line.start) : number + 1;
         if (core::isSectionTitle(text))
             break;
         switch (core::classifyLasLine(text)) {
@@ -345,12 +481,16 @@ bool HeaderComposer::copySection(char letter, const std::string& title, bool ran
         case LineClass::Blank:
             if (m_state.headComF)
                 addLine(m_out, "#" + std::string(text));
+            else if (core::classifyLasLine(text) == LineClass::Other)
+                dropped.add(number, text);
             break;
         default:
+            dropped.add(number, text);
             break;
         }
     }
     addMissingItems(letter, seen);
+    noteDroppedLines(m_run, source.filePath, letter, dropped);
     return true;
 }
 
@@ -389,9 +529,9 @@ void HeaderComposer::addMissingItems(char letter, const std::vector<std::string>
         return;
     }
     if (missing("STRT"))
-        item({"STRT", s.depthUnit, m_items.strt, "START DEPTH"});
+        item({"STRT", s.depthUnit, m_items.strt, s.lengthIndex ? "START DEPTH" : "START INDEX"});
     if (missing("STOP"))
-        item({"STOP", s.depthUnit, m_items.stop, "STOP DEPTH"});
+        item({"STOP", s.depthUnit, m_items.stop, s.lengthIndex ? "STOP DEPTH" : "STOP INDEX"});
     if (missing("STEP"))
         item({"STEP", s.depthUnit, m_items.step, "STEP"});
     if (missing("NULL"))
@@ -432,12 +572,20 @@ Result HeaderComposer::parameterSection(const std::string& title)
         }
         return Result::done();
     };
-    if (!m_run.settings.mergeParameters)
+    const auto noteDropped = [&](int slot) {
+        const core::FileInfoRec& input = m_state.fileInfo[std::size_t(slot)];
+        noteDroppedLines(m_run, input.filePath, 'P', linesNoGridHolds(input, 'P'));
+    };
+    if (!m_run.settings.mergeParameters) {
+        noteDropped(m_run.settings.headerSlot);
         return items(m_run.settings.headerSlot, {});
+    }
     std::vector<int> runs;
     for (int k = 0; k < manipulate::kInputSlotCount; ++k)
         if (!m_state.fileInfo[std::size_t(k)].filePath.empty())
             runs.push_back(k);
+    for (const int k : runs)
+        noteDropped(k);
     item({"RUNS", "", std::to_string(runs.size()), "Number of runs available"});
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const std::string number = std::to_string(i + 1);
@@ -512,32 +660,57 @@ void HeaderComposer::fixUps()
     for (const auto& e : edits)
         core::editHeaderText(m_out, e.mnem, e.field, e.text, e.section, show);
     // A description that says how the data are laid out is told the layout written.
-    platform::LineReader header{std::string_view(m_out)};
-    std::string wrapLine;
-    if (core::seekSection(header, 'V') != 0) {
-        platform::Line line;
-        while (header.next(line) && !core::isSectionTitle(line.text)) {
-            if (platform::equalsNoCase(core::getMnem(line.text), "WRAP")) {
-                wrapLine = line.text;
-                break;
-            }
-        }
-    }
-    header.close();
+    std::string wrapLine = versionItem("WRAP");
     const std::string description = core::getDescr(wrapLine);
     if (platform::equalsNoCase(description, kOneLinePerStep) || platform::equalsNoCase(description, kLinesPerStep))
         core::editHeaderText(m_out, "WRAP", 'D', s.wrap ? kLinesPerStep : kOneLinePerStep, "V", show);
+    // So is one that names another version than the one written ("... - VERSION 3.0").
+    std::string versLine = versionItem("VERS");
+    std::string versDescription = core::getDescr(versLine);
+    const std::string upper = platform::toUpper(versDescription);
+    if (const std::size_t at = upper.find("VERSION"); at != std::string::npos) {
+        std::size_t from = at + 7;
+        while (from < upper.size() && (upper[from] == ' ' || upper[from] == '-' || upper[from] == ':'))
+            ++from;
+        std::size_t to = from;
+        while (to < upper.size() && (std::isdigit(static_cast<unsigned char>(upper[to])) || upper[to] == '.'))
+            ++to;
+        const std::string written = s.vers == "1.2" ? "1.2" : "2.0";
+        if (to > from && platform::leadingNumber(upper.substr(from, to - from)) != platform::leadingNumber(written)) {
+            versDescription.replace(from, to - from, written);
+            core::editHeaderText(m_out, "VERS", 'D', versDescription, "V", show);
+        }
+    }
 }
 
-const char* sectionName(char letter)
+// The line of a ~V item of the header composed so far ("" without it).
+std::string HeaderComposer::versionItem(std::string_view mnemonic) const
+{
+    platform::LineReader header{std::string_view(m_out)};
+    if (core::seekSection(header, 'V') != 0) {
+        platform::Line line;
+        while (header.next(line) && !core::isSectionTitle(line.text))
+            if (platform::equalsNoCase(platform::trimBlanks(core::getMnem(line.text)), mnemonic))
+                return std::string(line.text);
+    }
+    return {};
+}
+
+std::string sectionName(char letter)
 {
     switch (letter) {
     case 'V':
         return "~Version";
     case 'W':
         return "~Well";
-    default:
+    case 'C':
         return "~Curve";
+    case 'P':
+        return "~Parameter";
+    case 'O':
+        return "~Other";
+    default:
+        return std::string("~") + letter;
     }
 }
 
@@ -568,11 +741,11 @@ Result checkSectionOrder(Run& run)
     for (const char letter : {'V', 'W', 'C'})
         if (written.find(letter) == std::string::npos)
             return run.fail(runError::InvalidSetting,
-                            std::string("The section order leaves out ") + sectionName(letter) +
+                            "The section order leaves out " + sectionName(letter) +
                                 ", which every LAS file needs. Include it in the section order and process again.");
     if (written.front() != 'V')
         return run.fail(runError::InvalidSetting,
-                        std::string("The section order puts ") + sectionName(written.front()) +
+                        "The section order puts " + sectionName(written.front()) +
                             " before ~Version, but a LAS file begins with its ~Version section. Move ~Version to the "
                             "first place of the section order and process again.");
     return Result::done();

@@ -7,6 +7,8 @@
 #include "core/LasText.h"
 #include "platform/BusyPointer.h"
 #include "platform/EventPump.h"
+#include "platform/Files.h"
+#include "platform/LineReader.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -52,12 +54,9 @@ public:
     // byte position where the data begin: an end-of-file marker ends no header line.
     bool open(const std::string& path, std::int64_t dataStart, std::string& error)
     {
-        errno = 0;
-        m_file = std::fopen(path.c_str(), "rb");
-        if (!m_file) {
-            error = std::generic_category().message(errno ? errno : ENOENT);
+        m_file = platform::openInputStream(path, error);
+        if (!m_file)
             return false;
-        }
         // The blocks are large; a second buffer inside the stream would only copy them again.
         std::setvbuf(m_file, nullptr, _IONBF, 0);
         std::error_code ec;
@@ -168,8 +167,13 @@ private:
             m_end -= m_begin;
             m_begin = 0;
         }
+        // One line longer than a block makes room for itself, up to the line reader's limit.
+        if (m_end > platform::LineReader::lineLimit) {
+            m_error = platform::lineTooLongText(m_line + 1);
+            return false;
+        }
         if (m_end == m_buf.size())
-            m_buf.resize(m_buf.size() * 2); // one line longer than a block
+            m_buf.resize(std::min(m_buf.size() * 2, platform::LineReader::lineLimit + kBlockSize));
         std::size_t want = m_buf.size() - m_end;
         bool last = false; // the text ends within this block
         if (m_textEnd >= 0) {
@@ -220,6 +224,50 @@ struct StepLine {
     std::int64_t line = 0;
 };
 
+// The values of one depth step's text, in order, as the file lays them out: separated by its
+// delimiter (blanks and TABs, or its DLM), or in fixed columns `width` characters wide, the
+// depth in the first. Every layout reads the same values the same way from here on.
+class StepFields {
+public:
+    StepFields(std::string_view text, int width, core::DataDelimiter delimiter)
+        : m_p(text.data()), m_end(text.data() + text.size()), m_width(width > 0 ? std::size_t(width) : 0),
+          m_delimiter(delimiter)
+    {
+    }
+
+    // The next value, blanks around it left out; false when the text holds no more. A fixed
+    // column left blank is an empty value.
+    bool next(std::string_view& field)
+    {
+        if (m_width == 0)
+            return core::nextDataField(m_p, m_end, m_delimiter, field);
+        if (m_p >= m_end)
+            return false;
+        const std::size_t n = std::min(m_width, static_cast<std::size_t>(m_end - m_p));
+        field = platform::trimBlanks(std::string_view(m_p, n));
+        m_p += n;
+        return true;
+    }
+
+    // The values that are left, blank fixed columns not counted.
+    long long countLeft()
+    {
+        long long n = 0;
+        std::string_view field;
+        while (next(field))
+            n += m_width == 0 || !field.empty() ? 1 : 0;
+        return n;
+    }
+
+    [[nodiscard]] bool fixed() const { return m_width > 0; }
+
+private:
+    const char* m_p;
+    const char* m_end;
+    std::size_t m_width;
+    core::DataDelimiter m_delimiter;
+};
+
 class Reader {
 public:
     Reader(const SampleReadServices& services, const core::FileInfoRec& input, const SampleReadRequest& request,
@@ -268,19 +316,10 @@ private:
         return m_step.substr(stepLine.begin, stepLine.end - stepLine.begin);
     }
 
-    // The next value of the step's text at p, as the file separates its values (blanks and TABs,
-    // or its DLM); false at the end of the text.
-    bool nextField(const char*& p, const char* end, std::string_view& field) const
-    {
-        return core::nextDataField(p, end, m_input.delimiter, field);
-    }
     // A step with values beyond its curves' is no step of this file: no value is dropped unsaid.
-    Result tooManyValues(const char* p, const char* end) const
+    Result tooManyValues(long long extra) const
     {
-        long long found = m_channels + 1;
-        std::string_view field;
-        while (nextField(p, end, field))
-            ++found;
+        const long long found = m_channels + 1 + extra;
         const StepLine& first = m_stepLines.front();
         return failAt(first.line,
                       "The depth step has " + countText(found) + " values where the file's curves need " +
@@ -290,8 +329,9 @@ private:
 
     Result skipHeader();
     bool gatherStep(Result& failure); // false at the end of the data
-    Result directStep();
-    Result averagingStep();
+    // The current step into its row: the direct read's rows of the new file, or the averaging
+    // read's rows of the input's own step.
+    Result readStep();
     void reduce();
     bool poll(); // true when the user cancelled
     // A step's values go into the array only once all of them were read, so that a step that
@@ -299,51 +339,91 @@ private:
     // (one the run has released keeps nothing).
     void commitRow(int row)
     {
+        share(row);
         for (int j = 0; j < m_channels; ++j)
             m_matrix.put(m_request.firstChannel + j, row, m_values[static_cast<std::size_t>(j)]);
     }
     void commitWork(long long row)
     {
+        share(row);
         for (int j = 0; j < m_channels; ++j)
             m_work.put(j, static_cast<int>(row), m_values[static_cast<std::size_t>(j)]);
     }
+    // Counts the step about to take `row` when an earlier step of the file took it already: its
+    // sample takes the row, the earlier one's is lost. A step that repeats a depth or runs back
+    // against the file's direction is counted apart from one that goes on.
+    void share(long long row)
+    {
+        const auto r = static_cast<std::size_t>(row);
+        if (r >= m_taken.size())
+            return;
+        if (m_taken[r]) {
+            if (m_goesOn) {
+                if (m_report.crowded++ == 0) {
+                    m_report.firstCrowdedLine = m_stepLines.front().line;
+                    m_report.firstCrowdedDepth = m_stepDepth;
+                }
+            } else if (m_report.merged++ == 0) {
+                m_report.firstMergedLine = m_stepLines.front().line;
+                m_report.firstMergedDepth = m_stepDepth;
+            }
+        }
+        m_taken[r] = true;
+    }
     [[nodiscard]] double mapNull(double v) const { return (m_hasOwnNull && v == m_ownNull) ? core::internalNull : v; }
     // A sample that is not wholly a number ("-", "ERR", "1.#IND", "NaN", "123,42") is missing:
-    // it is read as NULL and counted, never as the number its text may begin with.
-    double sample(std::string_view field)
+    // it is read as NULL, never as the number its text may begin with. It is counted for the
+    // user when the new file takes it: its curve feeds a channel, at a depth (in the grid's unit)
+    // within the curve's interval.
+    double sample(std::string_view field, int j, double depth)
     {
         double v = 0;
         if (core::readDataNumber(field, v))
             return mapNull(v);
-        if (m_report.notNumbers++ == 0) {
+        if (takesSample(j, depth) && m_report.notNumbers++ == 0) {
             m_report.firstNotNumber = std::string(field);
             m_report.firstNotNumberLine = stepLineAt(static_cast<std::size_t>(field.data() - m_step.data())).line;
         }
         return core::internalNull;
     }
+    [[nodiscard]] bool takesSample(int j, double depth) const
+    {
+        if (m_matrix.released(m_request.firstChannel + j))
+            return false;
+        const std::vector<core::CurveInfoRec>* curves = m_request.curves;
+        if (!curves)
+            return true;
+        const std::size_t k = static_cast<std::size_t>(j) + 1;
+        if (k >= curves->size() || !(*curves)[k].selected)
+            return false;
+        // The interval's ends, the shallower first, are kept in single precision (0 leaves an
+        // end open): a depth on an end counts as within it.
+        const double from = (*curves)[k].fromDepth;
+        const double to = (*curves)[k].toDepth;
+        const auto slack = [this](double end) { return std::max(m_request.step * 1e-3, std::fabs(end) * 1e-6); };
+        return (from == 0 || depth >= from - slack(from)) && (to == 0 || depth <= to + slack(to));
+    }
     // Counts the step of `depth` (in the input's unit) that falls on `row` of a grid of `gridStep`
-    // (in the grid's unit): the first and last depth; a depth that repeats one before it or runs
-    // against the file's direction, which shares its row with an earlier step; and, where the
-    // grid's step is the file's own, a step that goes on but lands on the row of the one before
-    // (its sample takes the row), or off the spacing of the steps before it (it goes to the
-    // nearest row).
+    // (in the grid's unit): the first and last depth; whether it goes on in the file's direction
+    // (commitRow counts a step that shares its row); a step off the grid whose depth lies outside
+    // the data's own extent, a stray line the new file leaves out; and, where the grid's step is
+    // the file's own, a step off the spacing of the steps before it (it goes to the nearest row).
     void countStep(double depth, long long row, bool onGrid, double gridStep)
     {
         const bool goesOn = m_report.steps == 0 || (depth - m_furthest) * m_direction > 0;
+        m_goesOn = goesOn;
+        m_stepDepth = depth;
         if (m_report.steps == 0)
             m_report.firstDepth = depth;
-        else if (!goesOn && onGrid && m_report.merged++ == 0) {
-            m_report.firstMergedLine = m_stepLines.front().line;
-            m_report.firstMergedDepth = depth;
+        if (!onGrid && (depth < m_dataLow || depth > m_dataHigh) && m_report.strays++ == 0) {
+            m_report.firstStrayLine = m_stepLines.front().line;
+            m_report.firstStrayDepth = depth;
         }
         if (onGrid && m_ownGrid && goesOn) {
-            if (m_report.steps > 0 && row == m_lastRow && m_report.crowded++ == 0) {
-                m_report.firstCrowdedLine = m_stepLines.front().line;
-                m_report.firstCrowdedDepth = depth;
-            }
             // Measured against the first step's place: a file whose depths all lie the same way
             // off the rows (another start) keeps its spacing; one depth out of it does not.
             const double offset = depth / m_depthFactor - (m_request.strt + static_cast<double>(row - 1) * gridStep);
+            m_report.furthestOffRow = std::max(m_report.furthestOffRow, std::fabs(offset));
             if (!m_havePhase) {
                 m_phase = offset;
                 m_havePhase = true;
@@ -356,7 +436,6 @@ private:
                 m_report.firstMovedDepth = depth;
             }
         }
-        m_lastRow = row;
         if (goesOn) {
             m_furthest = depth;
             ++m_report.orderedSteps;
@@ -385,11 +464,16 @@ private:
     ReadPlan m_plan;
     double m_depthFactor = 1.0;
     SampleReadReport m_report;
-    double m_direction = 1;   // +1 when the file's depths grow, -1 when they fall
-    double m_furthest = 0;    // the depth furthest along the file's direction so far
-    bool m_ownGrid = false;   // the rows are the file's own step apart
-    long long m_lastRow = 0;  // the row of the step before
-    bool m_havePhase = false; // m_phase holds the first step's distance from its row
+    double m_direction = 1; // +1 when the file's depths grow, -1 when they fall
+    double m_furthest = 0;  // the depth furthest along the file's direction so far
+    bool m_ownGrid = false; // the rows are the file's own step apart
+    bool m_goesOn = false;  // the step being read goes on in the file's direction
+    double m_stepDepth = 0; // its depth
+    // The extent of the data's own depths (in the input's unit), half a step wider each way.
+    double m_dataLow = -std::numeric_limits<double>::infinity();
+    double m_dataHigh = std::numeric_limits<double>::infinity();
+    std::vector<bool> m_taken; // the rows a step of the file has taken
+    bool m_havePhase = false;  // m_phase holds the first step's distance from its row
     double m_phase = 0;
     int m_firstLineFields = -1; // fields on the first line of a wrapped step, from the first step
 
@@ -428,6 +512,11 @@ Result Reader::run()
         m_direction = m_input.lastDataDepth > m_input.firstDataDepth ? 1 : -1;
     else if (m_input.step < 0)
         m_direction = -1;
+    if (m_input.lastStepPos > 0) {
+        const double half = std::max(std::fabs(m_input.step) / 2, 0.0001);
+        m_dataLow = std::min(m_input.firstDataDepth, m_input.lastDataDepth) - half;
+        m_dataHigh = std::max(m_input.firstDataDepth, m_input.lastDataDepth) + half;
+    }
 
     m_wrapped = platform::equalsNoCase(platform::trimBlanks(m_input.wrapText), "YES");
     bool unwrapped = platform::equalsNoCase(platform::trimBlanks(m_input.wrapText), "NO");
@@ -499,6 +588,7 @@ Result Reader::run()
     }
 
     m_values.assign(static_cast<std::size_t>(m_channels), core::internalNull);
+    m_taken.assign(static_cast<std::size_t>(m_plan.averaging ? m_inRows : m_rowUpper) + 1, false);
     m_stepLines.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(m_linesPerStep, 1, 64)));
     for (;;) {
         Result failure;
@@ -512,7 +602,7 @@ Result Reader::run()
                           "The lines of one depth step of the wrapped data in " + m_name +
                               " could not be found: the data lines do not repeat in a constant pattern.",
                           stepLineText(m_stepLines.front()));
-        Result r = m_plan.averaging ? averagingStep() : directStep();
+        Result r = readStep();
         if (!r)
             return r;
         if (poll())
@@ -609,101 +699,34 @@ bool Reader::gatherStep(Result& failure)
     return true;
 }
 
-Result Reader::directStep()
+Result Reader::readStep()
 {
-    const std::string_view text = m_step;
-    const int w = m_request.columnWidth;
+    StepFields fields(m_step, m_request.columnWidth, m_input.delimiter);
+    std::string_view first;
+    fields.next(first);
     double depth = 0;
-    if (w <= 0) {
-        const char* p = text.data();
-        const char* end = p + text.size();
-        std::string_view first;
-        nextField(p, end, first);
-        if (!core::readDataNumber(first, depth))
-            return notANumber(first);
-        const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_request.step);
-        const bool onGrid = row >= 1 && row <= m_rowUpper;
-        countStep(depth, row, onGrid, m_request.step);
-        if (!onGrid)
-            return Result::done();
-        const int r = static_cast<int>(row);
-        for (int j = 0; j < m_channels; ++j) {
-            std::string_view field;
-            if (!nextField(p, end, field))
-                return tooFewValues(j + 1);
-            m_values[static_cast<std::size_t>(j)] = sample(field);
-        }
-        if (std::string_view extra; nextField(p, end, extra))
-            return tooManyValues(extra.data(), end);
-        commitRow(r);
-        return Result::done();
-    }
-
-    const auto width = static_cast<std::size_t>(w);
-    depth = platform::leadingNumber(text.substr(0, width));
-    const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_request.step);
-    const bool onGrid = row >= 1 && row <= m_rowUpper;
-    countStep(depth, row, onGrid, m_request.step);
+    if (!core::readDataNumber(first, depth))
+        return notANumber(first);
+    const double gridStep = m_plan.averaging ? m_inStep : m_request.step;
+    const long long rows = m_plan.averaging ? m_inRows : m_rowUpper;
+    const double gridDepth = depth / m_depthFactor;
+    const long long row = sampleRowOf(gridDepth, m_request.strt, gridStep);
+    const bool onGrid = row >= 1 && row <= rows;
+    countStep(depth, row, onGrid, gridStep);
     if (!onGrid)
         return Result::done();
-    const int r = static_cast<int>(row);
     for (int j = 0; j < m_channels; ++j) {
-        const std::size_t at = static_cast<std::size_t>(j + 1) * width;
-        const std::string_view field = at < text.size() ? text.substr(at, width) : std::string_view();
-        const std::string_view value = platform::trimBlanks(field);
-        if (value.empty())
+        std::string_view field;
+        if (!fields.next(field) || (fields.fixed() && field.empty()))
             return tooFewValues(j + 1);
-        m_values[static_cast<std::size_t>(j)] = sample(value);
+        m_values[static_cast<std::size_t>(j)] = sample(field, j, gridDepth);
     }
-    commitRow(r);
-    return Result::done();
-}
-
-Result Reader::averagingStep()
-{
-    const std::string_view text = m_step;
-    const int w = m_request.columnWidth;
-    if (w <= 0) {
-        const char* p = text.data();
-        const char* end = p + text.size();
-        std::string_view first;
-        nextField(p, end, first);
-        double depth = 0;
-        if (!core::readDataNumber(first, depth))
-            return notANumber(first);
-        const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_inStep);
-        const bool onGrid = row >= 1 && row <= m_inRows;
-        countStep(depth, row, onGrid, m_inStep);
-        if (!onGrid)
-            return Result::done();
-        for (int j = 0; j < m_channels; ++j) {
-            std::string_view field;
-            if (!nextField(p, end, field))
-                return tooFewValues(j + 1);
-            m_values[static_cast<std::size_t>(j)] = sample(field);
-        }
-        if (std::string_view extra; nextField(p, end, extra))
-            return tooManyValues(extra.data(), end);
+    if (const long long extra = fields.countLeft(); extra > 0)
+        return tooManyValues(extra);
+    if (m_plan.averaging)
         commitWork(row);
-        return Result::done();
-    }
-
-    const auto width = static_cast<std::size_t>(w);
-    const double depth = platform::leadingNumber(text.substr(0, width));
-    const long long row = sampleRowOf(depth / m_depthFactor, m_request.strt, m_inStep);
-    const bool onGrid = row >= 1 && row <= m_inRows;
-    countStep(depth, row, onGrid, m_inStep);
-    if (!onGrid)
-        return Result::done();
-    for (int j = 0; j < m_channels; ++j) {
-        const std::size_t at = static_cast<std::size_t>(j + 1) * width;
-        const std::string_view field = at < text.size() ? text.substr(at, width) : std::string_view();
-        const std::string_view value = platform::trimBlanks(field);
-        if (value.empty())
-            return tooFewValues(j + 1);
-        m_values[static_cast<std::size_t>(j)] = sample(value);
-    }
-    commitWork(row);
+    else
+        commitRow(static_cast<int>(row));
     return Result::done();
 }
 

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace corvalet::core {
 struct AppState;
@@ -38,6 +39,11 @@ struct SampleReadRequest {
     double step = 0;          // > 0
     int columnWidth = 0;      // 0: fields split at blanks; w > 0: fixed columns w characters wide
     double depthFactor = 1.0; // an input depth (and step) divided by it is in the grid's unit
+    // The input's curve records (element k for the k-th curve after the index), with the curves
+    // that feed the new file selected and the depth interval each fills (0 leaves an end open),
+    // in the grid's unit. A sample that is not a number is counted in the report only where the
+    // new file takes it; without records, wherever the array keeps its channel.
+    const std::vector<core::CurveInfoRec>* curves = nullptr;
 };
 
 // What the read reports to and polls while it runs: progressText and progressFraction, the
@@ -72,19 +78,26 @@ struct SampleReadReport {
     long long stepsOnGrid = 0;  // of which on the grid: not one means the input adds nothing
     double firstDepth = 0;      // of the first step
     double lastDepth = 0;       // the furthest along the file's direction
-    long long notNumbers = 0;   // samples on the grid that are not wholly a number, read as NULL
+    long long notNumbers = 0;   // samples the new file takes that are not wholly a number, read as NULL
     std::string firstNotNumber;
     std::int64_t firstNotNumberLine = 0;
-    long long merged = 0; // steps on the grid whose depth repeats or runs against the file's direction
+    // Steps that took a row an earlier step had taken, whose sample stays there: those whose
+    // depth repeats or runs against the file's direction...
+    long long merged = 0;
     std::int64_t firstMergedLine = 0;
     double firstMergedDepth = 0;
-    // Where the grid's step is the file's own: steps that go on in the file's direction but fall
-    // on the row of the step before (closer to it than the step), whose sample takes that row...
+    // ...and those that go on in it (closer to the step before than the grid's step).
     long long crowded = 0;
     std::int64_t firstCrowdedLine = 0;
     double firstCrowdedDepth = 0;
-    // ...and steps whose depth lies off the rows by more than kBetweenRows of the step beyond
-    // where the first step lies, and which went to the nearest row.
+    // Steps off the grid whose depth lies outside the data's own extent (more than half a step
+    // beyond their first and last depth): stray lines, which the new file leaves out.
+    long long strays = 0;
+    std::int64_t firstStrayLine = 0;
+    double firstStrayDepth = 0;
+    // Where the grid's step is the file's own: steps that go on in the file's direction but lie
+    // off the rows by more than kBetweenRows of the step beyond where the first step lies, and
+    // which went to the nearest row...
     long long moved = 0;
     std::int64_t firstMovedLine = 0;
     double firstMovedDepth = 0;
@@ -93,6 +106,8 @@ struct SampleReadReport {
     // depth.
     double offRows = 0;
     double firstRowDepth = 0; // the depth of the first step's row, in the grid's unit
+    // ...and the furthest any of those steps lies from its row, in the grid's unit.
+    double furthestOffRow = 0;
 };
 
 // How far from its row, as a part of the step, a depth lies "between the rows": the last

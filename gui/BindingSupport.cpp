@@ -2,6 +2,7 @@
 #include "platform/Grid.h"
 
 #include "gui/BindingSupport.h"
+#include "gui/TextCodec.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -52,13 +53,17 @@ QFont fixedPitchFont(const QString& family, double pointSize, bool bold)
 
 QString toQt(const std::string& text)
 {
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    return fromBytes(text);
 }
 
 std::string fromQt(const QString& text)
 {
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
+    return toBytes(text);
+}
+
+std::string fromQt(const QString& text, std::string_view replaced)
+{
+    return toBytesLike(text, replaced);
 }
 
 QString withoutAccessKeys(const QString& text)
@@ -121,8 +126,12 @@ int keyCodeOf(const QKeyEvent& event)
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
         return 112 + (key - Qt::Key_F1);
-    // Letters and digits: Qt's codes are the upper-case ASCII codes the handlers expect.
-    return key < 256 ? key : 0;
+    // Letters and digits: Qt's codes are the upper-case ASCII codes the handlers expect. The key of
+    // a letter of another script (Cyrillic, Greek) is its own character's code, which no handler
+    // takes for one of its keys: it goes on to be typed, never swallowed as a key without a code.
+    if (key < 256)
+        return key;
+    return key < Qt::Key_Escape ? key : 0;
 }
 
 int shiftStateOf(Qt::KeyboardModifiers modifiers)

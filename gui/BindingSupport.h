@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace corvalet::gui {
 
@@ -29,12 +30,17 @@ private:
 // family the system knows to be fixed-pitch. A size of 0 keeps the font's own.
 [[nodiscard]] QFont fixedPitchFont(const QString& family = {}, double pointSize = 0, bool bold = false);
 
+// The models' 8-bit text and Qt's, converted by the text codec (gui/TextCodec.h): UTF-8 where the
+// bytes are valid UTF-8, Windows-1252 otherwise.
 [[nodiscard]] QString toQt(const std::string& text);
 [[nodiscard]] std::string fromQt(const QString& text);
+// Text the user typed in place of `replaced`: in the encoding that one has, so a file's text
+// keeps its encoding.
+[[nodiscard]] std::string fromQt(const QString& text, std::string_view replaced);
 // A caption's text as a tip shows it: each access-key mark "&" dropped, "&&" read as one "&".
 [[nodiscard]] QString withoutAccessKeys(const QString& text);
-// Enter 13, Esc 27, Delete 46, arrows 37-40, F1 112 …; letters and digits as upper-case ASCII;
-// 0 for a key the models have no code for.
+// Enter 13, Esc 27, Delete 46, arrows 37-40, F1 112 …; letters and digits as upper-case ASCII,
+// a letter of another script as its character's code; 0 for a key the models have no code for.
 [[nodiscard]] int keyCodeOf(const QKeyEvent& event);
 // Shift 1, Ctrl 2, Alt 4.
 [[nodiscard]] int shiftStateOf(Qt::KeyboardModifiers modifiers);

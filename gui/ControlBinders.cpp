@@ -24,9 +24,10 @@ QString display(const std::string& text)
 {
     return toQt(text);
 }
-std::string stored(const QString& text)
+// What the user types goes back in the encoding of the text it replaces.
+std::string stored(const QString& text, const std::string& replaced)
 {
-    return fromQt(text);
+    return fromQt(text, replaced);
 }
 int shiftOf(Qt::KeyboardModifiers m)
 {
@@ -120,7 +121,8 @@ void LabelBinder::refresh()
 TextBoxBinder::TextBoxBinder(QLineEdit* edit, platform::TextBox& model)
     : ControlBinder(edit, edit, model), m_edit(edit), m_model(model)
 {
-    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.userEdit(stored(text)); });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_model.userEdit(stored(text, m_model.text())); });
     edit->installEventFilter(this);
     refresh();
 }
@@ -150,11 +152,13 @@ bool TextBoxBinder::eventFilter(QObject* object, QEvent* event)
             if (text.size() == 1 && text[0].unicode() >= 32 && !(key->modifiers() & Qt::ControlModifier)) {
                 const int typed = text[0].unicode() < 256 ? int(text[0].unicode()) : 256;
                 const int result = m_model.userKeyPress(typed);
-                if (result <= 0 || result > 255)
+                // A character without an 8-bit code (Cyrillic, Greek) goes in as typed unless the
+                // model refused it.
+                if (result <= 0 || (result > 255 && result != typed))
                     return true;
                 if (result != typed) {
                     m_edit->insert(QString(QChar(result)));
-                    m_model.userEdit(stored(m_edit->text()));
+                    m_model.userEdit(stored(m_edit->text(), m_model.text()));
                     return true;
                 }
             } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -268,7 +272,7 @@ void ComboBoxBinder::refresh()
         m_combo->setEditable(editable);
         if (QLineEdit* line = m_combo->lineEdit())
             connect(line, &QLineEdit::textEdited, this,
-                    [this](const QString& text) { m_model.userEdit(stored(text)); });
+                    [this](const QString& text) { m_model.userEdit(stored(text, m_model.text())); });
     }
     bool same = m_combo->count() == m_model.listCount();
     for (int i = 0; same && i < m_model.listCount(); ++i)

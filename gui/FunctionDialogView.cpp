@@ -121,7 +121,8 @@ public:
     OpenComboBinder(QWidget* container, QLineEdit* edit, QListWidget* list, platform::ComboBox& model)
         : ControlBinder(container, container, model), m_edit(edit), m_list(list), m_model(model)
     {
-        connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.userEdit(fromQt(text)); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this](const QString& text) { m_model.userEdit(fromQt(text, m_model.text())); });
         connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
             if (!m_refreshing && row >= 0)
                 m_model.userChoose(row);

@@ -2,6 +2,7 @@
 
 #include "core/WindowHelpers.h"
 #include "gui/BindingSupport.h"
+#include "gui/TextCodec.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <optional>
+
 namespace corvalet::gui {
 
 using platform::Align;
@@ -38,9 +41,17 @@ QString display(const std::string& text)
 {
     return toQt(text);
 }
-std::string stored(const QString& text)
+// What the user types in a cell goes back in the encoding of the text it replaces, or else of
+// the grid's other text, so that a file's header keeps the encoding it has.
+std::string stored(const QString& text, const Grid& grid)
 {
-    return fromQt(text);
+    std::optional<TextEncoding> encoding;
+    if (grid.isEditing())
+        encoding = encodingOf(grid.text(grid.editRow(), grid.editCol()));
+    for (int r = 0; !encoding && r < grid.rows(); ++r)
+        for (int c = 0; !encoding && c < grid.cols(); ++c)
+            encoding = encodingOf(grid.text(r, c));
+    return toBytes(text, encoding);
 }
 
 QColor toQColor(platform::Color c)
@@ -195,7 +206,7 @@ bool GridTableModel::setData(const QModelIndex& index, const QVariant& value, in
     if (role == Qt::EditRole) {
         if (!m_grid.isEditing() || m_grid.editRow() != row || m_grid.editCol() != col)
             return false;
-        m_grid.setEditText(stored(value.toString()));
+        m_grid.setEditText(stored(value.toString(), m_grid));
         m_grid.commitEdit();
         return true;
     }
@@ -231,7 +242,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         box->setFocusProxy(line);
         box->setAutoFillBackground(true);
         line->installEventFilter(self);
-        QObject::connect(line, &QLineEdit::textEdited, box, [&grid](const QString& t) { grid.setEditText(stored(t)); });
+        QObject::connect(line, &QLineEdit::textEdited, box,
+                         [&grid](const QString& t) { grid.setEditText(stored(t, grid)); });
         QObject::connect(button, &QToolButton::clicked, box, [&grid, line] {
             grid.userCellButton();
             if (grid.isEditing())
@@ -246,7 +258,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (QLineEdit* line = combo->lineEdit()) {
             line->installEventFilter(self);
             QObject::connect(line, &QLineEdit::textEdited, combo,
-                             [&grid](const QString& t) { grid.setEditText(stored(t)); });
+                             [&grid](const QString& t) { grid.setEditText(stored(t, grid)); });
         }
         // Choosing an entry ends the edit with it, as a drop-down list cell does. The choice may
         // open a modal dialog (the Function cell's curve functions): the view lets the editor go
@@ -254,7 +266,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         // since the list's own code runs on after this handler.
         QObject::connect(combo, &QComboBox::activated, combo, [self, combo, &grid](int i) {
             combo->setProperty(kChoosing, true);
-            grid.setEditText(stored(combo->itemText(i)));
+            grid.setEditText(stored(combo->itemText(i), grid));
             combo->setProperty(kChoosing, false);
             if (combo->property(kReleased).toBool()) {
                 combo->deleteLater();
@@ -267,7 +279,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     } else {
         auto* line = new QLineEdit(parent);
         QObject::connect(line, &QLineEdit::textEdited, line,
-                         [&grid](const QString& t) { grid.setEditText(stored(t)); });
+                         [&grid](const QString& t) { grid.setEditText(stored(t, grid)); });
         editor = line;
     }
     editor->setProperty("gridEditor", true);
@@ -365,7 +377,9 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
         if (text.size() == 1 && text[0].unicode() >= 32 && !(key->modifiers() & Qt::ControlModifier)) {
             const int typed = text[0].unicode() < 256 ? int(text[0].unicode()) : 256;
             const int result = grid.filterEditKey(typed);
-            if (result <= 0 || result > 255)
+            // A character without an 8-bit code (Cyrillic, Greek) goes in as typed unless the
+            // model refused it.
+            if (result <= 0 || (result > 255 && result != typed))
                 return true; // refused
             if (result != typed) {
                 QLineEdit* line = qobject_cast<QLineEdit*>(object);
@@ -373,7 +387,7 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
                     line = editor->findChild<QLineEdit*>();
                 if (line) {
                     line->insert(QString(QChar(result)));
-                    grid.setEditText(stored(line->text()));
+                    grid.setEditText(stored(line->text(), grid));
                 }
                 return true;
             }
@@ -429,7 +443,7 @@ GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), m_model(ne
     m_connections.push_back(grid.setTextMeasure([this](std::string_view text, bool bold) {
         QFont f = font();
         f.setBold(bold);
-        return toTwips(QFontMetrics(f).horizontalAdvance(QString::fromLatin1(text.data(), qsizetype(text.size()))));
+        return toTwips(QFontMetrics(f).horizontalAdvance(fromBytes(text)));
     }));
 }
 

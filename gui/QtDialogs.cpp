@@ -128,7 +128,7 @@ InputResult QtDialogs::inputBox(const std::string& prompt, const std::string& ti
                                                fromBytes(defaultText), &ok);
     if (!ok)
         return InputResult{{}, true};
-    return InputResult{toBytes(text), false};
+    return InputResult{toBytesLike(text, defaultText), false};
 }
 
 FileResult QtDialogs::fileDialog(const FileRequest& request, bool save)

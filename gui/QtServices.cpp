@@ -32,11 +32,15 @@ void QtPointerDisplay::setBusy(bool busy)
 
 std::string QtClipboard::text() const
 {
-    return toBytes(QGuiApplication::clipboard()->text());
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!m_copied.empty() && text == fromBytes(m_copied))
+        return m_copied;
+    return toBytes(text);
 }
 
 void QtClipboard::setText(const std::string& text)
 {
+    m_copied = text;
     QGuiApplication::clipboard()->setText(fromBytes(text));
 }
 

@@ -28,10 +28,15 @@ protected:
 };
 
 // The system clipboard as Windows-1252 text.
+// Text copied from the program and pasted back comes back as the bytes it was copied from,
+// whatever their encoding; other text comes as the text codec writes what the user types.
 class QtClipboard final : public platform::Clipboard {
 public:
     [[nodiscard]] std::string text() const override;
     void setText(const std::string& text) override;
+
+private:
+    std::string m_copied; // the bytes set last
 };
 
 // Where a document printed to a PDF file goes unless the user names another file: the documents

@@ -25,7 +25,7 @@ TextAreaBinder::TextAreaBinder(QPlainTextEdit* edit, platform::TextBox& model, b
     m_fixedPitch = fixedPitch;
     connect(edit, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing && !m_model.locked())
-            m_model.userEdit(fromQt(m_edit->toPlainText()));
+            m_model.userEdit(fromQt(m_edit->toPlainText(), m_model.text()));
     });
     refresh();
 }

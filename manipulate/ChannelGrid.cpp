@@ -7,7 +7,6 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
-#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,22 +17,20 @@ namespace {
 constexpr std::array<std::string_view, 8> kTopLabels{"New -->", "Mnem",        "Unit", "Unit",
                                                      "Value",   "Description", "Use?", "Function"};
 
-// The written names so far, without regard to case, and for each name that was renamed the
-// number its next duplicate tries first: a file of a hundred thousand curves, all of one name or
-// all different, is named in one pass.
+// The names a new file's curves have taken, without regard to case, and for each name the next
+// suffix to try, so that many curves of one name are told apart in one pass.
 class TakenNames {
 public:
-    // `name` when it is free, else the first of name_1, name_2, ... that is; taken from then on.
-    std::string claim(std::string name)
+    // True when the name was free and is now taken.
+    bool take(std::string_view name) { return m_taken.insert(platform::toUpper(name)).second; }
+    // The first of name_1, name_2 ... that is free, taken.
+    std::string takeSuffixed(const std::string& name)
     {
-        std::string key = platform::toUpper(name);
-        if (m_taken.insert(key).second)
-            return name;
-        int& n = m_nextSuffix[key];
+        int& next = m_nextSuffix[platform::toUpper(name)];
         for (;;) {
-            std::string suffix = "_" + std::to_string(++n);
-            if (m_taken.insert(key + suffix).second)
-                return name + suffix;
+            std::string candidate = name + "_" + std::to_string(++next);
+            if (take(candidate))
+                return candidate;
         }
     }
 
@@ -76,10 +73,12 @@ std::string writtenMnemonic(std::string_view mnemonic)
     return mnemonic.empty() ? std::string(core::kUnnamedCurve) : std::string(mnemonic);
 }
 
-std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renameDuplicates)
+std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renameDuplicates,
+                                          std::string_view indexMnemonic)
 {
     std::vector<OutputChannel> channels;
     TakenNames taken;
+    taken.take(indexMnemonic);
     for (int c = 1; c < srd4.cols(); ++c) {
         const std::string mnemonic(platform::trimBlanks(srd4.text(srdRow::Mnem, c)));
         if (mnemonic.empty() || srd4.checkState(srdRow::Use, c) != platform::CheckState::Checked)
@@ -88,8 +87,11 @@ std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renam
         channel.column = c;
         channel.gridMnemonic = mnemonic;
         channel.mnemonic = writtenMnemonic(mnemonic);
-        if (renameDuplicates)
-            channel.mnemonic = taken.claim(std::move(channel.mnemonic));
+        // The index's name is the program's own: a curve of that name is always told apart from
+        // it. Two curves of one name are told apart when the user keeps the renaming on.
+        const bool index = platform::equalsNoCase(channel.mnemonic, indexMnemonic);
+        if (!taken.take(channel.mnemonic) && (renameDuplicates || index))
+            channel.mnemonic = taken.takeSuffixed(channel.mnemonic);
         channel.unit = srd4.text(srdRow::Unit, c);
         channel.sourceUnit = srd4.cellData(srdRow::Unit, c);
         channel.value = srd4.text(srdRow::Value, c);
@@ -111,10 +113,11 @@ std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renam
     return channels;
 }
 
-std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, const platform::Grid& prd)
+std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, const platform::Grid& prd,
+                                          std::string_view indexMnemonic)
 {
-    return outputChannels(srd4,
-                          prd.checkState(prdRow::RenameDuplicates, kPrdSettingCol) == platform::CheckState::Checked);
+    return outputChannels(
+        srd4, prd.checkState(prdRow::RenameDuplicates, kPrdSettingCol) == platform::CheckState::Checked, indexMnemonic);
 }
 
 } // namespace corvalet::manipulate

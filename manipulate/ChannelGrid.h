@@ -91,10 +91,14 @@ struct OutputChannel {
 };
 
 // The channels written, in column order: every column of srd(4) with a mnemonic and "Use?"
-// checked. When `renameDuplicates` is set (prd's "Rename Duplicates?"), a mnemonic that an earlier
-// channel already has, without regard to case, gets "_1", "_2", ... (the first such name not taken).
-[[nodiscard]] std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renameDuplicates);
+// checked. No channel takes the new file's index mnemonic (`indexMnemonic`, compared without
+// regard to case): one that has it gets "_1" (or the first "_n" not taken). When
+// `renameDuplicates` is set (prd's "Rename Duplicates?"), a mnemonic that an earlier channel
+// already has gets "_1", "_2", ... the same way. Linear in the number of channels.
+[[nodiscard]] std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, bool renameDuplicates,
+                                                        std::string_view indexMnemonic = "DEPT");
 // The same with the choice read from prd row 21.
-[[nodiscard]] std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, const platform::Grid& prd);
+[[nodiscard]] std::vector<OutputChannel> outputChannels(const platform::Grid& srd4, const platform::Grid& prd,
+                                                        std::string_view indexMnemonic = "DEPT");
 
 } // namespace corvalet::manipulate

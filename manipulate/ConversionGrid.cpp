@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -149,7 +150,8 @@ bool nChanTKeyPress(ConversionTab& tab, int& keyAscii)
         tab.grd.setCols(count + 1);
     } catch (const std::bad_alloc&) {
         // The grid builds its new cells before it drops the old ones, so it is still whole.
-        core::logError("nChanTKeyPress", "out of memory for " + std::to_string(count) + " columns");
+        core::logError("nChanTKeyPress",
+                       "There is not enough memory for " + std::to_string(count) + " columns in the conversion grid.");
         return refuse();
     }
     setupChannelGrid(tab);
@@ -255,7 +257,8 @@ bool pasteClipboardToGrid(ConversionTab& tab)
         tellImportNotes(tab, "the clipboard", {});
         return true;
     } catch (const std::exception& e) {
-        core::logError("pasteClipboardToGrid", e.what());
+        core::logError("pasteClipboardToGrid",
+                       "The clipboard could not be pasted into the grid: " + platform::describeError(e));
         return false;
     }
 }

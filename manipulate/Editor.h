@@ -71,6 +71,7 @@ inline constexpr const char* kSpecifyFileTitle = "Specify File to Load";
 inline constexpr const char* kFilterRefusedTitle = "Filter Not Applied";
 inline constexpr const char* kFilterLookupTitle = "Filter Look-up";
 inline constexpr const char* kOpenFilterTitle = "Open Filter File";
+inline constexpr const char* kCurvesNotSplicedTitle = "Curves Kept Apart";
 inline constexpr const char* kConfirmFilterTitle = "Please Confirm";
 inline constexpr const char* kConfirmFilterText =
     "Are you sure you want to apply this filter to the currently loaded file(s)?";
@@ -391,8 +392,19 @@ private:
     void forgetFilter();
 
     // SpliceGuess.cpp
+    // A curve a splice does not join to the curve it was paired with, since its depths lie wholly
+    // within that curve's: its column of its own in every grid.
+    struct SeparatedCurve {
+        int slot = 0;
+        int column = 0;
+        std::string mnemonic;
+        int outerSlot = 0;
+        std::string outerMnemonic;
+    };
     void pairSlots(int upper, int lower);
     void dropEmptyInputColumns();
+    std::vector<SeparatedCurve> separateNestedCurves();
+    void nameSeparatedChannels(const std::vector<SeparatedCurve>& separated);
     void setSpliceDepths();
 
     core::AppState& m_state;

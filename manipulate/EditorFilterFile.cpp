@@ -20,6 +20,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -153,7 +154,7 @@ core::Result Editor::openFilter()
         try {
             applyFilter(filter);
         } catch (const std::exception& error) {
-            result = core::Result::failure(std::string("The filter could not be applied: ") + error.what(),
+            result = core::Result::failure("The filter could not be applied: " + platform::describeError(error),
                                            m_state.filterFile);
         }
     }

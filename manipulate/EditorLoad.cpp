@@ -16,9 +16,11 @@
 #include "manipulate/Editor.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/ByteOrderMark.h"
+#include "platform/Files.h"
 #include "platform/LineReader.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 namespace corvalet::manipulate {
@@ -148,15 +150,21 @@ bool Editor::loadSlot(int slot, const std::string& path)
 
 LoadRefusal Editor::checkFile(const std::string& path, platform::LineReader& in)
 {
-    if (path.empty() || !core::fileExists(path))
+    m_lastScanProblem.clear();
+    if (path.empty())
         return LoadRefusal::Missing;
-    if (!in.open(path))
+    // Only a file is opened: a named pipe or a device is told for what it is.
+    if (!in.open(path)) {
+        if (platform::checkInput(path).kind == platform::InputKind::Missing)
+            return LoadRefusal::Missing;
+        m_lastScanProblem = in.error();
         return LoadRefusal::Unreadable;
+    }
     // UTF-16 text would be taken for binary data, or for a file without its sections.
     if (platform::isUtf16(platform::byteOrderMarkOf(in.bytesAt(1, platform::kUtf8ByteOrderMark.size()))))
         return LoadRefusal::Utf16Text;
-    // May first offer the repair of the platform export's ~Curve line.
-    const core::FileKind kind = core::detectFileKind(in, path, m_services.dialogs);
+    // The first bytes tell binary data before any line is read: a file of NUL bytes may have no
+    // line end in gigabytes.
     switch (core::checkLineEnds(in)) {
     case core::LineEnds::Missing:
         return LoadRefusal::Missing;
@@ -167,6 +175,8 @@ LoadRefusal Editor::checkFile(const std::string& path, platform::LineReader& in)
     default:
         break;
     }
+    // May first offer the repair of the platform export's ~Curve line.
+    const core::FileKind kind = core::detectFileKind(in, path, m_services.dialogs);
     if (kind == core::FileKind::NotBasicLas)
         return core::hasLasExtension(path) ? LoadRefusal::NotLas : LoadRefusal::NotLasName;
     if (kind == core::FileKind::UnixTermination) {
@@ -215,11 +225,21 @@ void Editor::refuse(const std::string& path, LoadRefusal why)
     std::string reason = refusalReason(why);
     if (reason.empty())
         return;
-    if (why == LoadRefusal::Unreadable && !m_lastScanProblem.empty())
-        reason = "it could not be read: " + m_lastScanProblem + ".";
+    if (why == LoadRefusal::Unreadable && !m_lastScanProblem.empty()) {
+        // The analysis's own opening says what this sentence says already.
+        std::string_view problem = m_lastScanProblem;
+        if (constexpr std::string_view opening = "The file could not be read: "; problem.starts_with(opening))
+            problem.remove_prefix(opening.size());
+        reason = "it could not be read: " + std::string(problem) + ".";
+    }
     if (why == LoadRefusal::Utf16Text)
         reason = "it is " + platform::byteOrderMarkText(platform::fileByteOrderMark(path)) +
                  ", not the 8-bit text of a LAS file. Save it as ANSI or UTF-8 text and load it again.";
+    else if (why != LoadRefusal::Binary) {
+        std::string status;
+        std::string unit;
+        reason += laterVersionRemark(core::getHeaderItem(path, "VERS", "V", status, unit));
+    }
     m_services.dialogs.notify("The file " + path + " was not loaded: " + reason, platform::MsgStyle::Exclamation,
                               kLoadRefusedTitle);
 }
@@ -235,7 +255,11 @@ bool Editor::openLasForCombine(const std::string& path, int slot, platform::Line
     // with the file it held; a new file keeps nothing of the old one.
     core::FileInfoRec record;
     m_lastScanProblem.clear();
-    if (const core::Result scanned = core::scanLasFile(record, in, path); !scanned) {
+    // The index curve's own unit governs its values, whatever unit the ~W range is given in.
+    const core::UnitRatio unitRatio = [this](std::string_view from, std::string_view to) {
+        return manipulate::unitRatio(from, to, m_state.unitLibrary);
+    };
+    if (const core::Result scanned = core::scanLasFile(record, in, path, &unitRatio); !scanned) {
         // The analysis names what is wrong (no ~A, a data line it cannot read …); the user is
         // told that rather than a bare "could not be read".
         if (record.dataStartPos == 0 && scanned.message.find("no ~A") != std::string::npos) {
@@ -260,7 +284,8 @@ bool Editor::openLasForCombine(const std::string& path, int slot, platform::Line
         core::readCurveSectionsOfInputs(m_state, header, slot);
     } catch (const std::exception& error) {
         curves = std::move(previous);
-        platform::logError("openLasForCombine", path + ": " + error.what());
+        platform::logError("openLasForCombine",
+                           "The ~Curve items of " + path + " could not be read: " + platform::describeError(error));
         m_lastRefusal = LoadRefusal::Unreadable;
         return false;
     }
@@ -302,7 +327,9 @@ void Editor::setCombineDefaults(int slot)
 
     m_prd.setText(prdRow::DepthOffset, kPrdSettingCol, "0");
     m_prd.setText(prdRow::Direction, kPrdSettingCol, outputDirection(f));
-    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(std::abs(f.step)));
+    // The finest step of the inputs, so that none is read coarser than its own unless the user
+    // chooses a coarser step.
+    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(finestInputStep(m_state, unit)));
     m_prd.setText(prdRow::Wrap, kPrdSettingCol, platform::equalsNoCase(f.wrapText, "NO") ? "No" : "Yes");
     m_prd.setText(prdRow::Vers, kPrdSettingCol, outputVersText(f.versText));
     m_prd.setText(prdRow::Null, kPrdSettingCol, f.nullText);

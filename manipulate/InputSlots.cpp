@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace corvalet::manipulate {
 
@@ -78,14 +79,62 @@ std::string outputDepthUnit(std::string_view rangeUnit)
     return "F";
 }
 
-std::string inputDepthUnit(const core::FileInfoRec& file, const core::TextTable& unitLibrary)
+std::string lengthUnit(std::string_view unit, const core::TextTable& unitLibrary)
 {
-    const std::string_view unit = platform::trimBlanks(file.rangeUnit);
+    unit = platform::trimBlanks(unit);
+    if (unit.empty())
+        return {};
     const auto entry = functions::findUnit(unit, unitLibrary);
     const auto metre = functions::findUnit("M", unitLibrary);
     if (entry && metre && platform::equalsNoCase(entry->group, metre->group))
         return std::string(unit);
-    return outputDepthUnit(unit);
+    // Spellings that files write for the depth units the library names otherwise.
+    static constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
+        {"FEET", "F"},     {"FOOT", "F"},  {"USFT", "F"},   {"FTUS", "F"}, {"METER", "M"},
+        {"METERS", "M"},   {"METRE", "M"}, {"METRES", "M"}, {"MTR", "M"},  {"MTRS", "M"},
+        {"0.1IN", ".1IN"}, {"INCH", "IN"}, {"INCHES", "IN"}};
+    for (const auto& [spelled, named] : kSpellings)
+        if (platform::equalsNoCase(unit, spelled))
+            return std::string(named);
+    return {};
+}
+
+std::string indexKind(std::string_view unit, const core::TextTable& unitLibrary)
+{
+    unit = platform::trimBlanks(unit);
+    if (unit.empty() || !lengthUnit(unit, unitLibrary).empty())
+        return "LENGTH";
+    if (const auto entry = functions::findUnit(unit, unitLibrary))
+        return platform::toUpper(entry->group);
+    return platform::toUpper(unit);
+}
+
+double unitRatio(std::string_view from, std::string_view to, const core::TextTable& unitLibrary)
+{
+    from = platform::trimBlanks(from);
+    to = platform::trimBlanks(to);
+    if (from.empty() || platform::equalsNoCase(from, to))
+        return 1.0;
+    const std::string fromLength = lengthUnit(from, unitLibrary);
+    const std::string toLength = lengthUnit(to, unitLibrary);
+    const auto a = functions::findUnit(fromLength.empty() ? from : std::string_view(fromLength), unitLibrary);
+    const auto b = functions::findUnit(toLength.empty() ? to : std::string_view(toLength), unitLibrary);
+    if (!a || !b || !platform::equalsNoCase(a->group, b->group) || a->offset != 0 || b->offset != 0)
+        return 0;
+    // The library holds how many of a unit make its group's own: a value in `from` is that many
+    // of `from` over the group's unit.
+    const double ratio = b->factor / a->factor;
+    return std::isfinite(ratio) && ratio > 0 ? ratio : 0;
+}
+
+std::string inputDepthUnit(const core::FileInfoRec& file, const core::TextTable& unitLibrary)
+{
+    const std::string_view unit = platform::trimBlanks(file.rangeUnit);
+    if (unit.empty())
+        return outputDepthUnit(unit);
+    if (std::string length = lengthUnit(unit, unitLibrary); !length.empty())
+        return length;
+    return std::string(unit);
 }
 
 double inputDepthFactor(const core::FileInfoRec& file, std::string_view runUnit, const core::TextTable& unitLibrary)
@@ -111,6 +160,20 @@ bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, 
     return any;
 }
 
+double finestInputStep(const core::AppState& state, std::string_view runUnit)
+{
+    double finest = 0;
+    for (int k = 0; k < kInputSlotCount; ++k) {
+        if (!slotUsed(state, k))
+            continue;
+        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
+        const double step = std::abs(f.step / inputDepthFactor(f, runUnit, state.unitLibrary));
+        if (step > 0 && std::isfinite(step) && (finest == 0 || step < finest))
+            finest = step;
+    }
+    return finest;
+}
+
 std::string loadedDepthUnit(const core::InputData& inputs)
 {
     std::string shared;
@@ -129,11 +192,17 @@ std::string loadedDepthUnit(const core::InputData& inputs)
 std::string outputVersText(std::string_view versText)
 {
     const double version = platform::leadingNumber(versText);
-    if (version == 2.0)
-        return "2.0";
-    if (version == 1.2)
-        return "1.2";
-    return std::string(versText);
+    return version >= 1 && version < 2 ? "1.2" : "2.0";
+}
+
+std::string laterVersionRemark(std::string_view versText)
+{
+    const double version = platform::leadingNumber(versText);
+    if (version < 3)
+        return {};
+    return " It is a LAS " + platform::formatMask(version, "0.0") +
+           " file: Corvalet reads LAS 1.2 and 2.0, and of a later version what it shares with them (the ~Version, "
+           "~Well, ~Curve, ~Parameter and ~Other sections and numbers in ~A).";
 }
 
 std::string outputDirection(const core::FileInfoRec& file)

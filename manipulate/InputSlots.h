@@ -54,9 +54,21 @@ inline constexpr int kSlotGridRows = 6;
 // The depth unit of the new file from an input's STOP unit: "FT", "F" and "M" (any case) stay as
 // written; any other unit is "M" when it begins with an M, else "F" (an empty unit too).
 [[nodiscard]] std::string outputDepthUnit(std::string_view rangeUnit);
-// The unit an input's depths are in: its STOP unit as written when the unit library holds it as a
-// length (".1IN", "CM", "KM" …), so that its depths convert like any other; any other unit as
-// outputDepthUnit makes it.
+// The length a unit names: the unit as written when the unit library holds it as a length
+// (".1IN", "CM", "ft" …), "F" or "M" for the spellings of feet and metres it lacks ("FEET",
+// "Metres" …); "" for any other unit (a time, a unit no library names) and for none.
+[[nodiscard]] std::string lengthUnit(std::string_view unit, const core::TextTable& unitLibrary);
+// What an index in `unit` measures, which two files must share to be combined: "LENGTH" for a
+// length (and for no unit, whose depths are taken as feet), the library group of any other unit
+// the library holds ("TIME" for S, MS …), else the unit itself in upper case.
+[[nodiscard]] std::string indexKind(std::string_view unit, const core::TextTable& unitLibrary);
+// What a value in `from` is multiplied by to be in `to`: 1 for one unit (or `from` empty), the
+// library's ratio for two lengths or two units of one library group, 0 when the two cannot be
+// related.
+[[nodiscard]] double unitRatio(std::string_view from, std::string_view to, const core::TextTable& unitLibrary);
+// The unit an input's index is in (the index curve's own unit, which the analysis gave its ~W
+// range): a length as lengthUnit names it, so that its depths convert like any other; "F" for
+// none; any other unit (a time, an unknown unit) as written, for such an index is kept as it is.
 [[nodiscard]] std::string inputDepthUnit(const core::FileInfoRec& file, const core::TextTable& unitLibrary);
 // What an input's depths are divided by to be in `runUnit`, the unit the new file's depth range is
 // given in: 1 when the two are one unit or the library cannot relate them.
@@ -64,13 +76,22 @@ inline constexpr int kSlotGridRows = 6;
                                       const core::TextTable& unitLibrary);
 // The smallest and largest depth of the loaded inputs in `runUnit`; false when none is loaded.
 bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, double& top, double& bottom);
+// The finest step of the loaded inputs in `runUnit` (each input's own: its STEP, or its data's
+// spacing where that stood for it); 0 when no loaded input has a step. The new file takes it
+// unless the user chooses another, so that no input is read coarser than its own.
+[[nodiscard]] double finestInputStep(const core::AppState& state, std::string_view runUnit);
 // The depth unit the loaded inputs share: "M" when every loaded file's depths are in metres, "F"
 // when every one's are in feet (as outputDepthUnit reads their STOP units); "" when no file is
 // loaded or their units differ.
 [[nodiscard]] std::string loadedDepthUnit(const core::InputData& inputs);
-// The VERS text of the new file: a version that reads as 2 or 1.2 is written "2.0" or "1.2";
-// any other text stays as it is.
+// The VERS text of the new file, whose ~W keeps the input's layout: "1.2" for an input of LAS 1.2
+// (a version from 1 up to 2), "2.0" for any other (2.0, 2.1, 3.0, none), whose ~W has the value
+// before the colon as LAS 2.0 lays it out.
 [[nodiscard]] std::string outputVersText(std::string_view versText);
+// What a message about a file says of its version when the file is LAS 3.0 or later (its ~V VERS
+// `versText`), which is read as far as it shares the sections of LAS 2.0: " It is a LAS 3.0
+// file, …". Empty for any other version.
+[[nodiscard]] std::string laterVersionRemark(std::string_view versText);
 // "Deep to Shallow" when STRT is at or below STOP's depth value (strt - stop >= 0), else
 // "Shallow to Deep".
 [[nodiscard]] std::string outputDirection(const core::FileInfoRec& file);

@@ -1,5 +1,7 @@
 #include "platform/ByteOrderMark.h"
 
+#include "platform/Files.h"
+
 #include <cstdio>
 
 namespace corvalet::platform {
@@ -21,7 +23,8 @@ ByteOrderMark byteOrderMarkOf(std::string_view head)
 
 ByteOrderMark fileByteOrderMark(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::string why;
+    std::FILE* f = openInputStream(path, why);
     if (!f)
         return ByteOrderMark::None;
     char head[3] = {};

@@ -195,9 +195,19 @@ DisplayCheck checkDisplay()
 
 std::string noDisplayMessage(const DisplayCheck& check)
 {
-    return "corvalet: the desktop program needs a display, and there is " + check.missing +
-           ": start it on a desktop, or with QT_QPA_PLATFORM=offscreen to try it without a screen; command-line "
-           "jobs (corvalet File1=...) need no display";
+    return noDisplayMessage(check, "corvalet", "the desktop program",
+                            "command-line jobs (corvalet File1=...) need no display");
+}
+
+std::string noDisplayMessage(const DisplayCheck& check, std::string_view program, std::string_view what,
+                             std::string_view instead)
+{
+    std::string line = std::string(program) + ": " + std::string(what) + " needs a display, and there is " +
+                       check.missing +
+                       ": start it on a desktop, or with QT_QPA_PLATFORM=offscreen to try it without a screen";
+    if (!instead.empty())
+        line += "; " + std::string(instead);
+    return line;
 }
 
 } // namespace corvalet::platform

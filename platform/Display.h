@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace corvalet::platform {
 
@@ -37,5 +38,9 @@ struct DisplayProbes {
 
 // The one line the program prints when it cannot reach a display.
 [[nodiscard]] std::string noDisplayMessage(const DisplayCheck& check);
+// The same line for any of the project's programs that show windows: `program` is its name,
+// `what` what it is ("the log viewer"), and `instead` (may be empty) what it can do without one.
+[[nodiscard]] std::string noDisplayMessage(const DisplayCheck& check, std::string_view program, std::string_view what,
+                                           std::string_view instead);
 
 } // namespace corvalet::platform

@@ -171,6 +171,73 @@ std::string errorText(int error)
     return std::strerror(error);
 }
 
+namespace {
+
+InputCheck inputOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {InputKind::File, {}};
+    if (S_ISDIR(mode))
+        return {InputKind::Folder, "it is a folder, not a file"};
+    if (S_ISFIFO(mode))
+        return {InputKind::NamedPipe, "it is a named pipe, not a file"};
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return {InputKind::Device, "it is a device, not a file"};
+    if (S_ISSOCK(mode))
+        return {InputKind::Socket, "it is a socket, not a file"};
+    return {InputKind::Unreachable, "it is not a file"};
+}
+
+InputCheck inputOfError(int error)
+{
+    if (error == ELOOP)
+        return {InputKind::LinkLoop, "it is a loop of symbolic links"};
+    if (error == ENOENT)
+        return {InputKind::Missing, errorText(ENOENT)};
+    return {InputKind::Unreachable, errorText(error != 0 ? error : EIO)};
+}
+
+} // namespace
+
+InputCheck checkInput(const std::string& path)
+{
+    struct stat st { };
+    if (::stat(path.c_str(), &st) != 0)
+        return inputOfError(errno);
+    return inputOfMode(st.st_mode);
+}
+
+std::FILE* openInputStream(const std::string& path, std::string& why)
+{
+    if (const InputCheck before = checkInput(path); !before.isFile()) {
+        why = before.reason;
+        return nullptr;
+    }
+    // Not blocking: should a pipe take the file's place after the look above, the open returns
+    // at once, and the look at the open handle refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        why = inputOfError(errno).reason;
+        return nullptr;
+    }
+    struct stat st { };
+    InputCheck opened = ::fstat(fd, &st) == 0 ? inputOfMode(st.st_mode) : inputOfError(errno);
+    const int flags = opened.isFile() ? ::fcntl(fd, F_GETFL) : -1;
+    if (opened.isFile() && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+        opened = inputOfError(errno);
+    if (!opened.isFile()) {
+        ::close(fd);
+        why = opened.reason;
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) {
+        why = errorText(errno);
+        ::close(fd);
+    }
+    return stream;
+}
+
 // ---- File
 
 File::~File()
@@ -199,25 +266,11 @@ File& File::operator=(File&& other) noexcept
 
 File File::openRead(const std::string& path)
 {
-    const fs::path p = portablePath(path);
     File file(nullptr, path);
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        file.failWith(errno);
-        return file;
-    }
-    struct stat st { };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        file.failWith(error);
-        return file;
-    }
-    file.m_stream = ::fdopen(fd, "rb");
-    if (!file.m_stream) {
-        file.failWith(errno);
-        ::close(fd);
-    }
+    std::string why;
+    file.m_stream = openInputStream(portablePath(path).string(), why);
+    if (!file.m_stream)
+        file.fail(why);
     return file;
 }
 

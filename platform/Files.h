@@ -18,6 +18,25 @@ namespace corvalet::platform {
 // The system's text for an errno value ("Permission denied").
 [[nodiscard]] std::string errorText(int error);
 
+// What stands at a path that is to be read. Only a regular file (or a symbolic link to one) is
+// ever opened for reading: a named pipe without a writer would block the reader for ever, and a
+// device such as /dev/zero never ends.
+enum class InputKind { File, Missing, Folder, NamedPipe, Device, Socket, LinkLoop, Unreachable };
+
+struct InputCheck {
+    InputKind kind = InputKind::Missing;
+    // Why it cannot be read, in words ("it is a named pipe, not a file"); "" for a file.
+    std::string reason;
+    [[nodiscard]] bool isFile() const { return kind == InputKind::File; }
+};
+
+// Looks at what stands at `path` without opening it (symbolic links followed).
+[[nodiscard]] InputCheck checkInput(const std::string& path);
+
+// Opens `path` for reading when it is a regular file, checked before it is opened and again on
+// the open handle; nullptr with the reason in `why` otherwise. The caller closes the stream.
+[[nodiscard]] std::FILE* openInputStream(const std::string& path, std::string& why);
+
 // An open file. Every operation is checked; the first failure is kept with its reason, and every
 // later write is refused, so a caller may check once at the end. The destructor closes the file.
 class File {

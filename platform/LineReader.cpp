@@ -7,8 +7,17 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace corvalet::platform {
+
+std::string lineTooLongText(std::int64_t line, std::size_t limit)
+{
+    const std::string size =
+        limit >= (std::size_t(1) << 20) ? std::to_string(limit >> 20) + " MB" : std::to_string(limit) + " bytes";
+    return "line " + std::to_string(line) + " is longer than " + size + ", which no line of a text file is";
+}
 
 LineReader::LineReader(std::string_view buffer)
     : m_memory(true), m_view(buffer), m_size(static_cast<std::int64_t>(buffer.size()))
@@ -54,16 +63,10 @@ bool LineReader::open(const std::string& path, std::size_t blockBytes)
     close();
     m_blockBytes = std::max<std::size_t>(blockBytes, 1);
     m_error.clear();
+    m_file = openInputStream(path, m_error);
+    if (!m_file)
+        return false;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        m_error = ec ? ec.message() : errorText(std::filesystem::exists(path, ec) ? EISDIR : ENOENT);
-        return false;
-    }
-    m_file = std::fopen(path.c_str(), "rb");
-    if (!m_file) {
-        m_error = errorText(errno);
-        return false;
-    }
     const auto size = std::filesystem::file_size(path, ec);
     m_size = ec ? 0 : static_cast<std::int64_t>(size);
     m_block.clear();
@@ -155,14 +158,19 @@ bool LineReader::next(Line& line)
             break;
         // No line end in what is held: read more, or the rest is the last line.
         const std::size_t avail = m_view.size() - m_pos;
+        if (avail > lineLimit)
+            return refuseLongLine(from);
         fill(avail + m_blockBytes);
         if (m_view.size() - m_pos == avail)
             break;
     }
     std::size_t k = m_view.size() - m_pos; // length of the line's text
     std::size_t endLen = 0;
-    if (end >= 0) {
+    if (end >= 0)
         k = static_cast<std::size_t>(end - from);
+    if (k > lineLimit)
+        return refuseLongLine(from);
+    if (end >= 0) {
         if (m_view[m_pos + k] == '\n') {
             endLen = 1;
         } else {
@@ -185,6 +193,45 @@ bool LineReader::next(Line& line)
     m_pos += consumed;
     // A mark and nothing after it is no line at all.
     return line.start < line.next;
+}
+
+bool LineReader::refuseLongLine(std::int64_t from)
+{
+    m_error = lineTooLongText(lineNumberAt(from));
+    return false;
+}
+
+std::int64_t LineReader::lineNumberAt(std::int64_t from) const
+{
+    // The line ends before `from`: every LF, and every CR that no LF follows. The byte before a
+    // line's start ends the line before it, so a CR there is a line end of its own.
+    std::int64_t ends = 0;
+    char previous = 0;
+    const auto count = [&](const char* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            // A CR is counted once its successor shows it is no CR LF.
+            if (p[i] == '\n' || previous == '\r')
+                ++ends;
+            previous = p[i];
+        }
+    };
+    if (m_memory) {
+        count(m_view.data(), static_cast<std::size_t>(from));
+    } else if (m_file) {
+        // Read beside the reader's own stream, which stays where it is.
+        std::string chunk(std::size_t(1) << 16, '\0');
+        for (std::int64_t at = 0; at < from;) {
+            const auto want = static_cast<std::size_t>(std::min<std::int64_t>(from - at, std::int64_t(chunk.size())));
+            const ssize_t got = ::pread(::fileno(m_file), chunk.data(), want, static_cast<off_t>(at));
+            if (got <= 0)
+                break;
+            count(chunk.data(), static_cast<std::size_t>(got));
+            at += got;
+        }
+    }
+    if (previous == '\r')
+        ++ends;
+    return ends + 1;
 }
 
 void LineReader::seek(std::int64_t position)

@@ -18,6 +18,10 @@ struct Line {
     bool last = false;      // no byte follows this line's end
 };
 
+// Why a line is refused for its length (LineReader::lineLimit): "line N is longer than 64 MB, …".
+// `limit` is the length refused (a reader may be made with a smaller one).
+[[nodiscard]] std::string lineTooLongText(std::int64_t line, std::size_t limit = std::size_t(64) << 20);
+
 class LineReader {
 public:
     LineReader() = default;
@@ -53,12 +57,20 @@ public:
     [[nodiscard]] const std::string& error() const { return m_error; }
 
     static constexpr std::size_t blockSize = 1 << 20;
+    // No line of a text file comes near this length. A longer line (a file of NUL bytes, the
+    // zero-filled tail a crash leaves behind) is refused when it is met, never held whole:
+    // next() returns false, failed() is true and error() names the line.
+    static constexpr std::size_t lineLimit = std::size_t(64) << 20;
     // What is read at a time beyond the size the file had when it was opened.
     static constexpr std::size_t growthProbe = 1 << 12;
 
 private:
     // Makes sure that at least `want` bytes from m_pos are in the buffer, or all that remain.
     bool fill(std::size_t want);
+    // Refuses the line that begins at absolute offset `from` for its length; always false.
+    bool refuseLongLine(std::int64_t from);
+    // The 1-based number of the line that begins at absolute offset `from`.
+    [[nodiscard]] std::int64_t lineNumberAt(std::int64_t from) const;
 
     // Where the next CR or LF stands, found with memchr and remembered, so that a line end that
     // is far away (or absent, as CR is in a Unix file) is searched for once, not once per line.

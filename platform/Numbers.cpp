@@ -1,5 +1,6 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,13 @@ namespace {
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// An exponent mark: "E" as C writes it, and "D" as Fortran writes a double precision number
+// ("1.5D+02"), which old mainframe exports carry.
+bool isExponentMark(char c)
+{
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
 }
 
 // Length of the longest numeric prefix of s (sign, digits, ".", exponent), 0 when none.
@@ -35,7 +43,7 @@ std::size_t numericPrefix(std::string_view s)
     }
     if (digits == 0)
         return 0;
-    if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+    if (i < n && isExponentMark(s[i])) {
         std::size_t j = i + 1;
         if (j < n && (s[j] == '+' || s[j] == '-'))
             ++j;
@@ -48,7 +56,47 @@ std::size_t numericPrefix(std::string_view s)
     return i;
 }
 
-// Reads a numeric prefix found by numericPrefix. from_chars takes no "+", so it is skipped here.
+// The power of ten of the first significant digit of an unsigned numeric prefix ("0.05" -2,
+// "120" 2, "1e-400" -400); false for a prefix whose digits are all zero.
+bool leadingPowerOfTen(std::string_view s, long long& power)
+{
+    long long intDigits = 0;  // digits before the point, leading zeros left out
+    long long zerosAfter = 0; // zeros after the point before the first other digit
+    bool significant = false;
+    bool fraction = false;
+    std::size_t i = 0;
+    for (; i < s.size() && !isExponentMark(s[i]); ++i) {
+        const char c = s[i];
+        if (c == '.') {
+            fraction = true;
+        } else if (significant) {
+            intDigits += fraction ? 0 : 1;
+        } else if (c == '0') {
+            zerosAfter += fraction ? 1 : 0;
+        } else {
+            significant = true;
+            intDigits += fraction ? 0 : 1;
+        }
+    }
+    if (!significant)
+        return false;
+    long long exponent = 0;
+    if (i < s.size() && isExponentMark(s[i])) {
+        std::size_t j = i + 1;
+        const bool negative = j < s.size() && s[j] == '-';
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        for (; j < s.size() && isDigit(s[j]); ++j)
+            exponent = std::min(exponent * 10 + (s[j] - '0'), 1000000000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    power = (intDigits > 0 ? intDigits - 1 : -(zerosAfter + 1)) + exponent;
+    return true;
+}
+
+// Reads a numeric prefix found by numericPrefix. from_chars takes no "+" and no Fortran "D", so
+// the one is skipped and the other read as the "E" it stands for.
 double parsePrefix(std::string_view s, bool& ok)
 {
     const char* first = s.data();
@@ -58,14 +106,23 @@ double parsePrefix(std::string_view s, bool& ok)
         negative = *first == '-';
         ++first;
     }
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) {
-        // Too small rounds to zero; too large is not a usable number.
-        ok = false;
-        return 0;
+    std::string_view digits(first, static_cast<std::size_t>(last - first));
+    std::string fortran;
+    if (const std::size_t mark = digits.find_first_of("Dd"); mark != std::string_view::npos) {
+        fortran.assign(digits);
+        fortran[mark] = 'e';
+        digits = fortran;
     }
-    ok = ec == std::errc() && ptr == last;
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // A number too small for a double is zero, as it is to every program that computes with
+        // it; one too large is no usable number.
+        long long power = 0;
+        ok = leadingPowerOfTen(digits, power) && power < 0;
+        return ok && negative ? -0.0 : 0.0;
+    }
+    ok = ec == std::errc() && ptr == digits.data() + digits.size();
     return negative ? -value : value;
 }
 
@@ -397,6 +454,64 @@ void appendFixed(std::string& out, double value, int decimals, bool trailingPoin
 std::string formatMask(double value, std::string_view mask)
 {
     return NumberMask(mask).format(value);
+}
+
+namespace {
+
+// The fixed-notation text of `value` with `decimals` digits after the point (none and no point
+// for 0), exactly rounded.
+std::string fixedText(double value, int decimals)
+{
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+double readBack(const std::string& text)
+{
+    double back = 0;
+    const char* first = text.data() + (!text.empty() && text[0] == '-' ? 1 : 0);
+    std::from_chars(first, text.data() + text.size(), back);
+    return !text.empty() && text[0] == '-' ? -back : back;
+}
+
+} // namespace
+
+std::string decimalText(double value)
+{
+    if (!std::isfinite(value))
+        return plainText(value);
+    if (value == 0)
+        return "0";
+    // The fewest decimals that read back within a part in a billion; a whole number of them is
+    // reached at the latest with the shortest text that reads back exactly.
+    constexpr double kWithin = 1e-9;
+    std::string text;
+    for (int decimals = 0; decimals <= 340; ++decimals) {
+        text = fixedText(value, decimals);
+        if (!text.empty() && std::fabs(readBack(text) - value) <= kWithin * std::fabs(value))
+            break;
+    }
+    const float single = static_cast<float>(value);
+    if (static_cast<double>(single) == value && std::isfinite(single) && value != std::trunc(value)) {
+        char buf[128];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::fixed);
+        if (ec == std::errc() && static_cast<std::size_t>(end - buf) < text.size())
+            text.assign(buf, end);
+    }
+    return text;
+}
+
+double decimalValue(double value)
+{
+    return std::isfinite(value) ? readBack(decimalText(value)) : value;
+}
+
+int decimalPlaces(double value)
+{
+    const std::string text = decimalText(value);
+    const std::size_t point = text.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
 }
 
 std::string plainText(double value)

@@ -58,6 +58,17 @@ void appendFixed(std::string& out, double value, int decimals, bool trailingPoin
 // Format(value, mask) with a mask given as text.
 [[nodiscard]] std::string formatMask(double value, std::string_view mask);
 
+// The decimal a measured value stands for, in fixed notation ("0.1524", "1000.25", "-3"): the
+// shortest text that reads back to the value within a part in a billion. A value that is exactly
+// a single-precision number with a fraction (a step or depth that went through a float on its
+// way, 0.15240000188350677) stands for the shortest text that reads back to that float ("0.1524")
+// when that text is the shorter.
+[[nodiscard]] std::string decimalText(double value);
+// The number decimalText(value) reads as: a step read with float noise as the step it stands for.
+[[nodiscard]] double decimalValue(double value);
+// The digits after the point of decimalText(value) (0 for a whole number).
+[[nodiscard]] int decimalPlaces(double value);
+
 // The plain conversion to text: up to 15 significant digits, no trailing zeros, an exponent
 // form ("1E+20", "1E-05") for very large or small magnitudes.
 [[nodiscard]] std::string plainText(double value);

@@ -1,19 +1,24 @@
 #pragma once
-// Curve statistics of one LAS file over a depth interval, in one pass over its ~A data: for
-// every curve the minimum and maximum with their first depths, the average, the sample standard
-// deviation, the non-NULL footage and the depth runs in which it has values. The interval is the
-// whole data, or the interval from a named formation top of the file's "[TOPS]" block to the
-// next top. A wrapped file is read through a one-line copy of its own, removed afterwards.
+// Curve statistics of one LAS file over a depth interval, in one read of the file: its header,
+// then one pass over its ~A data that gives, for the depth and every curve, the minimum and
+// maximum with their first depths, the average, the sample standard deviation, and for every
+// curve the non-NULL footage and the depth runs in which it has values. The interval is the
+// depths the data hold (from the first depth on in the data's own direction), or the interval
+// from a named formation top of the file's "[TOPS]" block to the next top. Wrapped data are read
+// step by step as they stand. What the pass passed over or read in part (a line that is not a
+// row of numbers, a stray row outside the data's depths, a short row) is counted for the user.
+#include "core/IndexUnits.h"
+#include "core/LasHeader.h"
 #include "core/Table.h"
 #include "platform/BusyPointer.h"
 #include "platform/Dialogs.h"
 #include "platform/LineReader.h"
 #include "platform/Result.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvalet::reports {
 
@@ -41,10 +46,27 @@ struct AnalysisContext {
     platform::Dialogs* dialogs = nullptr;
     // Asked about every thousand data lines; true stops the pass (the result is Cancelled).
     std::function<bool()> cancelled;
-    // Where the one-line copy of a wrapped file is written; empty: the system's temporary folder.
-    std::filesystem::path tempFolder;
     // The hourglass while the file is read.
     platform::PointerDisplay* pointer = nullptr;
+};
+
+// Lines of one kind that the pass passed over or read in part: how many, and the first of them
+// (its 1-based line in the file, its depth where it has one, its text and its number of values).
+struct LineNote {
+    std::int64_t count = 0;
+    std::int64_t line = 0;
+    double depth = 0;
+    std::string text;
+    int values = 0;
+};
+
+struct DataNotes {
+    LineNote notRows;     // lines whose depth is not a number: no row, passed over
+    LineNote outside;     // rows before the first depth, against the data's direction: left out
+    LineNote unordered;   // rows that repeat a depth or go back within the data's depths: listed
+    LineNote shortRows;   // rows with fewer values than a depth step holds: the rest taken as NULL
+    LineNote unplaced;    // rows with fewer values than the rows before: no sample placed
+    LineNote sectionLine; // a section title after the data (count 1), where the data end
 };
 
 struct Analysis {
@@ -52,20 +74,35 @@ struct Analysis {
     // non-NULL footage "0.0000", the mnemonic of the j-th ~C item and the run text; j = 0 and
     // j = 1 stay empty.
     core::TextTable curves;
-    // analysisStats (0..6, 0..columns), rows as statRow; columns 0 and 1 and curves without a
-    // non-NULL sample are all 0.
+    // analysisStats (0..6, 0..columns), rows as statRow; column 1 holds the depth's own
+    // statistics (its extremes lie at themselves); column 0 and curves without a non-NULL sample
+    // are all 0.
     core::Table<double> stats;
-    std::string depthUnit; // of STRT, else of DEPT, else "FT"
-    double fromDepth = 0;  // the interval used, in the file's depth unit
+    core::LasHeader header; // the file's header, read in the same pass as its data
+    std::string depthUnit;  // of the index curve (the first ~C item), else of STRT, else "FT"
+    core::IndexUnit index;  // what that unit is: a length (feet, metres ...) or a time
+    double fromDepth = 0;   // the interval used, in the file's depth unit
     double toDepth = 0;
-    std::string topName; // trimmed; one blank appended when the top was not found
+    double firstDepth = 0; // the data's depths: the first row's, and the furthest along their
+    double lastDepth = 0;  // direction (rows that lie before the first are stray)
+    std::string topName;   // trimmed; one blank appended when the top was not found
     bool topFound = false;
     int columns = 0; // values per depth step, the depth included
+    DataNotes notes;
 };
 
-// Analyses the file. Done with the tables filled; Failed, with the reason, when the file cannot
-// be read, its data layout cannot be determined or its one-line copy cannot be made; Cancelled
-// when `cancelled` said so. The path is only read: a wrapped file's copy never shows outside.
+// The text of the unit a header gives its index in: the index curve's own (the first ~C item),
+// else that of STRT; "" when neither has one.
+[[nodiscard]] std::string indexUnitText(const core::LasHeader& header);
+
+// The notes of the data pass as sentences for the user, one per kind found, each naming the
+// first line of its kind; none for data read whole.
+[[nodiscard]] std::vector<std::string> dataNoteLines(const Analysis& analysis);
+
+// Analyses the file, reading it once. Done with the tables filled; Failed, with the reason, when
+// the file cannot be read, is UTF-16 text, has no ~A data or no row of numbers in them, or holds
+// a depth step that its layout cannot place (more values than the curves, wrapped lines that
+// overrun a step); Cancelled when `cancelled` said so. The file is only read.
 [[nodiscard]] platform::Result analyseLas(const std::string& path, std::string_view topName,
                                           const AnalysisContext& context, Analysis& analysis);
 

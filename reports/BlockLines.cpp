@@ -2,6 +2,8 @@
 
 #include "core/LasHeader.h"
 #include "platform/ByteOrderMark.h"
+#include "platform/Files.h"
+#include "platform/LineReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,13 +19,12 @@ BlockLines::~BlockLines()
 bool BlockLines::open(const std::string& path)
 {
     close();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    m_file = std::fopen(path.c_str(), "rb");
+    // Only a regular file is opened: a named pipe would block the read, a device never end it.
+    m_file = platform::openInputStream(path, m_error);
     if (!m_file)
         return false;
     // A small file needs no block larger than itself.
+    std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     const std::size_t wanted = ec ? m_blockSize : std::size_t(std::min<std::uintmax_t>(m_blockSize, size + 1));
     m_buffer.resize(std::max<std::size_t>(wanted, 4096));
@@ -38,6 +39,7 @@ void BlockLines::close()
     m_pos = m_end = m_nextCr = m_nextLf = 0;
     m_stale = true;
     m_eof = m_failed = false;
+    m_error.clear();
     m_lineNumber = 0;
 }
 
@@ -50,17 +52,35 @@ bool BlockLines::refill()
         std::memmove(m_buffer.data(), m_buffer.data() + m_pos, held);
     m_pos = 0;
     m_end = held;
-    // A line longer than a block makes room for itself.
-    if (m_end == m_buffer.size())
-        m_buffer.resize(m_buffer.size() * 2);
+    // A line longer than a block makes room for itself, up to the longest line a file may hold.
+    if (m_end == m_buffer.size()) {
+        if (m_buffer.size() >= m_longestLine) {
+            m_failed = true;
+            m_error = "The file could not be read: " + platform::lineTooLongText(m_lineNumber + 1, m_longestLine) +
+                      " (binary data, or NUL bytes without line ends).";
+            return false;
+        }
+        m_buffer.resize(std::min(m_buffer.size() * 2, m_longestLine));
+    }
     const std::size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
     if (got < m_buffer.size() - m_end) {
         m_eof = true;
         m_failed = std::ferror(m_file) != 0;
+        if (m_failed)
+            m_error = "The file could not be read to its end.";
     }
     m_end += got;
     m_stale = true; // the bytes moved: search afresh
     return got > 0;
+}
+
+std::string_view BlockLines::head(std::size_t count)
+{
+    if (m_lineNumber != 0)
+        return {};
+    if (m_end == 0)
+        refill();
+    return {m_buffer.data(), std::min(count, m_end)};
 }
 
 bool BlockLines::handOut(std::string_view& line)

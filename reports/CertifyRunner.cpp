@@ -126,7 +126,7 @@ std::string runCertifyCheck(const CertifyJob& job, const std::string& file, std:
 {
     if (!validCertifyOptions(options))
         return {};
-    const bool resultNamed = !resultFile.empty();
+    bool resultNamed = !resultFile.empty();
     if (!resultNamed)
         resultFile = core::changeExtension(file, "log");
 
@@ -135,6 +135,23 @@ std::string runCertifyCheck(const CertifyJob& job, const std::string& file, std:
     if (core::sameFile(file, resultFile)) {
         platform::logError("runCertifyCheck", "not checked: its result file would be the file itself: " + file);
         return {};
+    }
+    // A file of the user's own under the result's name (a drilling report called well.log) is
+    // neither deleted nor read as a result: the result goes beside it, and the caller learns where.
+    if (const std::string place = core::checkResultPath(resultFile); place != resultFile) {
+        if (place.empty()) {
+            platform::logError("runCertifyCheck", "not checked: " + resultFile +
+                                                      " is no result of the checking program, and no free name "
+                                                      "was found beside it for the result of " +
+                                                      file);
+            return {};
+        }
+        platform::logError("runCertifyCheck", resultFile +
+                                                  " is no result of the checking program and stays as it is; the "
+                                                  "result of " +
+                                                  file + " goes to " + place);
+        resultFile = place;
+        resultNamed = true;
     }
     // A result left by an earlier run must never count for this one.
     if (core::fileExists(resultFile) && !removeExactly(resultFile, "the earlier result file")) {

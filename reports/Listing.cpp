@@ -233,13 +233,19 @@ void Listing::setUpSrd(int n)
 void Listing::CalcPrice()
 {
     const auto value = [this](int row) { return static_cast<float>(cellNumber(ord, row, ordCol::price)); };
-    float amount = value(priceRow::totalFootage) * value(priceRow::rate);
-    amount = value(priceRow::otherCharges) + amount;
-    amount = amount - (value(priceRow::discount) * amount) / 100;
-    const float minimum = value(priceRow::minimum);
-    if (minimum > 0 && amount < minimum)
-        amount = minimum;
-    ord.setText(priceRow::total, ordCol::price, dollarText(amount, "0.00"));
+    PriceTerms terms;
+    terms.rate = value(priceRow::rate);
+    terms.minimum = value(priceRow::minimum);
+    terms.otherCharges = value(priceRow::otherCharges);
+    terms.discount = value(priceRow::discount);
+    float wells = 0;
+    if (!m_listedFootage.empty() && ord.text(priceRow::totalFootage, ordCol::price) == m_listedFootage) {
+        for (const double footage : m_wellFootages)
+            wells += wellPrice(footage, terms);
+    } else {
+        wells = wellPrice(value(priceRow::totalFootage), terms);
+    }
+    ord.setText(priceRow::total, ordCol::price, dollarText(totalPrice(wells, terms), "0.00"));
 }
 
 void Listing::onOrdBeforeEdit(int row, int col, bool& cancel)
@@ -369,13 +375,18 @@ std::string Listing::listDefFromGrid() const
 
 void Listing::applyListingSummary(const ListingSummary& summary)
 {
-    const std::string& label = ord.text(priceRow::rate, ordCol::priceLabel);
-    double footage = summary.nonNullTotal;
-    if (label == "$/Curve-M" && startsWithNoCase(summary.unitWord, "f"))
-        footage *= 0.3048;
-    else if (label == "$/Curve-Ft" && startsWithNoCase(summary.unitWord, "m"))
-        footage /= 0.3048;
-    ord.setText(priceRow::totalFootage, ordCol::price, formatMask(footage, "0.0"));
+    // The listing speaks the rate label's unit; a label changed since is served in its own.
+    const bool metres = ord.text(priceRow::rate, ordCol::priceLabel) == "$/Curve-M";
+    double factor = 1;
+    if (metres && summary.unitWord != "m")
+        factor = 0.3048;
+    else if (!metres && summary.unitWord == "m")
+        factor = 1 / 0.3048;
+    m_wellFootages.clear();
+    for (const double footage : summary.wellFootages)
+        m_wellFootages.push_back(footage * factor);
+    m_listedFootage = formatMask(summary.nonNullTotal * factor, "0.0");
+    ord.setText(priceRow::totalFootage, ordCol::price, m_listedFootage);
 
     srd.setRedraw(false);
     srd.clearAll();
@@ -548,7 +559,6 @@ Result runListingJob(Listing& list, const std::vector<std::string>& files, const
     ListingContext context;
     context.dialogs = &job.dialogs;
     context.pacer = &job.pacer;
-    context.tempFolder = job.tempFolder;
     context.date = job.date;
     context.pointer = job.pointer;
     ListingSummary summary;

@@ -18,7 +18,6 @@
 #include "platform/Window.h"
 #include "reports/ListingReport.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,7 +119,8 @@ public:
     platform::CheckBox sChk{"sChk"};
 
     // procedures
-    // The price estimate of the pricing column into its "Total" row.
+    // The price estimate of the pricing column into its "Total" row, reckoned as the listing
+    // report reckons its total (wellPrice, totalPrice).
     void CalcPrice();
     // srd with 11 columns, n + 5 rows and its headings.
     void setUpSrd(int n);
@@ -136,7 +136,7 @@ public:
     void copyStatistics();
     // The non-empty header-item cells (column 1 from row 7), joined by "|".
     [[nodiscard]] std::string listDefFromGrid() const;
-    // The footage cell and the statistics grid after a listing.
+    // The footage cell, the wells the total prices and the statistics grid after a listing.
     void applyListingSummary(const ListingSummary& summary);
     // The full path of the file of vrd column `col`.
     [[nodiscard]] const std::string& columnFile(int col) const { return vrd.cellData(vrdRow::file, col); }
@@ -170,6 +170,11 @@ private:
 
     float m_pricePerCurveFoot = 0.042f;
     float m_minPrice = 150.0f;
+    // The wells of the last listing, each with its non-NULL footage in the unit of the footage
+    // cell, and that cell's text as the listing wrote it: while it stands, the total prices each
+    // well as the report did; a footage typed over it is priced as one well.
+    std::vector<double> m_wellFootages;
+    std::string m_listedFootage;
     std::string m_choiceList;     // header-item choices of the file below
     std::string m_choiceListFile; // the file they were read from
     int m_vrdClientWidth = 0;
@@ -182,7 +187,6 @@ struct ListingJob {
     platform::Dialogs& dialogs;
     platform::Settings& settings;
     core::JobPacer& pacer;
-    std::filesystem::path tempFolder;            // one-line copies of wrapped files
     std::string date;                            // the report's date; empty: today
     platform::EventPump* pump = nullptr;         // runs pending events before the save dialog
     platform::PointerDisplay* pointer = nullptr; // the hourglass

@@ -61,30 +61,28 @@ std::string percentText(double value)
     return formatMask(value, "0.00") + "%";
 }
 
+float wellPrice(double footage, const PriceTerms& terms)
+{
+    auto price = static_cast<float>(terms.rate * footage);
+    if (terms.minimum > 0 && price < terms.minimum)
+        price = terms.minimum;
+    return price;
+}
+
+float totalPrice(float wellPriceSum, const PriceTerms& terms)
+{
+    const float total = wellPriceSum + terms.otherCharges;
+    return total - terms.discount * total / 100;
+}
+
 namespace {
 
-// A footage summed over files whose depths are in feet or in metres. Each unit keeps its own
-// sum, so the total can be told in the unit the report speaks (the last file's) without adding
-// metres to feet; a list of one unit gives its plain sum.
-class Footage {
-public:
-    void add(double footage, bool metres) { (metres ? m_metres : m_feet) += footage; }
-    [[nodiscard]] double in(bool metres) const
-    {
-        return metres ? m_metres + m_feet * 0.3048 : m_feet + m_metres / 0.3048;
-    }
-
-private:
-    double m_feet = 0;
-    double m_metres = 0;
-};
-
-// One channel of the unique channel listing.
+// One channel of the unique channel listing; its footage in feet.
 struct Channel {
     std::string mnemonic;
     std::string unit;
     int files = 0;
-    Footage footage;
+    double feet = 0;
 };
 
 // The report text, every line ended by CR LF.
@@ -119,7 +117,7 @@ struct FileColumns {
     double depthFootage = 0;
     std::string depthRuns;
 
-    [[nodiscard]] bool hasColumn(int row) const { return analysis && row + 1 >= 2 && row + 1 <= analysis->columns; }
+    [[nodiscard]] bool hasColumn(int row) const { return analysis && row >= 0 && row + 1 <= analysis->columns; }
     [[nodiscard]] double footage(int row) const
     {
         if (row == 0)
@@ -146,14 +144,22 @@ struct FileColumns {
 
 // ---------------------------------------------------------------- the steps of one listing
 
-// The rate per curve foot: a rate per metre is turned into one per foot.
-float ratePerFoot(const ListingOptions& options)
+PriceTerms priceTerms(const ListingOptions& options)
 {
-    float rate = static_cast<float>(options.rate);
-    if (options.ratePerMetre)
-        rate = static_cast<float>(rate * 0.3048);
-    return rate;
+    PriceTerms terms;
+    terms.rate = static_cast<float>(options.rate);
+    terms.minimum = static_cast<float>(options.minimum);
+    terms.otherCharges = static_cast<float>(options.otherCharges);
+    terms.discount = static_cast<float>(options.discount);
+    return terms;
 }
+
+// What a file's index is, as its depth unit says, for the footage and the price.
+struct FileIndex {
+    std::string unitWord; // the unit in lower case, as the file's block names it
+    double feet = 0;      // feet in one unit of a length; 0 when the index is not a length
+    std::string why;      // for an index that is not a length: what it is
+};
 
 // The header items each file block lists, upper-cased, in the order given.
 std::vector<std::string> listedMnemonics(const std::string& listDef)
@@ -173,13 +179,14 @@ std::vector<std::string> listedMnemonics(const std::string& listDef)
 class ListingRun {
 public:
     ListingRun(const ListingOptions& options, ListingContext& context, ListingSummary& summary)
-        : m_options(options), m_context(context), m_summary(summary), m_rate(ratePerFoot(options)),
+        : m_options(options), m_context(context), m_summary(summary), m_terms(priceTerms(options)),
           m_mnemonics(listedMnemonics(options.listDef)),
-          m_topName(platform::toUpper(platform::trimBlanks(options.topName)))
+          m_topName(platform::toUpper(platform::trimBlanks(options.topName))), m_reportMetres(options.ratePerMetre),
+          m_reportUnit(options.ratePerMetre ? "m" : "ft")
     {
         m_summary.topName = m_topName;
+        m_summary.unitWord = m_reportUnit;
         m_analysisContext.dialogs = context.dialogs;
-        m_analysisContext.tempFolder = context.tempFolder;
         if (context.pacer)
             m_analysisContext.cancelled = context.pacer->pollHook();
     }
@@ -187,7 +194,7 @@ public:
     // Lists file k of n into the file blocks; Cancelled when the user cancelled, else Done (a
     // file that cannot be read is listed with the reason).
     Result listFile(const std::string& path, int k, int n);
-    // The totals in the unit of the last file listed, which the report's headings name.
+    // The totals in the unit of the price, which the report's summary names.
     void summarise();
     // The whole report: title, summary, cost estimate, then the file blocks.
     [[nodiscard]] std::string reportText();
@@ -202,14 +209,15 @@ private:
         int rows = 0;
     };
 
-    void takeDepthUnit(const core::LasHeader& header, const Analysis& analysis);
+    void takeIndex(const Analysis& analysis);
     void addTopLine(const Analysis& analysis);
+    void addDataNotes(const Analysis& analysis);
     void addHeaderItems(const core::LasHeader& header);
     [[nodiscard]] FileColumns fileColumns(const Analysis& analysis) const;
-    void listCurves(ListedFile& file);
-    // The curve lines of the file block; returns the file's non-NULL curve footage.
-    double addCurveLines(const ListedFile& file);
-    [[nodiscard]] float wellPrice(double fileNonNull);
+    void listCurves(const ListedFile& file, double fileNonNull);
+    void addCurveLines(const ListedFile& file);
+    void addPrice(const ListedFile& file, double fileNonNull);
+    [[nodiscard]] double inReportUnit(double feet) const { return m_reportMetres ? feet * 0.3048 : feet; }
     void addStatistics(const ListedFile& file);
     void addStatisticsRows(const ListedFile& file, const std::string& well);
     void countChannels(const ListedFile& file);
@@ -219,40 +227,43 @@ private:
     const ListingOptions& m_options;
     ListingContext& m_context;
     ListingSummary& m_summary;
-    const float m_rate;
+    const PriceTerms m_terms;
     const std::vector<std::string> m_mnemonics;
     const std::string m_topName;
+    const bool m_reportMetres;      // the summary and the price speak metres, else feet
+    const std::string m_reportUnit; // "m" or "ft"
     AnalysisContext m_analysisContext;
 
     Lines m_listing; // the per-file blocks
     std::vector<Channel> m_channels;
     bool m_channelsStarted = false;
-    std::string m_unitWord;
-    double m_unitFactor = 1;
-    bool m_metres = false;
-    Footage m_nonNullTotal;
-    Footage m_totalCurveFootage;
+    FileIndex m_index; // of the file being listed
+    double m_nonNullFeet = 0;
+    double m_totalCurveFeet = 0;
     float m_wellPriceSum = 0;
-    double m_nonNull = 0; // the summed non-NULL footage in the report's unit, once summarised
+    std::vector<std::string> m_notPriced; // "file: why", for the cost estimate
 };
 
 Result ListingRun::listFile(const std::string& path, int k, int n)
 {
-    core::LasHeader header;
-    const Result headerRead = core::readLasHeader(path, header);
     if (m_context.pacer) {
         m_context.pacer->publish("Listing " + core::fileNameOfPath(path), static_cast<double>(k) / n);
         if (m_context.pacer->poll())
             return Result::cancellation();
     }
 
+    // One read of the file: its header and data together, or its header alone when the curves
+    // are not listed.
     Analysis analysis;
-    Result readResult = headerRead;
-    if (headerRead.ok() && m_options.curveUnitListings) {
+    Result readResult;
+    if (m_options.curveUnitListings) {
         readResult = analyseLas(path, m_topName, m_analysisContext, analysis);
         if (readResult.cancelled() || (m_context.pacer && m_context.pacer->cancelled()))
             return Result::cancellation();
+    } else {
+        readResult = core::readLasHeader(path, analysis.header);
     }
+    const core::LasHeader& header = analysis.header;
     m_listing.add(std::string(80, '_'));
     m_listing.add("LISTING for : " + path);
     m_listing.add();
@@ -264,26 +275,53 @@ Result ListingRun::listFile(const std::string& path, int k, int n)
         return Result::done();
     }
     ++m_summary.filesListed;
-    takeDepthUnit(header, analysis);
+    takeIndex(analysis);
     addTopLine(analysis);
+    addDataNotes(analysis);
     addHeaderItems(header);
     ListedFile file{path, header, fileColumns(analysis), {}, 0};
+    file.rows = header.curveSection(file.curveRows);
+    // The data curves' non-NULL footage (the depth's is the interval): a time is no footage, so
+    // it is in neither total.
+    double fileNonNull = 0;
+    if (m_options.curveUnitListings) {
+        for (int i = 1; i < file.rows; ++i)
+            fileNonNull += file.columns.footage(i);
+        m_nonNullFeet += fileNonNull * m_index.feet;
+        m_totalCurveFeet += std::max(file.rows - 1, 0) * file.columns.depthFootage * m_index.feet;
+    }
     if (m_options.footageStats)
-        listCurves(file);
+        listCurves(file, fileNonNull);
+    addPrice(file, fileNonNull);
+    countChannels(file);
     return Result::done();
 }
 
-void ListingRun::takeDepthUnit(const core::LasHeader& header, const Analysis& analysis)
+// The file's index unit: a length has footage in feet to price; a time has none, and a unit
+// known as neither is taken for feet, as the analysis warned.
+void ListingRun::takeIndex(const Analysis& analysis)
 {
+    FileIndex index;
+    core::IndexUnit unit;
     if (m_options.curveUnitListings) {
-        m_unitWord = platform::toLower(analysis.depthUnit);
+        index.unitWord = platform::toLower(analysis.depthUnit);
+        unit = analysis.index;
     } else {
-        std::string unit;
-        (void)header.item("STRT", "W", unit);
-        m_unitWord = platform::toLower(platform::trimBlanks(unit));
+        const std::string text = indexUnitText(analysis.header);
+        index.unitWord = platform::toLower(text);
+        unit = core::indexUnitOf(text);
+        if (unit.kind == core::IndexKind::Unknown)
+            unit = core::indexUnitOf("FT");
     }
-    m_metres = platform::startsWithNoCase(m_unitWord, "m");
-    m_unitFactor = m_metres ? 1.0 / 0.3048 : 1.0;
+    if (unit.isLength()) {
+        index.feet = unit.feet;
+    } else {
+        core::TextTable curves;
+        const std::string mnemonic = analysis.header.curveSection(curves) > 0 ? curves(0, 0) : std::string("index");
+        index.why = "its index " + mnemonic + " is in " + platform::toUpper(index.unitWord) +
+                    ", a time, not a depth: it has no footage to price";
+    }
+    m_index = std::move(index);
 }
 
 void ListingRun::addTopLine(const Analysis& analysis)
@@ -293,11 +331,21 @@ void ListingRun::addTopLine(const Analysis& analysis)
     if (analysis.topFound) {
         m_summary.topUsed = true;
         m_listing.add("Using TOP interval: " + analysis.topName + " from " + fixed(analysis.fromDepth, "0.00") +
-                      " to " + fixed(analysis.toDepth, "0.00") + m_unitWord);
+                      " to " + fixed(analysis.toDepth, "0.00") + m_index.unitWord);
     } else {
         m_listing.add("TOP, " + analysis.topName + " not found. Using entire LAS interval");
     }
     m_listing.add();
+}
+
+// What the data pass passed over or read in part, so that no row is left out unsaid.
+void ListingRun::addDataNotes(const Analysis& analysis)
+{
+    const std::vector<std::string> notes = dataNoteLines(analysis);
+    for (const std::string& note : notes)
+        m_listing.add("Note: " + note);
+    if (!notes.empty())
+        m_listing.add();
 }
 
 void ListingRun::addHeaderItems(const core::LasHeader& header)
@@ -326,68 +374,63 @@ FileColumns ListingRun::fileColumns(const Analysis& analysis) const
     return columns;
 }
 
-// The curve block of a file: its curve lines, total and price, statistics, and its curves
-// counted into the channel listing.
-void ListingRun::listCurves(ListedFile& file)
+// The curve block of a file: its curve lines and total, and its statistics.
+void ListingRun::listCurves(const ListedFile& file, double fileNonNull)
 {
-    file.rows = file.header.curveSection(file.curveRows);
-    const double fileNonNull = addCurveLines(file);
-    const float price = wellPrice(fileNonNull);
+    addCurveLines(file);
     if (m_options.curveUnitListings) {
-        m_nonNullTotal.add(fileNonNull, m_metres);
-        m_totalCurveFootage.add(std::max(file.rows - 1, 0) * file.columns.depthFootage, m_metres);
-        m_listing.add("Total C-" + m_unitWord + " :   " + padRight(fixed(fileNonNull, "0.0"), 8));
+        m_listing.add("Total C-" + m_index.unitWord + " :   " + padRight(fixed(fileNonNull, "0.0"), 8));
         m_listing.add();
     }
     // The statistics come from the analysis, so they need it.
     if (m_options.minMaxStats && m_options.curveUnitListings)
         addStatistics(file);
-    if (m_options.priceInListing) {
-        m_listing.add();
-        m_listing.add("Price Estimate this well: " + dollarText(price, "0.00"));
-        m_listing.add();
-    }
-    countChannels(file);
-}
-
-double ListingRun::addCurveLines(const ListedFile& file)
-{
-    m_listing.add();
-    m_listing.add("Curves      Non-Null Curve " + m_unitWord +
-                  (m_options.intervalListings ? "    Non-null Intervals" : "    "));
-    m_listing.add();
-    double fileNonNull = 0;
-    for (int i = 0; i < file.rows; ++i) {
-        std::string text = padLeft(file.curveRows(0, i), 6) + "." + padLeft(file.curveRows(1, i), 6) + "  ";
-        if (m_options.curveUnitListings) {
-            text += padRight(fixed(file.columns.footage(i), "0.0"), 8) + " c-" + m_unitWord;
-            if (m_options.intervalListings)
-                text += " : (" + file.columns.runs(i) + ")";
-            if (i > 0)
-                fileNonNull += file.columns.footage(i);
-        }
-        m_listing.add(text);
-    }
-    return fileNonNull;
 }
 
 // The well's price (the rate over its non-NULL footage, at least the minimum), added to the sum.
-float ListingRun::wellPrice(double fileNonNull)
+// Every well is priced for the window, whichever parts the report shows; a well whose index is
+// not a length is not priced, and the report says why.
+void ListingRun::addPrice(const ListedFile& file, double fileNonNull)
 {
-    float price = 0;
-    if (m_options.priceInListing) {
-        price = static_cast<float>(m_rate * fileNonNull * m_unitFactor);
-        if (m_options.minimum > 0 && price < static_cast<float>(m_options.minimum))
-            price = static_cast<float>(m_options.minimum);
+    std::string text;
+    if (m_index.feet > 0) {
+        const double footage = inReportUnit(fileNonNull * m_index.feet);
+        const float price = wellPrice(footage, m_terms);
         m_wellPriceSum += price;
+        m_summary.wellFootages.push_back(footage);
+        text = dollarText(price, "0.00");
+    } else {
+        text = "none, " + m_index.why;
+        m_notPriced.push_back(core::fileNameOfPath(file.path) + ": " + m_index.why);
     }
-    return price;
+    if (!m_options.priceInListing)
+        return;
+    m_listing.add();
+    m_listing.add("Price Estimate this well: " + text);
+    m_listing.add();
+}
+
+void ListingRun::addCurveLines(const ListedFile& file)
+{
+    m_listing.add();
+    m_listing.add("Curves      Non-Null Curve " + m_index.unitWord +
+                  (m_options.intervalListings ? "    Non-null Intervals" : "    "));
+    m_listing.add();
+    for (int i = 0; i < file.rows; ++i) {
+        std::string text = padLeft(file.curveRows(0, i), 6) + "." + padLeft(file.curveRows(1, i), 6) + "  ";
+        if (m_options.curveUnitListings) {
+            text += padRight(fixed(file.columns.footage(i), "0.0"), 8) + " c-" + m_index.unitWord;
+            if (m_options.intervalListings)
+                text += " : (" + file.columns.runs(i) + ")";
+        }
+        m_listing.add(text);
+    }
 }
 
 void ListingRun::addStatistics(const ListedFile& file)
 {
     m_listing.add("Statistics:    Minimum     (@Depth)    Maximum     (@Depth)    Average  Standard Deviation");
-    m_listing.add(std::string(30, ' ') + m_unitWord + std::string(24, ' ') + m_unitWord);
+    m_listing.add(std::string(30, ' ') + m_index.unitWord + std::string(24, ' ') + m_index.unitWord);
     const FileColumns& columns = file.columns;
     for (int i = 0; i < file.rows; ++i) {
         const std::string channel = padLeft(file.curveRows(0, i), 6) + "." + padLeft(file.curveRows(1, i), 6) + "  ";
@@ -440,20 +483,18 @@ void ListingRun::countChannels(const ListedFile& file)
                     break;
                 }
         if (!found) {
-            m_channels.push_back({mnem, platform::toUpper(file.curveRows(1, i)), 0, {}});
+            m_channels.push_back({mnem, platform::toUpper(file.curveRows(1, i)), 0, 0.0});
             found = &m_channels.back();
         }
         ++found->files;
-        found->footage.add(footage, m_metres);
+        found->feet += footage * m_index.feet;
     }
     m_channelsStarted = true;
 }
 
 void ListingRun::summarise()
 {
-    m_nonNull = m_nonNullTotal.in(m_metres);
-    m_summary.nonNullTotal = m_nonNull;
-    m_summary.unitWord = m_unitWord;
+    m_summary.nonNullTotal = inReportUnit(m_nonNullFeet);
 }
 
 std::string ListingRun::reportText()
@@ -480,33 +521,37 @@ std::string ListingRun::reportText()
 // The footage totals and the unique channel listing.
 void ListingRun::addSummary(Lines& report) const
 {
-    const std::string unitUpper = platform::toUpper(m_unitWord);
+    const std::string unitUpper = platform::toUpper(m_reportUnit);
     report.add("STATISTICS");
     report.add();
-    report.add("Total Curve-" + unitUpper + " = " + fixed(m_totalCurveFootage.in(m_metres), "0.0"));
+    report.add("Total Curve-" + unitUpper + " = " + fixed(inReportUnit(m_totalCurveFeet), "0.0"));
     report.add();
-    report.add("Total Non-Null Curve-" + unitUpper + " = " + fixed(m_nonNull, "0.0"));
+    report.add("Total Non-Null Curve-" + unitUpper + " = " + fixed(m_summary.nonNullTotal, "0.0"));
     report.add();
     report.add("UNIQUE CHANNEL LISTING");
     report.add();
     report.add(padLeft("#", 6) + " - " + padLeft("Curve", 6) + "." + padLeft("Units", 6) + "   " +
-               padLeft("Non-Null " + m_unitWord, 20));
+               padLeft("Non-Null " + m_reportUnit, 20));
     report.add();
     for (const Channel& c : m_channels)
         report.add(padLeft(std::to_string(c.files), 6) + " - " + padLeft(c.mnemonic, 6) + "." + padLeft(c.unit, 6) +
-                   "   " + padLeft(fixed(c.footage.in(m_metres), "0.0000"), 20));
+                   "   " + padLeft(fixed(inReportUnit(c.feet), "0.0000"), 20));
 }
 
 void ListingRun::addCostEstimate(Lines& report) const
 {
-    const auto other = static_cast<float>(m_options.otherCharges);
-    const auto discount = static_cast<float>(m_options.discount);
+    const float other = m_terms.otherCharges;
+    const float discount = m_terms.discount;
     report.add();
     report.add("COST ESTIMATE");
     report.add();
-    report.add(padRight(fixed(m_nonNull, "0.0"), 11) + " cu-" + m_unitWord + " @ " +
-               dollarText(m_rate * m_unitFactor, "0.00000") + "/cu-" + m_unitWord);
+    report.add(padRight(fixed(m_summary.nonNullTotal, "0.0"), 11) + " cu-" + m_reportUnit + " @ " +
+               dollarText(m_terms.rate, "0.00000") + "/cu-" + m_reportUnit);
     report.add();
+    for (const std::string& file : m_notPriced) {
+        report.add("   Not priced: " + file);
+        report.add();
+    }
     if (other > 0) {
         report.add("  *Other Charges                  =" + padRight(dollarText(other, "0.00"), 13));
         report.add();
@@ -515,9 +560,8 @@ void ListingRun::addCostEstimate(Lines& report) const
         report.add("   Discount                       -" + padRight(percentText(discount), 13));
         report.add();
     }
-    float total = m_wellPriceSum + other;
-    total = total - discount * total / 100;
-    report.add("   TOTAL                          =" + padRight(dollarText(total, "0.00"), 13));
+    report.add("   TOTAL                          =" +
+               padRight(dollarText(totalPrice(m_wellPriceSum, m_terms), "0.00"), 13));
     report.add();
     if (!m_options.pricingComment.empty() || other > 0) {
         report.add(other > 0 ? "PRICING COMMENTS*" : "PRICING COMMENTS");

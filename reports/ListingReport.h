@@ -11,7 +11,6 @@
 #include "platform/Result.h"
 
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,10 +38,15 @@ struct ListingOptions {
     double discount = 0;
 };
 
-// What the listing gives the window besides the report.
+// What the listing gives the window besides the report. The summary speaks the unit the price
+// is reckoned in (feet, or metres where the rate is per metre), so that the window's footage and
+// total are the report's figures.
 struct ListingSummary {
-    double nonNullTotal = 0; // summed non-NULL curve footage (in the files' own units)
-    std::string unitWord;    // the depth unit of the last file listed, in lower case
+    double nonNullTotal = 0; // summed non-NULL curve footage of the wells priced, in unitWord
+    std::string unitWord;    // "ft", or "m" when the rate is per metre
+    // The non-NULL curve footage of each well priced, in unitWord: the window prices them again
+    // when a pricing cell changes. A file whose index is not a length has no footage and no price.
+    std::vector<double> wellFootages;
     // The statistics grid: one tab-separated row per curve, rows ended by CR, each file's rows
     // followed by one more CR; and the number of rows that makes.
     std::string statsText;
@@ -56,10 +60,22 @@ struct ListingSummary {
 struct ListingContext {
     platform::Dialogs* dialogs = nullptr;        // the analysis warnings
     core::JobPacer* pacer = nullptr;             // progress, yields and the cancel flag
-    std::filesystem::path tempFolder;            // one-line copies of wrapped files
     std::string date;                            // "dd-mmm-yyyy"; empty: today
     platform::PointerDisplay* pointer = nullptr; // the hourglass
 };
+
+// The price of a listing, the same in the report and in the window: each well at the rate over
+// its non-NULL curve footage (in the rate's unit), raised to the minimum where the minimum is
+// positive; the other charges added to the wells' sum, and the discount, in percent, taken off
+// the whole. Reckoned in single precision.
+struct PriceTerms {
+    float rate = 0;
+    float minimum = 0;
+    float otherCharges = 0;
+    float discount = 0;
+};
+[[nodiscard]] float wellPrice(double footage, const PriceTerms& terms);
+[[nodiscard]] float totalPrice(float wellPriceSum, const PriceTerms& terms);
 
 // "dd-mmm-yyyy" with English month abbreviations ("07-Jun-2024"), whatever the locale.
 [[nodiscard]] std::string reportDate(const std::tm& date);

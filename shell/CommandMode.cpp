@@ -6,6 +6,8 @@
 #include "manipulate/Editor.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Clipboard.h"
+#include "platform/Files.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 #include "reports/CountRates.h"
 #include "shell/Startup.h"
@@ -146,15 +148,22 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
                  "File" + std::to_string(k + 1) + "= names the folder " + inputs[k] + ", not a LAS file in it.");
             return exitStatus::BadCommandLine;
         }
-        if (!core::fileExists(inputs[k])) {
-            tell(app, kInputMissingTitle,
-                 "The input file " + inputs[k] + " (File" + std::to_string(k + 1) + "=) does not exist.");
+        if (const platform::InputCheck input = platform::checkInput(inputs[k]); !input.isFile()) {
+            const std::string named = "The input file " + inputs[k] + " (File" + std::to_string(k + 1) + "=)";
+            if (input.kind == platform::InputKind::Missing)
+                tell(app, kInputMissingTitle, named + " does not exist.");
+            else
+                tell(app, kInputNotAFileTitle, named + " cannot be read: " + input.reason + ".");
             return exitStatus::BadCommandLine;
         }
     }
     if (!any) {
         if (!line.firstArgument.empty() && isFolder(line.firstArgument))
             tell(app, kInputFolderTitle, "The input " + line.firstArgument + " is a folder, not a LAS file in it.");
+        else if (const platform::InputCheck input = platform::checkInput(line.firstArgument);
+                 !line.firstArgument.empty() && input.kind != platform::InputKind::Missing && !input.isFile())
+            tell(app, kInputNotAFileTitle,
+                 "The input file " + line.firstArgument + " cannot be read: " + input.reason + ".");
         else if (!line.firstArgument.empty())
             tell(app, kInputMissingTitle, "The input file " + line.firstArgument + " does not exist.");
         else
@@ -183,7 +192,11 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
         return exitStatus::BadCommandLine;
     }
     if (filterUsed && !line.filter.empty() && !core::fileExists(line.filter)) {
-        tell(app, kFilterMissingTitle, "The filter file " + line.filter + " does not exist.");
+        const platform::InputCheck filter = platform::checkInput(line.filter);
+        tell(app, kFilterMissingTitle,
+             "The filter file " + line.filter +
+                 (filter.kind == platform::InputKind::Missing ? std::string(" does not exist.")
+                                                              : " cannot be read: " + filter.reason + "."));
         return exitStatus::BadCommandLine;
     }
     return exitStatus::Written;
@@ -258,8 +271,6 @@ int runJob(App& app, const CommandLine& line, const std::array<std::string, 4>& 
     // The count rates of a NEUTCR2PORO request "From_Log" come from the first input.
     reports::AnalysisContext analysis;
     analysis.dialogs = &app.dialogs();
-    if (isFolder(app.folders().userFolderPath().string()))
-        analysis.tempFolder = app.folders().userFolderPath();
     reports::LasCountRateSource countRates(inputs[0], {}, analysis);
     // "Process!" as quiet mode runs it: the editor's one request into the new file the command
     // line names, then the combine run (and its second pass, should the run ask for true vertical
@@ -398,10 +409,9 @@ int doCommandMode(App& app, const CommandLine& line, manipulate::Editor& editor)
     int status = exitStatus::JobFailed;
     try {
         status = runJob(app, line, inputs, editor);
-    } catch (const std::bad_alloc&) {
-        tell(app, kNotWrittenTitle, "doCommandMode error=Out of memory, #=7");
     } catch (const std::exception& error) {
-        tell(app, kNotWrittenTitle, "doCommandMode error=" + std::string(error.what()) + ", #=51");
+        tell(app, kNotWrittenTitle,
+             "The new file " + line.output + " was not written: " + platform::describeError(error) + ".");
     }
     host.unload(editor);
     return status;

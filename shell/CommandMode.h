@@ -59,6 +59,7 @@ inline constexpr const char* kNoOutputTitle = "No New File";
 inline constexpr const char* kOutputFolderTitle = "Output Folder Missing";
 inline constexpr const char* kInputMissingTitle = "Input File Missing";
 inline constexpr const char* kInputFolderTitle = "Input Is a Folder";
+inline constexpr const char* kInputNotAFileTitle = "Input Is Not a File";
 inline constexpr const char* kNoInputTitle = "No Input File";
 inline constexpr const char* kFilterMissingTitle = "Filter File Missing";
 inline constexpr const char* kUnknownArgumentTitle = "Unknown Argument";

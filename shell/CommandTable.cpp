@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "platform/Settings.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 #include "shell/About.h"
 #include "shell/App.h"
@@ -268,7 +269,7 @@ void Toolbar::runGuarded(const Handler& handler)
         handler();
     } catch (const std::exception& e) {
         // A failing command ends where it failed; the program and the other commands go on.
-        platform::logError("toolbar command", e.what());
+        platform::logError("toolbar command", "A command stopped: " + platform::describeError(e));
     }
 }
 

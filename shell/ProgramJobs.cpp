@@ -40,7 +40,6 @@ bool ProgramJobs::listing(const std::vector<std::string>& files)
                                   m_app.dialogs(),
                                   m_app.settings(),
                                   pacer,
-                                  m_app.folders().userFolderPath(),
                                   {},
                                   &context.pump(),
                                   &context.pointer(),

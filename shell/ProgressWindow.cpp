@@ -7,6 +7,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 #include "shell/FileBrowser.h"
 #include "shell/OpenWindows.h"
@@ -186,9 +187,9 @@ void ProgressWindow::onStartTimer()
     try {
         process();
     } catch (const std::exception& error) {
-        platform::logError("process", error.what());
+        platform::logError("process", "The job stopped: " + platform::describeError(error));
     } catch (...) {
-        platform::logError("process", "unknown error");
+        platform::logError("process", "The job stopped on an unknown error");
     }
     m_state.userCancelled = false;
     m_state.progressFraction = 0;

@@ -7,6 +7,7 @@
 #include "core/HeaderLines.h"
 #include "core/Result.h"
 #include "platform/Fields.h"
+#include "platform/Files.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -106,10 +107,20 @@ std::string defaultSourceFolder(const App& app)
     return app.folders().userFolderPath().string();
 }
 
-std::string chooseLibraryFile(const platform::ProgramFolders& folders, std::string_view kind)
+namespace {
+
+// The library file of one kind, as chooseLibraryFile says; a per-user copy that cannot be made
+// leaves its reason in `problem` (the first one only), in words.
+std::string chooseLibraryFile(const platform::ProgramFolders& folders, std::string_view kind, std::string& problem)
 {
     const std::string local = std::string(kind) + "_CV.ini";
     const std::string standard = std::string(kind) + ".ini";
+    const auto note = [&](const std::string& reason) {
+        if (problem.empty())
+            problem = "your own copies of the library files cannot be kept in " + folders.userFolderPath().string() +
+                      " (" + reason +
+                      "): the shipped library files are read instead, and changes to them cannot be saved";
+    };
     for (const std::string& name : {local, standard}) {
         const fs::path user = folders.userFolderPath() / name;
         if (isFile(user))
@@ -122,18 +133,34 @@ std::string chooseLibraryFile(const platform::ProgramFolders& folders, std::stri
             // Copied through the one writer, so a full disk never leaves half a library behind.
             std::string text;
             core::Result copied = core::readWholeFile(shipped.string(), text);
-            if (copied)
-                copied = core::writeFileReplacing(copy.string(), text);
+            if (!copied) {
+                core::logError("chooseLibraryFile", copied.describe());
+                return shipped.string();
+            }
+            copied = core::writeFileReplacing(copy.string(), text);
             if (copied && isFile(copy))
                 return copy.string();
-            core::logError("chooseLibraryFile", copied.describe());
+            note(std::string(platform::writeFailureReason(copied)));
+        } catch (const fs::filesystem_error& e) {
+            // A per-user folder that cannot be made still lets the program read its defaults.
+            note("the folder cannot be made: " + e.code().message());
         } catch (const std::exception& e) {
-            // A per-user folder that cannot be written still lets the program read its defaults.
-            core::logError("chooseLibraryFile", e.what());
+            note(platform::describeError(e));
         }
         return shipped.string();
     }
     return {};
+}
+
+} // namespace
+
+std::string chooseLibraryFile(const platform::ProgramFolders& folders, std::string_view kind)
+{
+    std::string problem;
+    std::string chosen = chooseLibraryFile(folders, kind, problem);
+    if (!problem.empty())
+        core::logError("startup", problem);
+    return chosen;
 }
 
 void chooseLibraryFiles(core::LibraryTables& library, const platform::ProgramFolders& folders)
@@ -143,11 +170,15 @@ void chooseLibraryFiles(core::LibraryTables& library, const platform::ProgramFol
         {"para", &library.paraIniPath},
         {"curves", &library.curvesIniPath},
     }};
+    // A per-user folder that cannot be written fails every kind alike: the user is told once.
+    std::string problem;
     for (const auto& [kind, path] : kinds) {
-        std::string chosen = chooseLibraryFile(folders, kind);
+        std::string chosen = chooseLibraryFile(folders, kind, problem);
         if (!chosen.empty())
             *path = std::move(chosen);
     }
+    if (!problem.empty())
+        core::logError("startup", problem);
 }
 
 void parseGridSize(core::DisplaySettings& display, std::string_view text)
@@ -339,7 +370,7 @@ bool loadParaIni(core::LibraryTables& library, platform::Dialogs& dialogs)
         }
     } catch (const std::exception& e) {
         // The rows read so far stay.
-        platform::logError("loadParaIni", e.what());
+        platform::logError("loadParaIni", "para.ini could not be read whole: " + platform::describeError(e));
     }
     reader.close();
     return true;
@@ -358,7 +389,7 @@ bool chooseGridFont(App& app)
         if (!app.dialogs().chooseFont(font))
             return false;
     } catch (const std::exception& e) {
-        platform::logError("chooseGridFont", e.what());
+        platform::logError("chooseGridFont", "The grid font could not be chosen: " + platform::describeError(e));
         return false;
     }
     s.uiFontName = font.name;

@@ -41,12 +41,6 @@ engine::FileSelection fileSelection(App& app)
     return selection;
 }
 
-bool isFolder(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
-}
-
 } // namespace
 
 reports::AnalysisContext analysisContext(App& app)
@@ -54,8 +48,6 @@ reports::AnalysisContext analysisContext(App& app)
     reports::AnalysisContext analysis;
     analysis.dialogs = &app.dialogs();
     analysis.pointer = &app.context().pointer();
-    if (isFolder(app.folders().userFolderPath().string()))
-        analysis.tempFolder = app.folders().userFolderPath();
     return analysis;
 }
 

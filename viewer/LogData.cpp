@@ -9,6 +9,7 @@
 #include "core/Records.h"
 #include "core/SectionReaders.h"
 #include "core/Table.h"
+#include "platform/Files.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace corvalet::viewer {
@@ -29,15 +31,6 @@ namespace {
 constexpr const char* kDataSection = "~A";
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
 
-// One field as a number: from_chars takes no leading "+", which LAS writers do put.
-[[nodiscard]] bool parseValue(const char* begin, const char* end, double& value)
-{
-    if (begin != end && *begin == '+')
-        ++begin;
-    const auto [stop, ec] = std::from_chars(begin, end, value);
-    return ec == std::errc() && stop == end && std::isfinite(value);
-}
-
 // The number a file means by its ~Well NULL; -999.25 when it states none that reads as a number
 // (a value-less NULL line must not turn every 0 into a gap).
 [[nodiscard]] double nullOf(const core::FileInfoRec& rec)
@@ -48,9 +41,17 @@ constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
     return core::internalNull;
 }
 
-[[nodiscard]] std::string count(std::int64_t n)
+// A text of the file as a message quotes it: at most 60 characters.
+[[nodiscard]] std::string excerpt(std::string_view text)
 {
-    return std::to_string(n);
+    constexpr std::size_t kMost = 60;
+    return text.size() <= kMost ? std::string(text) : std::string(text.substr(0, kMost)) + "...";
+}
+
+// "1 value", "2 values": a count with its noun in the number that agrees with it.
+[[nodiscard]] std::string counted(std::int64_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + ' ' + (n == 1 ? one : many);
 }
 
 [[nodiscard]] std::string depthText(double depth)
@@ -90,6 +91,9 @@ private:
     }
     Result commitStep(std::string_view raw);
     [[nodiscard]] bool keepGoing(const Line& line, std::int64_t size);
+    // One value of the step being read. The depth must be a number; a sample that is not wholly
+    // one is missing, as every reader of ~A data reads it: a gap, counted for the user.
+    Result take(std::string_view field, std::int64_t lineNo, std::string_view raw);
 
     const std::string& m_path;
     const core::FileInfoRec& m_rec;
@@ -113,6 +117,25 @@ bool SampleReader::keepGoing(const Line& line, std::int64_t size)
     return m_progress(std::clamp(static_cast<double>(line.next - m_rec.dataStartPos) / span, 0.0, 1.0));
 }
 
+Result SampleReader::take(std::string_view field, std::int64_t lineNo, std::string_view raw)
+{
+    double value = 0;
+    if (!core::readDataNumber(field, value)) {
+        if (m_have == 0)
+            return failAt(lineNo, "\"" + excerpt(field) + "\" is not a number, and a depth step begins with its depth.",
+                          raw);
+        if (m_data.notNumbers++ == 0) {
+            m_data.firstNotNumber = std::string(field);
+            m_data.firstNotNumberLine = lineNo;
+        }
+        value = kGap;
+    } else if (m_have > 0 && value == m_null) {
+        value = kGap;
+    }
+    m_step[static_cast<std::size_t>(m_have++)] = value;
+    return Result::done();
+}
+
 Result SampleReader::commitStep(std::string_view raw)
 {
     const double depth = m_step[0];
@@ -132,10 +155,8 @@ Result SampleReader::commitStep(std::string_view raw)
         }
     }
     m_data.depths.push_back(depth);
-    for (int c = 1; c < m_n; ++c) {
-        const double v = m_step[static_cast<std::size_t>(c)];
-        m_data.curves[static_cast<std::size_t>(c - 1)].values.push_back(v == m_null ? kGap : v);
-    }
+    for (int c = 1; c < m_n; ++c)
+        m_data.curves[static_cast<std::size_t>(c - 1)].values.push_back(m_step[static_cast<std::size_t>(c)]);
     m_have = 0;
     return Result::done();
 }
@@ -144,7 +165,9 @@ Result SampleReader::read()
 {
     LineReader in;
     if (!in.open(m_path))
-        return Result::failure("The file could not be opened for reading.", m_path);
+        return Result::failure("The file could not be opened for reading: " + in.error() + ".", m_path);
+    // A Ctrl-Z after the last line (or glued to its last value) ends the text there.
+    const std::int64_t textEnd = core::textEndBeforeEndMarker(in);
 
     // Line numbers for the messages: count the header lines in front of the data.
     Line line;
@@ -162,67 +185,69 @@ Result SampleReader::read()
     // is reported where it stands. A wrapped file gathers a step over several lines.
     bool oneLine = platform::equalsNoCase(m_rec.wrapText, "NO");
     bool first = true;
-    bool stoppedAtTitle = false;
     std::int64_t lines = 0;
     while (in.next(line)) {
         ++lineNo;
         if ((++lines & 4095) == 0 && !keepGoing(line, in.size()))
             return Result::cancellation("Opening the file was cancelled.");
-        if (core::isNoDataLine(line.text))
-            continue;
-        const char* p = line.text.data();
-        const char* const end = p + line.text.size();
-        while (p != end && core::isBlankOrTab(*p))
-            ++p;
-        if (*p == '~') {
-            stoppedAtTitle = true;
-            break;
+        std::string_view text = line.text;
+        if (textEnd >= 0) {
+            if (line.start >= textEnd)
+                break;
+            text = text.substr(0, static_cast<std::size_t>(std::min<std::int64_t>(
+                                      textEnd - line.start, static_cast<std::int64_t>(text.size()))));
         }
+        if (core::isNoDataLine(text))
+            continue;
+        // A Ctrl-Z on a line of its own ends the data, as it ends them for every reader.
+        if (core::isEndMarkerLine(text))
+            break;
+        if (core::isSectionTitleLine(text))
+            return failAt(lineNo, core::sectionAfterDataMessage(text), text);
+        const char* p = text.data();
+        const char* const end = p + text.size();
         if (m_have == 0)
             m_stepLine = lineNo;
         if (first) {
             first = false;
             if (m_rec.valuesPerStep > 0 && m_rec.valuesPerStep != m_n)
                 return failAt(lineNo,
-                              "The ~Curve section names " + count(m_n) +
-                                  " curves, but each depth step of the data "
-                                  "holds " +
-                                  count(m_rec.valuesPerStep) + " values.",
-                              line.text);
+                              "The ~Curve section names " + counted(m_n, "curve", "curves") +
+                                  ", but each depth step of the data holds " +
+                                  counted(m_rec.valuesPerStep, "value", "values") + ".",
+                              text);
             if (m_rec.wrapText.empty()) {
                 // The analysis could not tell the layout: a first line with one value per curve
                 // means one line per step.
-                oneLine = core::countDataFields({p, static_cast<std::size_t>(end - p)}, m_rec.delimiter) == m_n;
+                oneLine = core::countDataFields(text, m_rec.delimiter) == m_n;
             }
         }
         std::string_view field;
         while (core::nextDataField(p, end, m_rec.delimiter, field)) {
             if (m_have == m_n)
                 return failAt(lineNo,
-                              "This depth step holds more than the " + count(m_n) +
-                                  " values the ~Curve "
-                                  "section names.",
-                              line.text);
-            double value = 0;
-            if (!parseValue(field.data(), field.data() + field.size(), value))
-                return failAt(lineNo, "\"" + std::string(field) + "\" is not a number.", line.text);
-            m_step[static_cast<std::size_t>(m_have++)] = value;
+                              "This depth step holds more than the " + counted(m_n, "value", "values") +
+                                  " the ~Curve section names.",
+                              text);
+            if (Result r = take(field, lineNo, text); !r)
+                return r;
         }
         if (oneLine && m_have != m_n)
             return failAt(lineNo,
-                          "This line holds " + count(m_have) + " values, but the ~Curve section names " + count(m_n) +
-                              " curves.",
-                          line.text);
+                          "This line holds " + counted(m_have, "value", "values") + ", but the ~Curve section names " +
+                              counted(m_n, "curve", "curves") + ".",
+                          text);
         if (m_have == m_n) {
-            if (Result r = commitStep(line.text); !r)
+            if (Result r = commitStep(text); !r)
                 return r;
         }
     }
-    if (!stoppedAtTitle && in.position() <= in.size())
-        return Result::failure("The file could not be read to its end.", m_path);
+    if (in.failed())
+        return Result::failure("The file could not be read to its end: " + in.error() + ".", m_path);
     if (m_have > 0)
         return failAt(m_stepLine,
-                      "The last depth step is incomplete: it holds " + count(m_have) + " of " + count(m_n) + " values.",
+                      "The last depth step is incomplete: it holds " + std::to_string(m_have) + " of " +
+                          counted(m_n, "value", "values") + ".",
                       {});
     if (m_data.depths.empty()) {
         Result r = Result::failure("The ~A section holds no samples.", m_path);
@@ -238,12 +263,21 @@ Result SampleReader::read()
     return Result::done();
 }
 
-} // namespace
-
-Result loadLogFile(const std::string& path, LogData& out, const LoadProgress& progress)
+// The LAS version the file's ~V VERS names, when it is one the viewer does not read (3.0 and
+// later); "" otherwise.
+[[nodiscard]] std::string laterVersion(const std::string& path)
 {
-    if (!core::fileExists(path))
-        return Result::failure("The file does not exist.", path);
+    std::string status;
+    std::string unit;
+    const std::string vers(platform::trimBlanks(core::getHeaderItem(path, "VERS", "V", status, unit)));
+    double number = 0;
+    if (!platform::strictNumber(vers, number) || number < 3)
+        return {};
+    return vers;
+}
+
+Result readLogFile(const std::string& path, LogData& out, const LoadProgress& progress)
+{
     core::FileInfoRec rec;
     // The analysis names what is wrong with a file it refuses (its line too); that is the message.
     if (Result scanned = core::scanLasFile(rec, path); !scanned) {
@@ -274,6 +308,38 @@ Result loadLogFile(const std::string& path, LogData& out, const LoadProgress& pr
         return r;
     out = std::move(data);
     return Result::done();
+}
+
+} // namespace
+
+std::string notNumbersNote(const LogData& data)
+{
+    if (data.notNumbers == 0)
+        return {};
+    return counted(data.notNumbers, "sample is not a number", "samples are not numbers") + " and " +
+           (data.notNumbers == 1 ? "is" : "are") + " shown as a gap; the first is \"" + excerpt(data.firstNotNumber) +
+           "\" on line " + std::to_string(data.firstNotNumberLine) + ".";
+}
+
+Result loadLogFile(const std::string& path, LogData& out, const LoadProgress& progress)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return Result::failure("This is a folder, not a file: open a LAS file in it.", path);
+    // Only a file is opened: a named pipe would block the reading for ever, a device never end.
+    if (const platform::InputCheck input = platform::checkInput(path); !input.isFile())
+        return Result::failure(input.kind == platform::InputKind::Missing
+                                   ? std::string("The file does not exist.")
+                                   : "The file cannot be read: " + input.reason + ".",
+                               path);
+    Result r = readLogFile(path, out, progress);
+    if (r.failed()) {
+        // A LAS 3.0 file is told as such: what is wrong with it may be only that it is LAS 3.0.
+        if (const std::string vers = laterVersion(path); !vers.empty())
+            r.message = "The file is LAS " + vers +
+                        ", which the log viewer does not read beyond what LAS 1.2 and 2.0 hold: " + r.message;
+    }
+    return r;
 }
 
 } // namespace corvalet::viewer

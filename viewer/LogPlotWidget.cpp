@@ -1,47 +1,36 @@
 #include "viewer/LogPlotWidget.h"
 
 #include "gui/TextCodec.h"
+#include "viewer/PlotText.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPen>
-#include <QPointF>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 namespace corvalet::viewer {
 
-namespace {
+using plot::headerHeight;
+using plot::paddingOf;
 
-int paddingOf(int lineHeight)
+int LogPlotWidget::Layout::indexOf(int track) const
 {
-    return std::max(2, lineHeight / 4);
+    const auto it = std::find(tracks.begin(), tracks.end(), track);
+    return it == tracks.end() ? -1 : static_cast<int>(it - tracks.begin());
 }
-
-// A track is never drawn narrower than this many average characters.
-constexpr int kMinTrackChars = 10;
-
-QRect lineRect(const QRect& box, int pad, int lineHeight, int k)
-{
-    return QRect(box.left() + pad, box.top() + pad + k * lineHeight, box.width() - 2 * pad, lineHeight);
-}
-
-QString text(const std::string& bytes)
-{
-    return gui::fromBytes(bytes);
-}
-
-} // namespace
 
 LogPlotWidget::LogPlotWidget(LogView& view, QWidget* parent) : QWidget(parent), m_view(view)
 {
@@ -49,8 +38,6 @@ LogPlotWidget::LogPlotWidget(LogView& view, QWidget* parent) : QWidget(parent), 
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setToolTip(tr("Wheel or arrow keys: scroll in depth. Ctrl+wheel or +/-: zoom. "
-                  "Right-click a track: linear or logarithmic scale."));
 }
 
 QColor LogPlotWidget::curveColor(int track)
@@ -72,7 +59,49 @@ double LogPlotWidget::yOf(const LogView& view, const QRect& plot, double depth)
     return plot.top() + (depth - view.top()) / view.span() * plot.height();
 }
 
-LogPlotWidget::Layout LogPlotWidget::layoutFor(const QRect& area, const QFontMetrics& metrics) const
+// ---------------------------------------------------------------- measuring and laying out
+
+std::vector<int> LogPlotWidget::leastWidths(const QFontMetrics& metrics, const QFontMetrics& bold) const
+{
+    const int pad = paddingOf(metrics.height());
+    const int avg = std::max(1, metrics.averageCharWidth());
+    const int gap = 2 * avg;
+    const int fewest = plot::kMinTrackChars * avg;
+    const int most = plot::kMostNameChars * avg;
+    const int logWidth = metrics.horizontalAdvance(plot::logMark());
+    std::vector<int> widths;
+    widths.reserve(m_view.tracks().size());
+    for (std::size_t i = 0; i < m_view.tracks().size(); ++i) {
+        const HeaderText h = plot::headerTextOf(m_view, static_cast<int>(i), nullptr);
+        int ends = metrics.horizontalAdvance(h.left) + gap + metrics.horizontalAdvance(h.right);
+        if (h.logarithmic)
+            ends += logWidth + gap;
+        const int name = std::min(bold.horizontalAdvance(h.mnem), most);
+        const int unit = std::min(metrics.horizontalAdvance(h.unit), most);
+        widths.push_back(std::max({fewest, name, unit, ends}) + 2 * pad + 2);
+    }
+    return widths;
+}
+
+int LogPlotWidget::depthColumnWidth(const QFontMetrics& metrics) const
+{
+    const int pad = paddingOf(metrics.height());
+    int widest = metrics.horizontalAdvance(QStringLiteral("000000.00"));
+    if (m_view.hasData()) {
+        const LogData& log = m_view.data();
+        // The labels of the finest ticks the window can show, at both ends of the log.
+        const double step = depthTickStep(0, m_view.minSpan(), plot::kMostDepthTicks);
+        for (const double end : {m_view.logTop(), m_view.logBottom()})
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(axisText(end, step))));
+        widest = std::max(widest, std::min(metrics.horizontalAdvance(plot::text(log.depthMnem)),
+                                           plot::kMostNameChars * metrics.averageCharWidth()));
+    }
+    return widest + 2 * pad + 2;
+}
+
+LogPlotWidget::Layout LogPlotWidget::layoutFor(const QRect& area, const QFontMetrics& metrics,
+                                               std::span<const int> widths, std::size_t firstTrack,
+                                               std::int64_t offset) const
 {
     Layout l;
     const int lh = metrics.height();
@@ -80,23 +109,45 @@ LogPlotWidget::Layout LogPlotWidget::layoutFor(const QRect& area, const QFontMet
     l.lineHeight = lh;
     l.title = QRect(area.left(), area.top(), area.width(), lh + 2 * pad);
     const int headerTop = l.title.bottom() + 1;
-    const int headerHeight = 3 * lh + 3 * pad;
-    const int plotTop = headerTop + headerHeight;
+    const int height = headerHeight(lh);
+    const int plotTop = headerTop + height;
     const int plotHeight = std::max(1, area.bottom() - plotTop + 1);
-    const int depthWidth = metrics.horizontalAdvance(QStringLiteral("000000.00")) + 2 * pad;
-    l.depthHeader = QRect(area.left(), headerTop, depthWidth, headerHeight);
+    const int depthWidth = std::min(depthColumnWidth(metrics), std::max(1, area.width() / 2));
+    l.depthHeader = QRect(area.left(), headerTop, depthWidth, height);
     l.depthPlot = QRect(area.left(), plotTop, depthWidth, plotHeight);
-    const auto n = static_cast<int>(m_view.tracks().size());
-    const int left = area.left() + depthWidth;
-    const int room = std::max(area.width() - depthWidth, n);
-    for (int i = 0; i < n; ++i) {
-        // Integer edges that share the room exactly, so no column of pixels is left over.
-        const int x0 = left + room * i / n;
-        const int x1 = left + room * (i + 1) / n;
-        l.headers.emplace_back(x0, headerTop, x1 - x0, headerHeight);
-        l.plots.emplace_back(x0, plotTop, x1 - x0, plotHeight);
+    l.trackArea =
+        QRect(area.left() + depthWidth, headerTop, std::max(0, area.width() - depthWidth), height + plotHeight);
+    for (const TrackPlace& place : visibleTracks(widths, l.trackArea.width(), offset)) {
+        const int x = l.trackArea.left() + place.x;
+        l.tracks.push_back(static_cast<int>(firstTrack) + place.track);
+        l.headers.emplace_back(x, headerTop, place.width, height);
+        l.plots.emplace_back(x, plotTop, place.width, plotHeight);
     }
     return l;
+}
+
+const std::vector<int>& LogPlotWidget::screenLeast() const
+{
+    const QFont f = font();
+    if (m_leastRevision != m_view.revision() || m_leastFont != f.key()) {
+        QFont bold = f;
+        bold.setBold(true);
+        m_least = leastWidths(QFontMetrics(f, this), QFontMetrics(bold, this));
+        m_leastRevision = m_view.revision();
+        m_leastFont = f.key();
+    }
+    return m_least;
+}
+
+std::vector<int> LogPlotWidget::screenWidths(const QRect& area, const QFontMetrics& metrics) const
+{
+    return fillRoom(screenLeast(), std::max(0, area.width() - depthColumnWidth(metrics)));
+}
+
+LogPlotWidget::Layout LogPlotWidget::layoutFor(const QRect& area, const QFontMetrics& metrics) const
+{
+    const std::vector<int> widths = screenWidths(area, metrics);
+    return layoutFor(area, metrics, widths, 0, m_offset);
 }
 
 LogPlotWidget::Layout LogPlotWidget::layout() const
@@ -104,162 +155,129 @@ LogPlotWidget::Layout LogPlotWidget::layout() const
     return layoutFor(rect(), fontMetrics());
 }
 
+int LogPlotWidget::trackRoom() const
+{
+    return std::max(0, width() - std::min(depthColumnWidth(fontMetrics()), std::max(1, width() / 2)));
+}
+
+std::int64_t LogPlotWidget::trackScrollExtent() const
+{
+    return scrollExtent(fillRoom(screenLeast(), trackRoom()), trackRoom());
+}
+
+void LogPlotWidget::setTrackOffset(std::int64_t offset)
+{
+    const std::int64_t clamped = std::clamp<std::int64_t>(offset, 0, trackScrollExtent());
+    if (clamped == m_offset)
+        return;
+    m_offset = clamped;
+    followMouse();
+    changed();
+}
+
+void LogPlotWidget::showTrack(int track)
+{
+    const std::vector<int> widths = fillRoom(screenLeast(), trackRoom());
+    if (track < 0 || static_cast<std::size_t>(track) >= widths.size())
+        return;
+    const std::int64_t left = stripWidth(std::span<const int>(widths).first(static_cast<std::size_t>(track)));
+    const int w = widths[static_cast<std::size_t>(track)];
+    if (left < m_offset)
+        setTrackOffset(left);
+    else if (left + w > m_offset + trackRoom())
+        setTrackOffset(left + w - trackRoom());
+}
+
 LogPlotWidget::HeaderText LogPlotWidget::headerText(int track) const
 {
-    HeaderText h;
-    const Track& t = m_view.tracks().at(static_cast<std::size_t>(track));
-    const LogCurve& curve = m_view.curveOf(track);
-    h.title = text(curve.mnem);
-    if (!curve.unit.empty())
-        h.title += QStringLiteral(" (") + text(curve.unit) + QLatin1Char(')');
-    h.left = QString::fromStdString(scaleText(t.scale.left));
-    h.right = QString::fromStdString(scaleText(t.scale.right));
-    h.logarithmic = t.scale.kind == ScaleKind::Logarithmic;
     const Readout r = m_view.readout();
-    if (r.valid)
-        h.value = QString::fromStdString(r.values.at(static_cast<std::size_t>(t.curve)));
-    return h;
+    return plot::headerTextOf(m_view, track, &r);
 }
+
+QString LogPlotWidget::toolTipAt(const QPoint& point) const
+{
+    if (!m_view.hasData())
+        return {};
+    const Layout l = layout();
+    for (std::size_t i = 0; i < l.headers.size(); ++i) {
+        if (!l.headers[i].contains(point) || !l.trackArea.contains(point))
+            continue;
+        const int track = l.tracks[i];
+        const HeaderText h = headerText(track);
+        const LogCurve& curve = m_view.curveOf(track);
+        QString tip = h.title;
+        const QString description = plot::text(curve.descr).trimmed();
+        if (!description.isEmpty())
+            tip += QStringLiteral("\n") + description;
+        tip += QStringLiteral("\n") +
+               (h.logarithmic ? tr("Logarithmic scale from %1 to %2") : tr("Linear scale from %1 to %2"))
+                   .arg(h.left, h.right);
+        tip += QStringLiteral("\n") + tr("Right-click: linear or logarithmic scale.");
+        return tip;
+    }
+    if (l.depthHeader.contains(point) || l.title.contains(point))
+        return plot::helpText();
+    return {};
+}
+
+// ---------------------------------------------------------------- painting
 
 void LogPlotWidget::paintView(QPainter& p, const QRect& area, bool withCursor) const
 {
-    p.save();
-    p.setClipRect(area);
-    p.fillRect(area, Qt::white);
-    const QFontMetrics fm = p.fontMetrics();
-    const Layout l = layoutFor(area, fm);
-    const int lh = l.lineHeight;
-    const int pad = paddingOf(lh);
-    // Line widths follow the device, so a PDF page or a printer gets the lines a screen shows.
-    const double px = std::max(1.0, p.device()->logicalDpiY() / 96.0);
-    const QPen framePen(QColor(80, 80, 80), px);
-    const QPen majorGrid(QColor(185, 185, 185), px);
-    const QPen minorGrid(QColor(225, 225, 225), px);
-    const QPen textPen(Qt::black);
+    const QFontMetrics metrics(p.font(), p.device());
+    QFont bold = p.font();
+    bold.setBold(true);
+    const std::vector<int> least = leastWidths(metrics, QFontMetrics(bold, p.device()));
+    const std::vector<int> widths = fillRoom(least, std::max(0, area.width() - depthColumnWidth(metrics)));
+    paintView(p, area, layoutFor(area, metrics, widths, 0, m_offset), withCursor);
+}
 
-    const LogData& log = m_view.data();
-    p.setPen(textPen);
-    const QRect titleText = l.title.adjusted(pad, 0, -pad, 0);
-    if (!m_view.hasData()) {
-        p.drawText(titleText, Qt::AlignVCenter | Qt::AlignLeft, tr("No file open"));
-        p.restore();
-        return;
-    }
-    QString title = QFileInfo(gui::fromPath(log.path)).fileName();
-    if (!log.wellName.empty())
-        title += QStringLiteral("  \u2013  ") + text(log.wellName);
-    const QString unit = text(log.depthUnit);
-    const QString window = QString::fromStdString(scaleText(m_view.top())) + QStringLiteral(" \u2013 ") +
-                           QString::fromStdString(scaleText(m_view.bottom())) +
-                           (unit.isEmpty() ? QString() : QStringLiteral(" ") + unit);
-    const int windowWidth = fm.horizontalAdvance(window);
-    p.drawText(titleText, Qt::AlignVCenter | Qt::AlignRight, window);
-    p.drawText(titleText.adjusted(0, 0, -(windowWidth + 2 * lh), 0), Qt::AlignVCenter | Qt::AlignLeft,
-               fm.elidedText(title, Qt::ElideRight, titleText.width() - windowWidth - 2 * lh));
+LogPlotWidget::PagePlan LogPlotWidget::planPages(QPaintDevice& device, const QFont& font, const QRect& pageArea) const
+{
+    const QFontMetrics metrics(font, &device);
+    QFont bold = font;
+    bold.setBold(true);
+    PagePlan plan;
+    const std::vector<int> least = leastWidths(metrics, QFontMetrics(bold, &device));
+    const int room = std::max(1, pageArea.width() - std::min(depthColumnWidth(metrics), pageArea.width() / 2));
+    plan.runs = pageRuns(least, room);
+    if (plan.runs.empty())
+        plan.runs.push_back({0, 0}); // a file without curves still has its depth column
+    plan.widths = pageWidths(least, plan.runs, room);
+    return plan;
+}
 
-    const Readout readout = m_view.readout();
-    const std::vector<double> ticks =
-        depthTicks(m_view.top(), m_view.bottom(), std::max(2, l.depthPlot.height() / (3 * lh)));
+void LogPlotWidget::paintPage(QPainter& p, const QRect& pageArea, const PagePlan& plan, int page) const
+{
+    const TrackRun run = plan.runs.at(static_cast<std::size_t>(page));
+    const std::span<const int> widths = std::span<const int>(plan.widths).subspan(run.first, run.last - run.first);
+    const QFontMetrics metrics(p.font(), p.device());
+    QString note;
+    if (plan.pages() > 1)
+        note = tr("Page %1 of %2: tracks %3\u2013%4 of %5")
+                   .arg(page + 1)
+                   .arg(plan.pages())
+                   .arg(run.first + 1)
+                   .arg(run.last)
+                   .arg(plan.widths.size());
+    paintView(p, pageArea, layoutFor(pageArea, metrics, widths, run.first, 0), false, note);
+}
 
-    // The depth column.
-    p.setPen(framePen);
-    p.drawRect(l.depthHeader);
-    p.drawRect(l.depthPlot);
-    p.setPen(textPen);
-    p.drawText(lineRect(l.depthHeader, pad, lh, 0), Qt::AlignCenter, text(log.depthMnem));
-    if (!unit.isEmpty())
-        p.drawText(lineRect(l.depthHeader, pad, lh, 1), Qt::AlignCenter, QStringLiteral("(") + unit + ')');
-    if (withCursor && readout.valid)
-        p.drawText(lineRect(l.depthHeader, pad, lh, 2), Qt::AlignCenter, QString::fromStdString(readout.depthText));
-    for (const double tick : ticks) {
-        const double y = yOf(m_view, l.depthPlot, tick);
-        const QRect label(l.depthPlot.left() + pad, static_cast<int>(y) - lh / 2, l.depthPlot.width() - 2 * pad, lh);
-        if (label.top() >= l.depthPlot.top() && label.bottom() <= l.depthPlot.bottom())
-            p.drawText(label, Qt::AlignVCenter | Qt::AlignRight, QString::fromStdString(scaleText(tick)));
-    }
-
-    std::vector<QPointF> points;
-    for (std::size_t i = 0; i < l.plots.size(); ++i) {
-        const int track = static_cast<int>(i);
-        const QRect& header = l.headers[i];
-        const QRect& plot = l.plots[i];
-        const Track& t = m_view.tracks()[i];
-        const QColor colour = curveColor(track);
-        const HeaderText h = headerText(track);
-
-        // Header: mnemonic and unit, the scale's ends over a line in the curve's colour, the value
-        // at the cursor.
-        p.setPen(framePen);
-        p.drawRect(header);
-        QFont bold = p.font();
-        bold.setBold(true);
-        p.save();
-        p.setFont(bold);
-        p.setPen(colour);
-        p.drawText(lineRect(header, pad, lh, 0), Qt::AlignCenter,
-                   QFontMetrics(bold, p.device()).elidedText(h.title, Qt::ElideRight, header.width() - 2 * pad));
-        p.restore();
-        p.setPen(textPen);
-        const QRect scaleLine = lineRect(header, pad, lh, 1);
-        p.drawText(scaleLine, Qt::AlignVCenter | Qt::AlignLeft, h.left);
-        p.drawText(scaleLine, Qt::AlignVCenter | Qt::AlignRight, h.right);
-        if (h.logarithmic)
-            p.drawText(scaleLine, Qt::AlignCenter, tr("log"));
-        p.setPen(QPen(colour, 2 * px));
-        const double legendY = scaleLine.bottom() + pad / 2.0;
-        p.drawLine(QPointF(header.left() + pad, legendY), QPointF(header.right() - pad, legendY));
-        if (withCursor && !h.value.isEmpty()) {
-            p.setPen(textPen);
-            p.drawText(lineRect(header, pad, lh, 2).adjusted(0, pad, 0, pad), Qt::AlignCenter, h.value);
-        }
-
-        // Grid: the scale's divisions, then the depth lines of the depth column.
-        for (const GridLine& g : gridLines(t.scale)) {
-            const double x = plot.left() + g.fraction * plot.width();
-            p.setPen(g.major ? majorGrid : minorGrid);
-            p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        }
-        p.setPen(majorGrid);
-        for (const double tick : ticks) {
-            const double y = yOf(m_view, plot, tick);
-            p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        }
-
-        // The curve, decimated to the rows of this plot.
-        p.save();
-        p.setClipRect(plot.adjusted(1, 1, -1, -1), Qt::IntersectClip);
-        p.setPen(QPen(colour, px));
-        const Trace trace = m_view.trace(track, plot.height());
-        for (const auto& run : trace.runs) {
-            points.clear();
-            for (const TracePoint& tp : run)
-                points.emplace_back(plot.left() + tp.x * plot.width(), plot.top() + tp.y);
-            if (points.size() == 1)
-                p.drawPoint(points.front());
-            else
-                p.drawPolyline(points.data(), static_cast<int>(points.size()));
-        }
-        p.restore();
-        p.setPen(framePen);
-        p.drawRect(plot);
-    }
-
-    if (withCursor && m_view.cursor() && !l.plots.empty()) {
-        const double y = yOf(m_view, l.depthPlot, *m_view.cursor());
-        if (y >= l.depthPlot.top() && y <= l.depthPlot.bottom()) {
-            p.setPen(QPen(QColor(220, 0, 0), px, Qt::DashLine));
-            p.drawLine(QPointF(l.depthPlot.left(), y), QPointF(l.plots.back().right(), y));
-        }
-    }
-    p.restore();
+void LogPlotWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const std::vector<int> widths = screenWidths(rect(), fontMetrics());
+    paintView(p, rect(), layoutFor(rect(), fontMetrics(), widths, 0, m_offset), true);
 }
 
 QSize LogPlotWidget::minimumSizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
-    const int depthWidth = fm.horizontalAdvance(QStringLiteral("000000.00")) + 2 * paddingOf(fm.height());
-    const auto n = static_cast<int>(m_view.tracks().size());
-    return {depthWidth + n * kMinTrackChars * fm.averageCharWidth(), 12 * fm.height()};
+    const std::vector<int>& least = screenLeast();
+    const int widest = least.empty() ? 0 : *std::max_element(least.begin(), least.end());
+    const int track = std::max(widest, plot::kMinTrackChars * fm.averageCharWidth());
+    return {depthColumnWidth(fm) + std::min(track, 40 * fm.averageCharWidth()),
+            headerHeight(fm.height()) + 10 * fm.height()};
 }
 
 QSize LogPlotWidget::sizeHint() const
@@ -267,11 +285,7 @@ QSize LogPlotWidget::sizeHint() const
     return minimumSizeHint().expandedTo(QSize(900, 700));
 }
 
-void LogPlotWidget::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    paintView(p, rect(), true);
-}
+// ---------------------------------------------------------------- events
 
 void LogPlotWidget::changed()
 {
@@ -282,19 +296,66 @@ void LogPlotWidget::changed()
 int LogPlotWidget::trackAt(const QPoint& point) const
 {
     const Layout l = layout();
+    if (!l.trackArea.contains(point))
+        return -1;
     for (std::size_t i = 0; i < l.plots.size(); ++i)
         if (l.plots[i].contains(point) || l.headers[i].contains(point))
-            return static_cast<int>(i);
+            return l.tracks[i];
     return -1;
+}
+
+void LogPlotWidget::followMouse()
+{
+    if (!m_view.hasData())
+        return;
+    const Layout l = layout();
+    if (m_mouse && m_mouse->y() >= l.depthPlot.top() && m_mouse->y() <= l.depthPlot.bottom() &&
+        rect().contains(*m_mouse))
+        m_view.setCursor(depthAt(m_view, l.depthPlot, m_mouse->y()));
+    else
+        m_view.clearCursor();
+}
+
+bool LogPlotWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void LogPlotWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_offset = std::clamp<std::int64_t>(m_offset, 0, trackScrollExtent());
+    emit viewChanged();
 }
 
 void LogPlotWidget::wheelEvent(QWheelEvent* event)
 {
-    const double steps = event->angleDelta().y() / 120.0;
-    if (steps == 0 || !m_view.hasData()) {
+    const QPoint delta = event->angleDelta();
+    if (!m_view.hasData() || (delta.x() == 0 && delta.y() == 0)) {
         event->ignore();
         return;
     }
+    // A sideways wheel, or the wheel with Shift, moves across the tracks.
+    const bool across = delta.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+    if (across) {
+        const double steps = (delta.x() != 0 ? delta.x() : delta.y()) / 120.0;
+        const int stride = plot::kMinTrackChars * fontMetrics().averageCharWidth();
+        setTrackOffset(m_offset - static_cast<std::int64_t>(std::lround(steps * stride)));
+        event->accept();
+        return;
+    }
+    const double steps = delta.y() / 120.0;
     const Layout l = layout();
     const double y = event->position().y();
     const bool overPlot = y >= l.depthPlot.top() && y <= l.depthPlot.bottom();
@@ -305,8 +366,8 @@ void LogPlotWidget::wheelEvent(QWheelEvent* event)
         m_view.scrollBy(-steps * m_view.span() / 10);
     }
     // The cursor stays under the mouse, so it reads the depth now there.
-    if (overPlot)
-        m_view.setCursor(depthAt(m_view, l.depthPlot, y));
+    m_mouse = event->position().toPoint();
+    followMouse();
     event->accept();
     changed();
 }
@@ -315,6 +376,25 @@ void LogPlotWidget::keyPressEvent(QKeyEvent* event)
 {
     ViewCommand command;
     switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // A track at a time across: the next one's left edge to the depth column.
+        const std::vector<int> widths = fillRoom(screenLeast(), trackRoom());
+        std::int64_t left = 0;
+        std::int64_t target = event->key() == Qt::Key_Left ? 0 : m_offset;
+        for (const int w : widths) {
+            if (event->key() == Qt::Key_Left && left < m_offset)
+                target = left;
+            if (event->key() == Qt::Key_Right && left > m_offset) {
+                target = left;
+                break;
+            }
+            left += w;
+        }
+        setTrackOffset(target);
+        event->accept();
+        return;
+    }
     case Qt::Key_Up:
         command = ViewCommand::LineUp;
         break;
@@ -345,6 +425,7 @@ void LogPlotWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     m_view.apply(command);
+    followMouse();
     event->accept();
     changed();
 }
@@ -353,13 +434,19 @@ void LogPlotWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_view.hasData())
         return;
-    const Layout l = layout();
-    const double y = event->position().y();
-    if (y >= l.depthPlot.top() && y <= l.depthPlot.bottom())
-        m_view.setCursor(depthAt(m_view, l.depthPlot, y));
-    else
-        m_view.clearCursor();
+    m_mouse = event->position().toPoint();
+    followMouse();
     changed();
+}
+
+void LogPlotWidget::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    m_mouse.reset();
+    if (m_view.cursor()) {
+        m_view.clearCursor();
+        changed();
+    }
 }
 
 void LogPlotWidget::contextMenuEvent(QContextMenuEvent* event)

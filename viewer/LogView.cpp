@@ -18,6 +18,7 @@ std::string valueText(double value)
 void LogView::setData(LogData data)
 {
     m_data = std::move(data);
+    ++m_revision;
     m_tracks.clear();
     m_cursor.reset();
     for (std::size_t c = 0; c < m_data.curves.size(); ++c) {
@@ -54,6 +55,7 @@ void LogView::setScaleKind(int track, ScaleKind kind)
 {
     Track& t = m_tracks.at(static_cast<std::size_t>(track));
     t.scale = defaultScale(kind, valueRange(curveOf(track).values));
+    ++m_revision;
 }
 
 void LogView::setWindow(double top, double span)
@@ -114,7 +116,9 @@ void LogView::apply(ViewCommand command)
 
 Readout LogView::readout() const
 {
-    return m_cursor ? readoutAt(*m_cursor) : Readout{};
+    if (!m_cursor || *m_cursor < m_top || *m_cursor > m_top + m_span)
+        return {};
+    return readoutAt(*m_cursor);
 }
 
 Readout LogView::readoutAt(double depth) const

@@ -6,6 +6,7 @@
 #include "viewer/LogData.h"
 #include "viewer/TrackScale.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     [[nodiscard]] const LogData& data() const { return m_data; }
     [[nodiscard]] const std::vector<Track>& tracks() const { return m_tracks; }
     [[nodiscard]] const LogCurve& curveOf(int track) const;
+    // Counts the changes of what the track headers show (a new file, a scale turned), so that
+    // what is measured from them is measured again.
+    [[nodiscard]] std::uint64_t revision() const { return m_revision; }
 
     // A track's scale turned linear or logarithmic, with the default range of that kind.
     void setScaleKind(int track, ScaleKind kind);
@@ -68,6 +72,8 @@ public:
     void setCursor(double depth) { m_cursor = depth; }
     void clearCursor() { m_cursor.reset(); }
     [[nodiscard]] std::optional<double> cursor() const { return m_cursor; }
+    // The values at the cursor while it stands in the window; none once the window has moved
+    // away from it, so that a readout never tells a depth that is no longer on show.
     [[nodiscard]] Readout readout() const;
     [[nodiscard]] Readout readoutAt(double depth) const;
 
@@ -82,6 +88,7 @@ private:
     double m_minSpan = 1;
     double m_top = 0, m_span = 1;
     std::optional<double> m_cursor;
+    std::uint64_t m_revision = 0;
 };
 
 // A sample's value as the readout shows it: the shortest text that reads back as the same

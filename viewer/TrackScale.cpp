@@ -155,13 +155,53 @@ std::vector<GridLine> gridLines(const TrackScale& scale)
     return lines;
 }
 
+namespace {
+
+constexpr double kPlainBelow = 1e15; // larger magnitudes take the exponent form
+constexpr double kPlainFrom = 1e-4;  // and so do smaller ones (but zero)
+
+std::string charsOf(double value, std::chars_format format, int precision = -1)
+{
+    char buf[400];
+    const auto [end, ec] = precision < 0 ? std::to_chars(buf, buf + sizeof buf, value, format)
+                                         : std::to_chars(buf, buf + sizeof buf, value, format, precision);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+} // namespace
+
 std::string scaleText(double value)
 {
     if (std::abs(value) < 1e-12)
         value = 0;
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+    const std::string general = charsOf(value, std::chars_format::general, 6);
+    const double magnitude = std::abs(value);
+    if (value == 0 || !std::isfinite(value) || magnitude < kPlainFrom || magnitude >= kPlainBelow)
+        return general;
+    // The six-digit value in its shortest plain form: "17134000", not "1.7134e+07".
+    double rounded = value;
+    std::from_chars(general.data(), general.data() + general.size(), rounded);
+    return charsOf(rounded, std::chars_format::fixed);
+}
+
+std::string axisText(double value, double step)
+{
+    if (!std::isfinite(value) || std::abs(value) >= kPlainBelow)
+        return scaleText(value);
+    if (std::abs(value) < std::abs(step) * 1e-9)
+        value = 0;
+    int decimals = 0;
+    if (step > 0 && std::isfinite(step))
+        decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 12);
+    std::string text = charsOf(value, std::chars_format::fixed, decimals);
+    if (text.starts_with("-") && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1); // "-0.0" is 0
+    return text;
+}
+
+double depthTickStep(double top, double bottom, int wanted)
+{
+    return core::roundStep(bottom - top, wanted);
 }
 
 std::vector<double> depthTicks(double top, double bottom, int wanted)

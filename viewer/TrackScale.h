@@ -56,9 +56,17 @@ struct GridLine {
 // with the values 2 to 9 times the decade between them.
 [[nodiscard]] std::vector<GridLine> gridLines(const TrackScale& scale);
 
-// The text for a scale end or a tick: six significant digits at most, no trailing zeros
-// ("0.2", "2000", "-150").
+// The text for a scale end: six significant digits at most, no trailing zeros, and plain digits
+// without an exponent from 0.0001 up to 10^15 ("0.2", "2000", "-150", "17134000"); beyond, the
+// exponent form ("1e+20").
 [[nodiscard]] std::string scaleText(double value);
+
+// The text for a label of an axis whose labels stand `step` apart: plain digits with as many
+// decimals as the step needs ("1250", "1250.5", "17134000", "0.02"), so that neighbouring labels
+// differ; the exponent form only beyond 10^15.
+[[nodiscard]] std::string axisText(double value, double step);
+// The step between the labels of depthTicks(top, bottom, wanted).
+[[nodiscard]] double depthTickStep(double top, double bottom, int wanted);
 
 // The depths of horizontal lines between top and bottom: whole multiples of a round step chosen
 // so that about `wanted` of them fit.

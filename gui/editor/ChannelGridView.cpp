@@ -2,6 +2,7 @@
 
 #include "gui/BindingSupport.h"
 #include "gui/GridView.h"
+#include "gui/TextCodec.h"
 #include "manipulate/ChannelGrid.h"
 
 #include <QDropEvent>
@@ -30,7 +31,7 @@ std::vector<std::string> droppedFiles(const QMimeData* data)
         return paths;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
-            paths.push_back(fromQt(url.toLocalFile()));
+            paths.push_back(toPath(url.toLocalFile()));
     return paths;
 }
 

@@ -279,7 +279,7 @@ bool FilesTabView::eventFilter(QObject* object, QEvent* event)
             std::vector<std::string> paths;
             for (const QUrl& url : drop->mimeData()->urls())
                 if (url.isLocalFile())
-                    paths.push_back(toBytes(url.toLocalFile()));
+                    paths.push_back(toPath(url.toLocalFile()));
             // Beside the grids a file goes to the first slot without one.
             const int slot = m_editor.lowestFreeSlot();
             if (!paths.empty() && slot >= 0) {
@@ -302,7 +302,7 @@ bool FilesTabView::eventFilter(QObject* object, QEvent* event)
         std::vector<std::string> paths;
         for (const QUrl& url : drop->mimeData()->urls())
             if (url.isLocalFile())
-                paths.push_back(toBytes(url.toLocalFile()));
+                paths.push_back(toPath(url.toLocalFile()));
         if (!paths.empty()) {
             // A file dropped on an input grid takes that grid's slot.
             m_editor.srdOLEDragDrop(slotGrid.toInt(), -1, paths);

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -180,8 +181,11 @@ TEST(CheckerProgram, HelpNamesTheCommandLineTheRulesAndTheExitStatuses)
     std::ostringstream err;
     EXPECT_EQ(runChecker({"--help"}, out, err), 0);
     const std::string help = out.str();
-    for (const char* text : {"Usage: corvalet-check FILE [RESULT] [/W] [/R] [/C | /U]", "Error: line N",
-                             "Failed: line N", "PROV", "STAT", "CNTY", "API", "NAME_repaired.las", "Exit status: 0"})
+    for (const char* text :
+         {"Usage: corvalet-check FILE [RESULT] [/W] [/R] [/C | /U]", "Error: line N", "Failed: line N", "PROV", "STAT",
+          "CNTY", "API", "NAME_repaired.las", "Exit status: 0", "the last line may end without one",
+          "any section after ~A, of any name", "sections of its own between ~V and ~A", "is in M, F or FT",
+          "with an exponent", "on every line where they stand", "well-check.log", "named pipe", "64 MB"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
     EXPECT_EQ(err.str(), "");
 }
@@ -213,10 +217,12 @@ TEST(CheckerProgram, WithoutAResultFileTheResultIsTheLogName)
     EXPECT_NE(text.find("Summary: passed; no problems in 31 lines"), std::string::npos);
     EXPECT_EQ(dir.names(), (std::set<std::string>{"faulty.las", "faulty.log", "Clean.LAS", "Clean.log"}));
 
-    // A checked file that has the "log" extension itself is never its own result.
+    // A checked file that has the "log" extension itself is never its own result: the result
+    // goes beside it.
     const std::string logNamed = dir.copy(fixture("clean.las"), "named.log");
-    EXPECT_EQ(runChecker({logNamed, "/C"}, out, err), 2);
+    EXPECT_EQ(runChecker({logNamed, "/C"}, out, err), 0);
     EXPECT_EQ(readFile(logNamed), readFile(fixture("clean.las")));
+    EXPECT_NE(readFile(dir.path("named-check.log")).find("Summary: passed"), std::string::npos);
     EXPECT_EQ(out.str(), "");
 }
 
@@ -372,4 +378,82 @@ TEST(CheckerProgram, RepairNeverTouchesTheOriginal)
     EXPECT_FALSE(fs::exists(dir.path("bad_repaired.las")));
     EXPECT_NE(readFile(dir.path("bad.log")).find("Repair: nothing can be repaired safely"), std::string::npos);
     EXPECT_EQ(readFile(bad), readFile(fixture("value-count.las")));
+}
+
+// A "log" file that is no earlier result of the checker (a drilling report called well.log) is
+// the user's own: it is never replaced. Without a named result the result goes beside it under
+// a free name, which the program tells; a named result that is such a file is refused. An
+// earlier result is replaced.
+TEST(CheckerProgram, AUsersOwnLogFileIsNeverReplaced)
+{
+    Scratch dir;
+    const std::string file = dir.copy(fixture("clean.las"), "well.las");
+    const std::string report = dir.path("well.log");
+    std::ofstream(report, std::ios::binary) << "Drilling report, day 12: Error: none.\r\n";
+    std::ostringstream out;
+    std::ostringstream err;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        err.str({});
+        EXPECT_EQ(runChecker({file, "/C"}, out, err), 0);
+        EXPECT_EQ(readFile(report), "Drilling report, day 12: Error: none.\r\n");
+        EXPECT_EQ(err.str(), "corvalet-check: " + report +
+                                 " is no result of corvalet-check and stays as it is; the result goes to " +
+                                 dir.path("well-check.log") + "\n");
+        EXPECT_EQ(lines(readFile(dir.path("well-check.log"))).at(0), "Corvalet LAS check of " + file + " with /C");
+    }
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"well.las", "well.log", "well-check.log"}));
+
+    // A second file of the user's own at the free name: the next name.
+    std::ofstream(dir.path("well-check.log"), std::ios::binary | std::ios::trunc) << "notes\r\n";
+    err.str({});
+    EXPECT_EQ(runChecker({file, "/C"}, out, err), 0);
+    EXPECT_EQ(readFile(dir.path("well-check.log")), "notes\r\n");
+    EXPECT_NE(readFile(dir.path("well-check-2.log")).find("Summary: passed"), std::string::npos);
+
+    // Named as the result, the user's file is refused and stays.
+    err.str({});
+    EXPECT_EQ(runChecker({file, report, "/C"}, out, err), 2);
+    EXPECT_EQ(readFile(report), "Drilling report, day 12: Error: none.\r\n");
+    EXPECT_NE(err.str().find("is there already and is no result of corvalet-check: it stays as it is"),
+              std::string::npos)
+        << err.str();
+
+    // An earlier result is replaced, named or not, and nothing is said of it.
+    fs::remove(report);
+    EXPECT_EQ(runChecker({fixture("value-count.las"), report, "/C"}, out, err), 1);
+    err.str({});
+    EXPECT_EQ(runChecker({file, "/C"}, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_NE(readFile(report).find("Summary: passed"), std::string::npos);
+    EXPECT_EQ(runChecker({file, report, "/C"}, out, err), 0);
+    EXPECT_EQ(out.str(), "");
+}
+
+// Whatever is not a file is refused at once, with what it is: a named pipe with no writer never
+// blocks the program, and /dev/zero is never read.
+TEST(CheckerProgram, WhatIsNotAFileIsRefusedAtOnce)
+{
+    Scratch dir;
+    const std::string pipe = dir.path("pipe.las");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string loop = dir.path("loop.las");
+    fs::create_symlink(loop, loop);
+    const struct {
+        std::string path;
+        const char* what;
+    } cases[] = {
+        {pipe, "it is a named pipe, not a file"},
+        {"/dev/zero", "it is a device, not a file"},
+        {loop, "it is a loop of symbolic links"},
+        {dir.path(""), "it is a folder, not a file"},
+    };
+    const std::string result = dir.path("result.log");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(runProgram({c.path, result}), 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_EQ(lines(readFile(result)).at(1), std::string("Error: the file cannot be opened: ") + c.what);
+    }
 }

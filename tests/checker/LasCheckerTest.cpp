@@ -1,4 +1,5 @@
 #include "checker/LasChecker.h"
+#include "platform/LineReader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -55,6 +58,7 @@ public:
     ~Scratch() { fs::remove_all(m_dir); }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
+    [[nodiscard]] std::string path(const std::string& name) const { return (m_dir / name).string(); }
     [[nodiscard]] std::string write(const std::string& name, const std::string& bytes) const
     {
         const std::string path = (m_dir / name).string();
@@ -65,6 +69,13 @@ public:
 private:
     fs::path m_dir;
 };
+
+// The peak resident memory of the process so far, in kB.
+long peakKilobytes()
+{
+    rusage usage{};
+    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
+}
 
 } // namespace
 
@@ -85,20 +96,22 @@ TEST(LasChecker, FindsTheDefectOfEveryMalformedFixture)
         // characters and line ends
         {"lf-line-end.las", F, 13, "bare LF", 1},
         {"cr-line-end.las", F, 20, "bare CR", 1},
-        {"no-last-line-end.las", F, 31, "no line end", 1},
         {"end-of-file-marker.las", F, 31, "Ctrl-Z", 1},
         {"control-character.las", E, 11, "control character (code 7)", 1},
+        {"control-beside-text.las", E, 29, "a control character (code 1) in the data", 2},
         {"non-ascii.las", F, 25, "outside ASCII", 1},
         {"tab.las", F, 29, "TAB", 1},
         // sections
         {"no-version-section.las", E, 1, "no ~V section", 1},
         {"text-before-version.las", E, 1, "text before the first section", 1},
         {"section-after-ascii.las", E, 30, "~O follows ~A", 1},
+        {"section-after-data.las", E, 32,
+         "~Tops follows ~A; ~A must be the last section, and the 2 lines of ~Tops (to line 35) are no data", 1},
         {"second-parameter-section.las", E, 24, "a second ~P section", 1},
         {"no-curve-section.las", E, 22, "no ~C section", 1},
         {"no-ascii-section.las", E, 25, "no ~A section", 1},
         {"no-data.las", E, 26, "~A holds no data", 1},
-        {"unknown-section.las", F, 24, "unknown section ~X", 1},
+        {"unknown-section-12.las", F, 24, "an unknown section ~XTRA; LAS 1.2 knows only ~V, ~W, ~C, ~P, ~O and ~A", 1},
         {"not-an-item.las", E, 24, "not an item line", 1},
         // ~V
         {"no-vers.las", E, 1, "no VERS item", 1},
@@ -121,9 +134,11 @@ TEST(LasChecker, FindsTheDefectOfEveryMalformedFixture)
         {"index-unit.las", E, 19, "the index curve DEPT is in FT, STRT, STOP and STEP in M", 1},
         {"strt-unit.las", E, 6, "STRT is in FT", 1},
         {"strt-no-unit.las", F, 6, "STRT has no unit", 1},
+        {"depth-index-unit.las", F, 19, "the depth index DEPT is in \"METER\"; a depth index is in M, F or FT", 1},
         // ~A against ~C and ~W
         {"value-count.las", E, 29, "the row holds 2 values; ~C lists 3 curves", 1},
         {"not-a-number.las", E, 30, "\"2563,4443\" is not a number", 1},
+        {"exponent.las", F, 28, "\"6.55307E+01\" is written with an exponent; LAS data are plain decimal numbers", 1},
         {"blank-in-data.las", E, 29, "blank line inside ~A", 1},
         {"blank-after-data.las", F, 32, "blank line after the last data row", 1},
         {"strt-mismatch.las", E, 6, "STRT 999.7500 does not match the first depth, 1000.0000", 1},
@@ -155,8 +170,11 @@ TEST(LasChecker, ExampleWellsAndCleanFixturesPass)
         if (entry.path().extension() == ".las")
             files.push_back(entry.path().string());
     ASSERT_GE(files.size(), 3u);
-    files.push_back(fixture("clean.las"));
-    files.push_back(fixture("wrapped-clean.las"));
+    // Sound by the LAS 2.0 text: a last line without a line end, sections of the file's own
+    // between ~V and ~A, a time index in seconds (as the program writes one, named DEPT).
+    for (const char* name : {"clean.las", "wrapped-clean.las", "no-last-line-end.las", "unknown-section.las",
+                             "user-sections.las", "time-index.las"})
+        files.push_back(fixture(name));
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
         // Every example carries the Canadian items.
@@ -504,9 +522,9 @@ TEST(LasChecker, TheTabsOfAFileThatDeclaresThemItsDelimiterAreNoRepair)
 TEST(LasChecker, RepairedCopyIsCleanAndTheSourceUntouched)
 {
     Scratch dir;
-    for (const char* f : {"lf-line-end.las", "cr-line-end.las", "no-last-line-end.las", "end-of-file-marker.las",
-                          "tab.las", "blank-in-data.las", "blank-after-data.las", "strt-mismatch.las",
-                          "stop-mismatch.las", "step-header.las", "step-not-number.las"}) {
+    for (const char* f :
+         {"lf-line-end.las", "cr-line-end.las", "end-of-file-marker.las", "tab.las", "blank-in-data.las",
+          "blank-after-data.las", "strt-mismatch.las", "stop-mismatch.las", "step-header.las", "step-not-number.las"}) {
         SCOPED_TRACE(f);
         const std::string before = readFile(fixture(f));
         const CheckReport r = checkLasFile(fixture(f), {});
@@ -525,4 +543,225 @@ TEST(LasChecker, RepairedCopyIsCleanAndTheSourceUntouched)
     std::string why;
     ASSERT_TRUE(writeRepairedCopy(fixture("lf-line-end.las"), target, lf.repairs, why));
     EXPECT_EQ(readFile(target), readFile(fixture("clean.las")));
+}
+
+// LAS asks CR LF after every line but the last: a last line without one is sound and needs no
+// repaired copy, but a copy made for another reason ends that line too.
+TEST(LasChecker, TheLastLineNeedsNoLineEndYetARepairedCopyEndsIt)
+{
+    const CheckReport sound = checkLasFile(fixture("no-last-line-end.las"), withCountry(Country::Canada));
+    EXPECT_TRUE(sound.clean()) << describe(sound);
+    EXPECT_TRUE(sound.repairs.empty());
+    EXPECT_TRUE(sound.repairs.lastLineEnd);
+
+    std::string tabbed = readFile(fixture("tab.las"));
+    ASSERT_EQ(tabbed.substr(tabbed.size() - 2), "\r\n");
+    tabbed.resize(tabbed.size() - 2);
+    Scratch dir;
+    const std::string source = dir.write("tabbed.las", tabbed);
+    const CheckReport r = checkLasFile(source, withCountry(Country::Canada));
+    ASSERT_EQ(r.problems.size(), 1u) << describe(r);
+    EXPECT_NE(r.problems[0].text.find("TAB"), std::string::npos);
+    const std::string target = dir.write("repaired.las", "");
+    std::string why;
+    ASSERT_TRUE(writeRepairedCopy(source, target, r.repairs, why)) << why;
+    const std::string copy = readFile(target);
+    EXPECT_EQ(copy.substr(copy.size() - 2), "\r\n");
+    EXPECT_TRUE(checkLasFile(target, withCountry(Country::Canada)).clean());
+}
+
+// LAS 2.0 lets a file carry sections of its own after ~V and before ~A; LAS 1.2 knows only its six.
+// After ~A no section of any name may stand: readers take ~A for the last, and its lines for data.
+TEST(LasChecker, SectionsOfTheFilesOwnStandBetweenVersionAndDataInLas20Only)
+{
+    const std::string own = readFile(fixture("user-sections.las"));
+    const auto as12 = [](std::string text) {
+        const std::string v20 = "2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0";
+        text.replace(text.find(v20), v20.size(), "1.2 : CWLS LOG ASCII STANDARD - VERSION 1.2");
+        return text;
+    };
+    const auto after = [](std::string text) {
+        const std::string block = "~Tops\r\n# TOP NAME      DEPTH\r\n BELLY RIVER   1000.2500\r\n"
+                                  " MILK RIVER    1000.7500\r\n";
+        text.erase(text.find(block), block.size());
+        return text + block;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> problems; // "Failed line N: ..." as describe() lists them
+    } cases[] = {
+        {"LAS 2.0", own, {}},
+        {"LAS 1.2",
+         as12(own),
+         {"Failed line 22: an unknown section ~Tops; LAS 1.2 knows only ~V, ~W, ~C, ~P, ~O and ~A",
+          "Failed line 26: an unknown section ~Downhole; LAS 1.2 knows only ~V, ~W, ~C, ~P, ~O and ~A"}},
+        {"LAS 2.0, ~Tops after ~A",
+         after(own),
+         {"Error line 33: ~Tops follows ~A; ~A must be the last section, and the 3 lines of ~Tops (to line 36) "
+          "are no data"}},
+        {"LAS 1.2, ~Tops after ~A",
+         as12(after(own)),
+         {"Failed line 22: an unknown section ~Downhole; LAS 1.2 knows only ~V, ~W, ~C, ~P, ~O and ~A",
+          "Error line 33: ~Tops follows ~A; ~A must be the last section, and the 3 lines of ~Tops (to line 36) "
+          "are no data"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CheckReport r = checkLasBuffer(c.bytes, withCountry(Country::Canada));
+        std::string expected;
+        for (const std::string& p : c.problems)
+            expected += p + "\n";
+        EXPECT_EQ(describe(r), expected);
+    }
+}
+
+// A depth index is in M, F or FT, in any letter case; any other unit is named. An index in a unit
+// of time is no depth, whatever its mnemonic: the program writes its index as DEPT, in seconds
+// for a time-indexed input.
+TEST(LasChecker, ADepthIndexIsInMetresOrFeetAndATimeIndexIsNoDepth)
+{
+    const std::string clean = readFile(fixture("clean.las"));
+    const auto with = [&](const std::string& mnem, const std::string& unit, const std::string& rangeUnit) {
+        std::string text = clean;
+        const auto put = [&](const std::string& from, const std::string& to) {
+            const std::size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        };
+        put(" DEPT.M   ", " " + mnem + "." + unit + "   ");
+        for (const char* item : {" STRT.M ", " STOP.M ", " STEP.M "})
+            put(item, std::string(item).substr(0, 6) + rangeUnit + " ");
+        return text;
+    };
+    const struct {
+        const char* mnem;
+        const char* unit;
+        const char* rangeUnit;
+        const char* problem; // "" for none
+    } cases[] = {
+        {"DEPT", "M", "M", ""},
+        {"DEPT", "m", "M", ""},
+        {"DEPT", "F", "F", ""},
+        {"DEPT", "ft", "FT", ""},
+        {"DEPTH", "Ft", "F", ""},
+        {"DEPT", "FEET", "FT", "the depth index DEPT is in \"FEET\"; a depth index is in M, F or FT"},
+        {"DEPTH", "Meter", "M", "the depth index DEPTH is in \"Meter\"; a depth index is in M, F or FT"},
+        {"DEPT", "[M]", "[M]", "the depth index DEPT is in \"[M]\"; a depth index is in M, F or FT"},
+        {"DEPT", ".1IN", ".1IN", "the depth index DEPT is in \".1IN\"; a depth index is in M, F or FT"},
+        {"DEPT", "", "", "the depth index DEPT has no unit; a depth index is in M, F or FT"},
+        {"DEPT", "S", "S", ""},
+        {"DEPT", "ms", "MS", ""},
+        {"TIME", "S", "S", ""},
+        {"TIME", "HHMMSS", "HHMMSS", ""},
+        {"INDEX", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mnem) + "." + c.unit);
+        const CheckReport r = checkLasBuffer(with(c.mnem, c.unit, c.rangeUnit), withCountry(Country::Canada));
+        if (*c.problem == 0) {
+            EXPECT_TRUE(r.clean()) << describe(r);
+            continue;
+        }
+        ASSERT_EQ(r.problems.size(), 1u) << describe(r);
+        EXPECT_EQ(r.problems[0].severity, Severity::Failed);
+        EXPECT_EQ(r.problems[0].line, 19);
+        EXPECT_EQ(r.problems[0].text, c.problem);
+    }
+}
+
+// LAS data are plain decimals: a value with an exponent is read as a number (the data read as
+// intended) but fails the standard, on every line where one stands, listed and then counted.
+TEST(LasChecker, ValuesWithAnExponentFailOnEveryLine)
+{
+    std::string bytes =
+        "~V\r\n VERS. 2.0 :\r\n WRAP. NO :\r\n~W\r\n STRT.M 1 :\r\n STOP.M 30 :\r\n STEP.M 1 :\r\n"
+        " NULL. -999.25 :\r\n COMP. A :\r\n WELL. B :\r\n FLD. C :\r\n LOC. D :\r\n SRVC. E :\r\n DATE. F :\r\n"
+        " UWI. G :\r\n~C\r\n DEPT.M :\r\n GR.GAPI :\r\n RES.OHMM :\r\n~A\r\n";
+    const char* forms[] = {"4.1681400E+02 1.5", "1.5 2e3", "1.5 7.5E-1", "1.5 -1.0e+00"};
+    for (int depth = 1; depth <= 30; ++depth)
+        bytes += std::to_string(depth) + " " + (depth <= 24 ? forms[depth % 4] : "1.5 2.5") + "\r\n";
+    const CheckReport r = checkLasBuffer(bytes, {});
+    EXPECT_EQ(r.errors(), 0) << describe(r);
+    EXPECT_EQ(r.failures(), 24);
+    ASSERT_GE(r.problems.size(), 2u);
+    EXPECT_EQ(r.problems[0].line, 21);
+    EXPECT_EQ(r.problems[0].text, "\"2e3\" is written with an exponent; LAS data are plain decimal numbers");
+    EXPECT_EQ(r.problems[3].text, "\"4.1681400E+02\" is written with an exponent; LAS data are plain decimal numbers");
+    EXPECT_EQ(r.problems.back().text, "4 more ~A lines with values written with an exponent (not listed)");
+    EXPECT_EQ(r.problems.back().line, 41);
+    EXPECT_EQ(r.steps, 30);
+}
+
+// Control characters are told on every line where they stand: in a header line, in a data row
+// alone or beside a value that is no number for another reason, or inside a number.
+TEST(LasChecker, ControlCharactersAreToldOnEveryLineWhereTheyStand)
+{
+    std::string text = readFile(fixture("clean.las"));
+    const auto put = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    put(" COMP.         TEST OPERATOR LTD", " COMP.         TEST \x02OPERATOR LTD");
+    put(" 1000.2500   65.5307 2538.0258", " 1000.2500   S \x01\x02\x03 2538.0258");
+    put(" 1000.5000   52.3603 -999.2500", " 1000.5000   52.3603 \x07");
+    put(" 1000.7500   65.1581 2563.4443", " 1000.7500   65\x1b.1581 2563.4443");
+    put(" 1001.0000   67.9564 2525.4156", " 1001.0000   S\x01\x02 2525.4156");
+    const CheckReport r = checkLasBuffer(text, withCountry(Country::Canada));
+    EXPECT_EQ(describe(r), "Error line 10: a control character (code 2) in the text\n"
+                           "Error line 28: a control character (code 1) in the data\n"
+                           "Error line 28: \"S\" is not a number\n"
+                           "Error line 28: the row holds 4 values; ~C lists 3 curves\n"
+                           "Error line 29: a control character (code 7) in the data\n"
+                           "Error line 30: a control character (code 27) in the data\n"
+                           "Error line 31: a control character (code 1) in the data\n"
+                           "Error line 31: \"S??\" is not a number\n");
+}
+
+// What cannot be checked is told at once, without reading the file through: a file of NUL bytes
+// or one whose good header is followed by a zero-filled tail (the first bytes show it), a line
+// far longer than any LAS line, and whatever is not a file. The peak memory of the process stays
+// far below the size of the sparse files read.
+TEST(LasChecker, WhatIsNoTextIsRefusedWithoutReadingItThrough)
+{
+    Scratch dir;
+    const std::string header = readFile(fixture("clean.las"));
+    const std::string zeros = dir.write("zeros.las", "");
+    fs::resize_file(zeros, std::uintmax_t(1) << 30);
+    const std::string tail = dir.write("tail.las", header.substr(0, header.find("~A")));
+    fs::resize_file(tail, fs::file_size(tail) + (std::uintmax_t(1) << 30));
+    std::string longLine = header.substr(0, header.find("~A")) + "~A\r\n";
+    longLine.append(corvalet::platform::LineReader::lineLimit + 1, '1');
+    const std::string tooLong = dir.write("long.las", longLine);
+    longLine.clear();
+    longLine.shrink_to_fit();
+    const std::string pipe = dir.path("pipe.las");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string loop = dir.path("loop-a.las");
+    fs::create_symlink(dir.path("loop-b.las"), loop);
+    fs::create_symlink(loop, dir.path("loop-b.las"));
+
+    const struct {
+        std::string path;
+        std::string unusable;
+    } cases[] = {
+        {zeros, "the file holds NUL bytes: it is no text file"},
+        {tail, "the file holds NUL bytes: it is no text file"},
+        {tooLong, "the file cannot be read: line 27 is longer than 64 MB, which no line of a text file is"},
+        {pipe, "the file cannot be opened: it is a named pipe, not a file"},
+        {"/dev/zero", "the file cannot be opened: it is a device, not a file"},
+        {loop, "the file cannot be opened: it is a loop of symbolic links"},
+    };
+    const long peakBefore = peakKilobytes();
+    ::alarm(60); // a blocked open fails the test rather than hang it
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const CheckReport r = checkLasFile(c.path, {});
+        EXPECT_FALSE(r.usable);
+        EXPECT_EQ(r.unusable, c.unusable);
+        EXPECT_TRUE(r.problems.empty());
+    }
+    ::alarm(0);
+    EXPECT_LT(peakKilobytes(), peakBefore + 400 * 1024) << "kB at the peak";
 }

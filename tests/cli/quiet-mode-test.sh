@@ -40,9 +40,9 @@ sed 's/^~CURVE INFORMATION.*$/~Curve XWELL.M 0.0 : X YWELL.M 0.0 : Y\r/' "$well"
 # A value too wide for the data width of the filter below.
 awk 'BEGIN {n = 0} /^~A/ {print; inA = 1; next} inA && n == 0 {sub(/ 61\.0902/, " 123456789.0"); n = 1} {print}' \
   "$well" >"$in/wide-value.las"
-# A neutron log without NULL and with an unusual depth unit, and a filter that takes the count
-# rates of its porosity from it.
-sed -e '/^ NULL\./d' -e 's/^ \(STRT\|STOP\|STEP\)\.FT/ \1.KM/' "$src/tests/fixtures/countrate/neutron.las" \
+# A neutron log without NULL and with an unusual depth unit (its index curve's too), and a filter
+# that takes the count rates of its porosity from it.
+sed -e '/^ NULL\./d' -e 's/^ \(STRT\|STOP\|STEP\|DEPT\)\.FT/ \1.UNITS/' "$src/tests/fixtures/countrate/neutron.las" \
   >"$in/neutron.las"
 (cd "$in" && sha256sum -- * >"$work/inputs.sha256")
 
@@ -64,8 +64,10 @@ filter wrap YES 0.5 10.4
 filter fit NO 0.25 10.4
 filter huge NO 0.00001 10.4 ' STRT.M  0 : START\r\n STOP.M  1000000000 : STOP'
 printf '~Version Information\r\n VERS.   2.0 :\r\n~Well Information\r\n STEP.M  abc : STEP\r\n' >"$in/bad.fil"
+# Its STEP has no unit, so the rate is in the input's own index unit: an index in a unit the
+# program does not know is never converted to feet or metres.
 {
-  printf '~Version Information\r\n VERS.   2.0 :\r\n WRAP.   NO :\r\n~Well Information\r\n STEP.FT  0.5 : STEP\r\n'
+  printf '~Version Information\r\n VERS.   2.0 :\r\n WRAP.   NO :\r\n~Well Information\r\n STEP.  0.5 : STEP\r\n'
   printf '~Curve Information\r\n NPHI.V/V : NEUTRON POROSITY | FUN=NEUT,NEUTCR2PORO,From_Log,From_Log,0.40,0.02\r\n'
 } >"$in/neutron.fil"
 (cd "$in" && sha256sum -- *.fil >>"$work/inputs.sha256")
@@ -118,6 +120,11 @@ expect() {
     fi
     if [ "$status" -ne "$want" ]; then
       bad "$label: exit status $status, expected $want: $(cat "$work/stderr")"
+      continue
+    fi
+    # What the user reads says what went wrong in words: no routine's name, no error number.
+    if grep -qE -- 'doitmastnew|processMMM|doCommandMode|#=|error=|error trap' "$work/stderr"; then
+      bad "$label: it named a routine or an error number: $(cat "$work/stderr")"
       continue
     fi
     if [ "$fragment" != "-" ] && ! grep -qF -- "$fragment" "$work/stderr" "$work/stdout"; then
@@ -197,7 +204,7 @@ expect "a filter of a ~Curve section alone: a whole LAS file" 0 - "~W" File1="$i
   Filter="$in/filter-curve-only.fil" "$new" Dowhat=merge
 expect "gaps of an irregular input: left as they are" 0 - "-999.25" File1="$in/irregular.las" \
   Filter="$in/fit.fil" "$new" Dowhat=merge
-expect "values too wide for the data width: told" 0 "Some Data Changed to Fit Format Width!" - \
+expect "a value wider than the data width: its column widens and nothing is told" 0 - " 123456789.0" \
   File1="$in/wide-value.las" Filter="$in/fit.fil" "$new" Dowhat=merge
 expect "a depth range too long for a new file" 1 "was not written" none File1="$well" Filter="$in/huge.fil" \
   "$new" Dowhat=merge

@@ -293,6 +293,15 @@ TEST(ScanLasFile, FailsWithAReasonForWhatIsNoReadableLasFile)
     }
     AppState state;
     EXPECT_TRUE(scanLasFile(state, (tempDir() / "missing.las").string(), 0).failed());
+
+    // A line far longer than any of a text file (a zero-filled file, sparse here) stops the
+    // search for the sections: that is told, not a section that might be there after it.
+    const auto zeros = write("zeros.las", "");
+    std::filesystem::resize_file(zeros, corvalet::platform::LineReader::lineLimit + (1 << 20));
+    FileInfoRec r;
+    const Result scanned = scanLasFile(r, zeros);
+    EXPECT_EQ(scanned.message, "The file could not be read: " + corvalet::platform::lineTooLongText(1));
+    EXPECT_EQ(scanned.file, zeros);
 }
 
 TEST(ScanLasFile, FillsTheRecordOfAnUnwrappedFile)

@@ -204,5 +204,104 @@ TEST(LasText, ASampleIsANumberOnlyWhenItIsWhollyOneAndReadsAsFromCharsReadsIt)
     }
 }
 
+// The one-scan reader of a line's values gives what nextDataField and readDataNumber give, value
+// by value and bit for bit, whatever the values are and however they are separated.
+TEST(LasText, ValuesReadInOneScanAreTheFieldsAndNumbersOfTheTwoSteps)
+{
+    std::vector<std::string> values = {"0",
+                                       "-0",
+                                       "7",
+                                       "-999.25",
+                                       "2450.1234",
+                                       ".5",
+                                       "-.5",
+                                       "1.",
+                                       "1e5",
+                                       "-1.5E-3",
+                                       "1234567890123456",
+                                       "ERR",
+                                       "-",
+                                       "1.#IND",
+                                       "123,42",
+                                       "5x",
+                                       "+1.5",
+                                       "12:00:00",
+                                       "1.2.3",
+                                       "1-999.2",
+                                       "0.1-0.2",
+                                       "123456789012345"};
+    // Generated plain decimals of every length about the 15 digits the fast path takes.
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int digits = 1 + static_cast<int>((seed >> 33) % 19);
+        const int point = static_cast<int>((seed >> 41) % (digits + 1));
+        std::string text = (seed >> 60) % 2 != 0 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                text += '.';
+            text += static_cast<char>('0' + (seed >> (d % 50)) % 10);
+        }
+        values.push_back(text);
+    }
+    for (const DataDelimiter delimiter : {DataDelimiter::Blanks, DataDelimiter::Comma, DataDelimiter::Tab}) {
+        const std::string separator =
+            delimiter == DataDelimiter::Blanks ? " \t " : std::string(1, static_cast<char>(delimiter));
+        std::string line = "  ";
+        for (const std::string& v : values)
+            line += v + separator;
+        line += "42";
+        std::vector<std::string_view> fields;
+        std::vector<std::pair<bool, std::uint64_t>> numbers;
+        std::string_view field;
+        for (const char* p = line.data(); nextDataField(p, line.data() + line.size(), delimiter, field);) {
+            double v = 0;
+            const bool number = readDataNumber(field, v);
+            fields.push_back(field);
+            numbers.emplace_back(number, number ? std::bit_cast<std::uint64_t>(v) : 0);
+        }
+        std::size_t k = 0;
+        double v = 0;
+        bool number = false;
+        for (const char* p = line.data(); nextDataValue(p, line.data() + line.size(), delimiter, field, v, number);
+             ++k) {
+            SCOPED_TRACE(std::string(field));
+            ASSERT_LT(k, fields.size());
+            EXPECT_EQ(field, fields[k]);
+            EXPECT_EQ(field.data(), fields[k].data());
+            EXPECT_EQ(number, numbers[k].first);
+            if (number) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(v), numbers[k].second);
+            }
+        }
+        EXPECT_EQ(k, fields.size());
+    }
+}
+
+// Old mainframe exports write a double precision exponent with Fortran's "D"; a number too small
+// for a double is zero to every program that computes with it, not a missing sample.
+TEST(LasText, AFortranExponentIsANumberAndAnUnderflowIsZero)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1.5D+02", 150}, {"1.5d-03", 0.0015}, {"-3.25D1", -32.5}, {"2D0", 2},         {"+1.0d+03", 1000},
+        {"1e-400", 0},    {"-2.0D-400", 0},    {"1.5E-400", 0},    {"0.0001e-320", 0}, {"1e-310", 1e-310},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = -1;
+        ASSERT_TRUE(readDataNumber(c.text, value));
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
+    // Too large stays no number, and a "D" without digits after it is no exponent.
+    for (const char* text : {"1e400", "1D400", "1.5D", "1.5D+", "D2"}) {
+        SCOPED_TRACE(text);
+        double value = 0;
+        EXPECT_FALSE(readDataNumber(text, value));
+    }
+}
+
 } // namespace
 } // namespace corvalet::core

@@ -155,7 +155,10 @@ TEST(TextUtilsTest, DepthsAndStepsShowFourDecimalsOrAsManyMoreAsTheyHave)
         {-1.5, "-1.5000"},
         {0.1000001, "0.1000001"},
         {0.10000000000002274, "0.1000"}, // binary noise past nine decimals is not the step's
-        {1000.123456789, "1000.123456789"},
+        {1000.123456789, "1000.123457"}, // the decimal it stands for, within a part in a billion
+        {0.0833333, "0.0833333"},
+        {0.15240000188350677, "0.1524"}, // a step that went through a float
+        {0.30000000000000004, "0.3000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

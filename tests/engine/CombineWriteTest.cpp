@@ -45,7 +45,13 @@ TEST_F(Combine, TwoInputsSplicedMakeTheGoldenFile)
     const core::Result r = run(out);
     ASSERT_TRUE(r.ok()) << r.describe();
     EXPECT_FALSE(needTvd);
-    EXPECT_TRUE(dialogs.calls().empty());
+    // The lower run, one foot apart, fills the rows between its samples at the new file's half
+    // foot: the user is told, since those values are not the run's own.
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].title, kInputNotesTitle);
+    EXPECT_EQ(dialogs.calls()[0].text,
+              "lower-run.las, whose depths lie 1 FT apart, was read at the new file's finer step of 0.5 FT: the rows "
+              "between its samples were filled along straight lines from one sample to the next.");
     expectGolden(out, "spliced.las");
     expectCheckerClean(out);
 
@@ -66,7 +72,8 @@ TEST_F(Combine, TwoInputsSplicedMakeTheGoldenFile)
     EXPECT_EQ(curves(0, 1), "GR");
     EXPECT_EQ(curves(1, 2), "G/C3");
     const std::vector<double> gr{45.12, 47.8, N, 52.25, 60, 58.125, 62, 66, 70, 68, 66, 65, 64};
-    const std::vector<double> rhob{2.351, 2.362, 2.37, 2.415, 2.44, 2.438, 2.45, 2.465, 2.48, 2.495, 2.51, 2.5, 2.49};
+    // The lower run's own NULL at 1004 stays a missing sample, with the rows either side of it.
+    const std::vector<double> rhob{2.351, 2.362, 2.37, 2.415, 2.44, 2.438, 2.45, N, N, N, 2.51, 2.5, 2.49};
     for (int row = 1; row <= 13; ++row) {
         SCOPED_TRACE(row);
         EXPECT_DOUBLE_EQ(back.samples(0, row), gr[std::size_t(row - 1)]);
@@ -74,7 +81,9 @@ TEST_F(Combine, TwoInputsSplicedMakeTheGoldenFile)
     }
 }
 
-TEST_F(Combine, WidthAndDecimalsSetTheColumnsAndTooWideValuesTakeTheMask)
+// The data width is the least width of a column: a value wider than it widens its own column,
+// keeps every digit and its sign, and is no reason for a message.
+TEST_F(Combine, AValueWiderThanTheDataWidthWidensItsColumnAndKeepsItsDigits)
 {
     open();
     ASSERT_TRUE(editor->loadSlot(0, fixture("engine/wide-values.las")));
@@ -83,16 +92,56 @@ TEST_F(Combine, WidthAndDecimalsSetTheColumnsAndTooWideValuesTakeTheMask)
     const std::string out = dir.file("wide.las");
     ASSERT_TRUE(run(out).ok());
     expectGolden(out, "width13-decimals5.las");
-    ASSERT_EQ(callsTitled(dialogs, kDataChangedTitle), 1);
-    EXPECT_EQ(dialogs.calls().back().text, dataChangedText(1));
-    EXPECT_EQ(dialogs.calls().back().style, platform::MsgStyle::Information);
-    EXPECT_EQ(dialogs.calls().back().kind, platform::DialogKind::Notify) << "an unattended run tells it too";
-    // Every field is 13 wide; the mask has its point at position 8.
+    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.calls().front().title;
+    // The depth and RHOB columns are 13 wide; GR's widest values take 13 characters and a blank.
     const std::vector<std::string> lines = fileLines(out);
     for (auto it = std::find(lines.begin(), lines.end(), "~A") + 1; it < lines.end(); ++it)
-        EXPECT_EQ(it->size(), 39u) << *it;
-    EXPECT_EQ(fileLines(out)[fileLines(out).size() - 4], "   1001.00000 999999.99999      2.37000");
+        EXPECT_EQ(it->size(), 40u) << *it;
+    EXPECT_EQ(lines[lines.size() - 4], "   1001.00000 1234567.50000      2.37000");
+    EXPECT_EQ(lines[lines.size() - 2], "   1002.00000 -999999.99990      2.44000");
+    EXPECT_DOUBLE_EQ(sampleAt(out, 1001, 2), 1234567.5);
+    EXPECT_DOUBLE_EQ(sampleAt(out, 1002, 2), -999999.9999);
     expectCheckerClean(out);
+}
+
+// A step with more decimals than the data's, or with float noise, never makes a value narrower:
+// the step is written as the decimal it stands for, and a column the decimals widen is widened.
+TEST_F(Combine, AStepsDecimalsNeverMaskAValue)
+{
+    const struct {
+        const char* fixture;
+        const char* step;         // ~W STEP as written
+        int decimals;             // of the data
+        std::vector<double> tens; // at each depth
+        const char* firstLine;
+    } cases[] = {
+        {"engine/twelfth-foot.las",
+         "0.0833333",
+         7,
+         {12050, 12051.5, 12049, 12052, 12050.5},
+         " 2000.0000000 12050.0000000"},
+        {"engine/float-step.las", "0.15240", 5, {23050, 23051, 23052, 23053, 23054}, "    800.00000  23050.00000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        open();
+        ASSERT_TRUE(editor->loadSlot(0, fixture(c.fixture)));
+        state.dataWidth = 13;
+        state.dataDecimals = 5;
+        const std::string out = dir.file("step-decimals.las");
+        ASSERT_TRUE(run(out).ok());
+        EXPECT_EQ(item(out, "STEP", "W"), c.step);
+        const std::vector<std::string> lines = fileLines(out);
+        const auto data = std::find(lines.begin(), lines.end(), "~A");
+        ASSERT_NE(data, lines.end());
+        EXPECT_EQ(*(data + 1), c.firstLine);
+        const std::vector<double> depths = writtenDepths(out);
+        ASSERT_EQ(depths.size(), 5u);
+        for (std::size_t i = 0; i < depths.size(); ++i)
+            EXPECT_DOUBLE_EQ(sampleAt(out, depths[i], 2), c.tens[i]);
+        EXPECT_EQ(state.dataDecimals, c.decimals);
+        expectCheckerClean(out);
+    }
 }
 
 TEST_F(Combine, TabAndCommaDelimitTheDataOfAPlainAsciiFile)
@@ -178,6 +227,47 @@ TEST_F(Combine, WrappedDataPutTheDepthAloneAndNoLineOver80)
     const ReadBack back = readBack(out, 5);
     EXPECT_EQ(back.info.wrapText, "YES");
     EXPECT_DOUBLE_EQ(back.samples(4, 5), 8.7);
+}
+
+// A column a wide value widens takes its width on the wrapped lines too: every step is laid out
+// alike, as many values on a line as fit in 78 columns.
+TEST_F(Combine, AWidenedColumnKeepsWrappedLinesWithin80)
+{
+    open();
+    std::string text = core::test::readFile(std::string(CORVALET_FIXTURES) + "/engine/wide-values.las");
+    const std::size_t curves = text.find("~PARAMETER");
+    text.insert(curves, " CALI.IN                                  : CALIPER\r\n"
+                        " DT  .US/F                                : SONIC\r\n"
+                        " NPHI.V/V                                 : NEUTRON\r\n"
+                        " SP  .MV                                  : SPONTANEOUS POTENTIAL\r\n");
+    std::string data = text.substr(text.find("~A"));
+    std::string wide = text.substr(0, text.find("~A")) + data.substr(0, data.find("\r\n") + 2);
+    for (std::size_t p = data.find("\r\n") + 2; p < data.size();) {
+        const std::size_t end = data.find("\r\n", p);
+        wide += data.substr(p, end - p) + "    8.5    90.0    0.25    -12.0\r\n";
+        p = end + 2;
+    }
+    const std::string input = dir.file("six-logs.las");
+    core::test::writeFile(input, wide);
+    ASSERT_TRUE(editor->loadSlot(0, input));
+    state.dataWidth = 13;
+    state.dataDecimals = 5;
+    setPrd(prdRow::Wrap, "Yes");
+    const std::string out = dir.file("wrapped-wide.las");
+    ASSERT_TRUE(run(out).ok());
+    const std::vector<std::string> lines = fileLines(out);
+    const auto first = std::find(lines.begin(), lines.end(), "~A") + 1;
+    ASSERT_EQ(lines.end() - first, 6 * 3) << "the depth, five values (one of them 14 wide), one";
+    for (auto it = first; it != lines.end(); it += 3) {
+        EXPECT_EQ(it->size(), 13u) << *it;
+        EXPECT_EQ((it + 1)->size(), 66u) << *(it + 1);
+        EXPECT_EQ((it + 2)->size(), 13u) << *(it + 2);
+    }
+    EXPECT_EQ(*(first + 7), " 1234567.50000      2.37000      8.50000     90.00000      0.25000");
+    expectCheckerClean(out);
+    const ReadBack back = readBack(out, 6);
+    EXPECT_DOUBLE_EQ(back.samples(0, 3), 1234567.5);
+    EXPECT_DOUBLE_EQ(back.samples(5, 3), -12);
 }
 
 TEST_F(Combine, WrapThatIsNotNeededIsAskedAboutAndNoWritesOneLinePerStep)
@@ -363,7 +453,7 @@ TEST_F(Combine, ARunOntoAReadOnlyFolderFailsWithAMessageAndLeavesNothing)
     const core::Result r = run(out);
     EXPECT_EQ(r.outcome, core::Outcome::Failed);
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r, 75));
+    EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r));
     EXPECT_NE(r.message.find(out), std::string::npos) << r.message;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }

@@ -46,6 +46,73 @@ TEST_F(InputNotes, SamplesThatAreNotNumbersAreWrittenAsNullAndToldOnceWithTheFir
     }
 }
 
+// A Fortran exponent ("1.5D+02", "1.5d-03") is a number, the depth too, and so is an underflow
+// ("1e-400"), which is 0; only a number too large for a double is missing.
+TEST_F(InputNotes, FortranExponentsAndUnderflowsAreNumbers)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/fortran-numbers.las")));
+    dialogs.clearCalls();
+    const std::string out = dir.file("fortran-out.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(writtenDepths(out), (std::vector<double>{1000, 1001, 1002, 1003}));
+    const struct {
+        double depth;
+        double rt, cn;
+    } rows[] = {{1000, 150, 0.0015}, {1001, 25, 0}, {1002, -32.5, 0}, {1003, N, 7.5}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.depth);
+        EXPECT_DOUBLE_EQ(sampleAt(out, r.depth, 2), r.rt);
+        EXPECT_DOUBLE_EQ(sampleAt(out, r.depth, 3), r.cn);
+    }
+    EXPECT_EQ(notes(dialogs), std::vector<std::string>{"1 sample of fortran-numbers.las is not a number and was "
+                                                       "written as NULL; the first is \"1.0E+400\" on line 24."});
+    expectCheckerClean(out);
+}
+
+// Only the samples the new file takes are counted: none of an input whose curve feeds no channel
+// (a splice that did not use it), and of a curve fed over an interval only those within it.
+TEST_F(InputNotes, OnlySamplesTheNewFileTakesAreToldAsNotNumbers)
+{
+    const struct {
+        const char* name;
+        bool used;        // the second input's GR feeds its channel
+        const char* from; // over this interval ("" open)
+        const char* to;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"not used", false, "", "", {}},
+        {"the interval",
+         true,
+         "1010",
+         "1011",
+         {"1 sample of not-numbers.las is not a number and was written as NULL; the first is \"123,42\" on line 24."}},
+        {"all of it",
+         true,
+         "",
+         "",
+         {"10 samples of not-numbers.las are not numbers and were written as NULL; the first is \"-\" on line 15."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        ASSERT_TRUE(editor->loadSlot(0, fixture("engine/metre-well.las")));
+        ASSERT_TRUE(editor->loadSlot(1, fixture("engine/not-numbers.las")));
+        int column = 0;
+        for (int col = 1; col < srd(4).cols(); ++col)
+            if (srd(4).text(srdRow::curve(1), col) == "GR")
+                column = col;
+        ASSERT_GT(column, 0);
+        use(column, c.used);
+        srd(4).setText(srdRow::from(1), column, c.from);
+        srd(4).setText(srdRow::to(1), column, c.to);
+        dialogs.clearCalls();
+        const std::string out = dir.file("used-out.las");
+        ASSERT_TRUE(run(out).ok());
+        EXPECT_EQ(notes(dialogs), c.notes);
+    }
+}
+
 TEST_F(InputNotes, AWellRangeThatPlacesNoDataGivesWayToTheDatasOwnAndIsTold)
 {
     const struct {
@@ -144,17 +211,22 @@ TEST_F(InputNotes, AnInputWithNoStepOnTheNewRowsIsToldAndFailsAQuietRun)
     EXPECT_TRUE(notes(dialogs).empty());
 }
 
-TEST_F(InputNotes, AStepTheDataDoNotFollowIsToldWithBothSteps)
+// Data whose depths are all one step apart are read at that step, whatever ~W STEP says, and the
+// note names both: read at the STEP of the header they lost most of their rows.
+TEST_F(InputNotes, AStepTheDataDoNotFollowGivesWayToTheirsAndIsToldWithBoth)
 {
     open();
     ASSERT_TRUE(editor->loadSlot(0, fixture("engine/step-off-data.las")));
     dialogs.clearCalls();
-    ASSERT_TRUE(run(dir.file("step-out.las")).ok());
-    EXPECT_EQ(notes(dialogs),
-              std::vector<std::string>{"The ~W STEP of step-off-data.las is 0.0254 M, but its 41 depth steps from 100 "
-                                       "to 101 are 0.025 M apart. Each sample went to the row of the new file nearest "
-                                       "its depth: where the new file's step is not the data's, samples share a row "
-                                       "(the last one stays) or rows stay empty."});
+    const std::string out = dir.file("step-out.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(notes(dialogs), std::vector<std::string>{"The ~W STEP of step-off-data.las is 0.0254 M, but its depths "
+                                                       "lie 0.025 M apart: it was read at that step."});
+    const std::vector<double> depths = writtenDepths(out);
+    ASSERT_EQ(depths.size(), 41u) << "every one of its 41 depth steps has its row";
+    for (std::size_t i = 0; i < depths.size(); ++i)
+        EXPECT_NEAR(depths[i], 100 + 0.025 * double(i), 1e-9) << i;
+    EXPECT_DOUBLE_EQ(readBack(out, 1).info.wellStep, 0.025) << "the new file states the step it holds";
 
     // A file that follows its STEP says nothing.
     open();
@@ -233,26 +305,26 @@ TEST_F(InputNotes, StepsOffTheSpacingOfTheirStepAreToldWithTheFirst)
     }
 }
 
-// The new file's depths come from the ~W range: data beyond it were left out without a word.
-TEST_F(InputNotes, DataBeyondTheWellRangeAreToldAsLeftOut)
+// Data that run beyond the ~W range are read where they stand: the range gives way to the data's
+// first and last depth, and the note says so. Read over the ~W range, those steps were left out.
+TEST_F(InputNotes, DataBeyondTheWellRangeAreReadWhereTheyStandAndTheRangeIsTold)
 {
     const struct {
         const char* name;
         const char* range; // STRT and STOP
-        std::vector<double> depths;
         std::string note;
     } cases[] = {
-        {"beyond-stop",
-         " STRT.M 100.0 :\r\n STOP.M 101.0 :\r\n",
-         {100, 100.5, 101},
-         "1 depth step of beyond-stop.las lies outside the new file's depths from 100 to 101 M and is not in it: its "
-         "data run from 100 to 101.5 M, beyond its ~W range from 100 to 101."},
-        {"before-strt",
-         " STRT.M 100.5 :\r\n STOP.M 101.0 :\r\n",
-         {100.5, 101},
-         "2 depth steps of before-strt.las lie outside the new file's depths from 100.5 to 101 M and are not in it: "
-         "its data run from 100 to 101.5 M, beyond its ~W range from 100.5 to 101."},
-        {"within", " STRT.M 100.0 :\r\n STOP.M 101.5 :\r\n", {100, 100.5, 101, 101.5}, ""},
+        {"beyond-stop", " STRT.M 100.0 :\r\n STOP.M 101.0 :\r\n",
+         "The ~W range of beyond-stop.las from 100 to 101 leaves out part of its data: the first and last depth of its "
+         "data, 100 and 101.5, stood in its place."},
+        {"before-strt", " STRT.M 100.5 :\r\n STOP.M 101.0 :\r\n",
+         "The ~W range of before-strt.las from 100.5 to 101 leaves out part of its data: the first and last depth of "
+         "its data, 100 and 101.5, stood in its place."},
+        // STOP before STRT: the range holds one of the steps.
+        {"stop-before-strt", " STRT.M 100.0 :\r\n STOP.M 99.0 :\r\n",
+         "The ~W range of stop-before-strt.las from 100 to 99 leaves out part of its data: the first and last depth "
+         "of its data, 100 and 101.5, stood in its place."},
+        {"within", " STRT.M 100.0 :\r\n STOP.M 101.5 :\r\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,7 +339,9 @@ TEST_F(InputNotes, DataBeyondTheWellRangeAreToldAsLeftOut)
         dialogs.clearCalls();
         const std::string out = dir.file(std::string(c.name) + "-out.las");
         ASSERT_TRUE(run(out).ok());
-        EXPECT_EQ(writtenDepths(out), c.depths);
+        EXPECT_EQ(writtenDepths(out), (std::vector<double>{100, 100.5, 101, 101.5}));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(sampleAt(out, 100 + 0.5 * i, 2), 1 + i) << i;
         EXPECT_EQ(notes(dialogs), c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
     }
 }
@@ -275,7 +349,9 @@ TEST_F(InputNotes, DataBeyondTheWellRangeAreToldAsLeftOut)
 TEST_F(InputNotes, AStepThatIsNoNumberIsNamedWithItsLineAndTheCommandLineIsToldHowToGiveOne)
 {
     const std::string part = std::string(kInvalidStepText);
-    const std::string why = " The STEP of nan-step.las on line 7 is \"NaN\", which is not a number.";
+    // Its depths are not evenly spaced either, so neither gives the new file a step.
+    const std::string why = " The STEP of nan-step.las on line 7 is \"NaN\", which is not a number, and its depths "
+                            "are not evenly spaced: they lie from 1 to 2 M apart.";
     for (const bool quiet : {false, true}) {
         SCOPED_TRACE(quiet ? "quiet" : "interactive");
         open();

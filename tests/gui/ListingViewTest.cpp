@@ -100,8 +100,7 @@ struct ShownListing {
 
     [[nodiscard]] platform::Result run(const std::vector<std::string>& files)
     {
-        const reports::ListingJob job{state,         dialogs, settings, pacer, dir.path(),
-                                      "14-Mar-2025", &pump,   nullptr,  false, {}};
+        const reports::ListingJob job{state, dialogs, settings, pacer, "14-Mar-2025", &pump, nullptr, false, {}};
         return reports::runListingJob(*list, files, job);
     }
     void chooseTab(int index)
@@ -232,8 +231,10 @@ TEST(ListingViewTest, TypingAPriceRecalculatesTheGreenTotal)
     EXPECT_EQ(model->headerData(model->viewCol(4), Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Pricing Details"));
 
+    // A well without footage at the minimum, 150.00, and the other charges on top, as the report
+    // reckons its total.
     ShownListing::typeInto(ord, priceRow::otherCharges, 5, QStringLiteral("500"));
-    EXPECT_EQ(model->data(total, Qt::DisplayRole).toString(), QStringLiteral("$500.00"));
+    EXPECT_EQ(model->data(total, Qt::DisplayRole).toString(), QStringLiteral("$650.00"));
     // A rate typed in is kept for the next opening, and the total follows it.
     ShownListing::typeInto(ord, priceRow::totalFootage, 5, QStringLiteral("1000"));
     ShownListing::typeInto(ord, priceRow::rate, 5, QStringLiteral("0.5"));

@@ -28,7 +28,8 @@ TEST(TextCodecBytes, Windows1252RoundTrip)
         all.push_back(char(b));
     EXPECT_EQ(gui::toBytes(gui::fromBytes(all)), all);
     EXPECT_EQ(gui::fromBytes("\x80\x93\xE9"), QString::fromUtf8("\u20AC\u201C\u00E9"));
-    EXPECT_EQ(gui::toBytes(QString::fromUtf8("\u4E2D")), "?");
+    // A character without a Windows-1252 byte is kept, as UTF-8.
+    EXPECT_EQ(gui::toBytes(QString::fromUtf8("\u4E2D")), "\xE4\xB8\xAD");
 }
 
 TEST(QtClipboardText, KeepsEightBitTextThroughTheSystemClipboard)

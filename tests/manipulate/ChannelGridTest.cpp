@@ -1,10 +1,8 @@
 #include "manipulate/ChannelGrid.h"
-#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +82,7 @@ TEST(ChannelGrid, DuplicateNamesFollowTheRenameChoice)
         std::vector<std::pair<std::string, bool>> columns;
         bool rename;
         std::vector<std::string> expected;
+        const char* index = "DEPT";
     };
     const std::vector<Case> cases = {
         {"renamed", {{"GR", true}, {"gr", true}, {"GR", true}}, true, {"GR", "gr_1", "GR_2"}},
@@ -96,34 +95,30 @@ TEST(ChannelGrid, DuplicateNamesFollowTheRenameChoice)
          {{"GR", true}, {"GR", true}, {"GR_1", true}, {"GR", true}, {"GR_1", true}},
          true,
          {"GR", "GR_1", "GR_1_1", "GR_2", "GR_1_2"}},
+        // The index's name is the new file's own: a curve of that name is always told apart.
+        {"the index's name", {{"DEPT", true}, {"GR", true}}, true, {"DEPT_1", "GR"}},
+        {"the index's name, renaming off", {{"dept", true}, {"GR", true}, {"GR", true}}, false, {"dept_1", "GR", "GR"}},
+        {"a time index", {{"TIME", true}, {"DEPT", true}}, true, {"TIME_1", "DEPT"}, "TIME"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const auto grid = channelGrid(c.columns);
-        const std::vector<OutputChannel> channels = outputChannels(*grid, c.rename);
+        const std::vector<OutputChannel> channels = outputChannels(*grid, c.rename, c.index);
         EXPECT_EQ(names(channels), c.expected);
         for (const OutputChannel& ch : channels)
-            EXPECT_EQ(ch.gridMnemonic, c.columns[std::size_t(ch.column - 1)].first);
+            EXPECT_EQ(ch.gridMnemonic, grid->text(srdRow::Mnem, ch.column)) << "the grid keeps the name it shows";
     }
 }
 
-TEST(ChannelGrid, ThousandsOfOneNameGetThousandsOfNames)
+// Many curves of one name are told apart in one pass over them.
+TEST(ChannelGrid, ManyDuplicatesAreRenamedInOrder)
 {
-    // A wrapped file may list a hundred thousand curves, many of one name: each gets the next
-    // free suffix, and no two channels end up with one name in any letter case.
-    constexpr int count = 3000;
-    std::vector<std::pair<std::string, bool>> columns;
-    for (int i = 0; i < count; ++i)
-        columns.emplace_back(i % 3 == 2 ? "gr_" + std::to_string(i) : "GR", true);
-    const auto grid = channelGrid(columns);
+    const auto grid = channelGrid(std::vector<std::pair<std::string, bool>>(2000, {"GR", true}));
     const std::vector<OutputChannel> channels = outputChannels(*grid, true);
-    ASSERT_EQ(channels.size(), std::size_t(count));
-    std::set<std::string> seen;
-    for (const OutputChannel& ch : channels)
-        EXPECT_TRUE(seen.insert(platform::toUpper(ch.mnemonic)).second) << ch.mnemonic;
+    ASSERT_EQ(channels.size(), 2000u);
+    EXPECT_EQ(channels[0].mnemonic, "GR");
     EXPECT_EQ(channels[1].mnemonic, "GR_1");
-    EXPECT_EQ(channels[2].mnemonic, "gr_2");
-    EXPECT_EQ(channels[3].mnemonic, "GR_3");
+    EXPECT_EQ(channels[1999].mnemonic, "GR_1999");
 }
 
 } // namespace

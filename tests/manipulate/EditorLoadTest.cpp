@@ -6,11 +6,15 @@
 #include "manipulate/HeaderGrids.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Files.h"
+#include "platform/LineReader.h"
 #include "platform/Numbers.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvalet::manipulate {
 namespace {
@@ -25,6 +29,13 @@ std::string withLf(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
+}
+
+// The peak resident memory of the process so far, in kB.
+long peakKilobytes()
+{
+    rusage usage{};
+    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
 }
 
 std::string setting(platform::Grid& prd, int row)
@@ -54,7 +65,9 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     EXPECT_EQ(srd(1).text(0, 3), " 3");
     EXPECT_EQ(srd(1).toolTipText(), b);
     EXPECT_FALSE(srd(2).visible());
-    EXPECT_EQ(setting(prd(), prdRow::SampleRate), "0.5000");
+    // The finest step of the inputs (las20.las's 0.125; this test's unit library relates no
+    // units), not the last one's: no input is read coarser than its own unless the user says so.
+    EXPECT_EQ(setting(prd(), prdRow::SampleRate), "0.1250");
     EXPECT_EQ(setting(prd(), prdRow::DepthUnits), "FT");
     EXPECT_EQ(setting(prd(), prdRow::Vers), "2.0");
     EXPECT_EQ(setting(prd(), prdRow::HeaderFile), b);
@@ -71,7 +84,7 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     struct Row {
         int row;
         const char* text;
-    } rows[] = {{prdRow::From, "100.0"},    {prdRow::To, "1670.0"},     {prdRow::SampleRate, "0.5000"},
+    } rows[] = {{prdRow::From, "100.0"},    {prdRow::To, "1670.0"},     {prdRow::SampleRate, "0.1250"},
                 {prdRow::DepthUnits, "FT"}, {prdRow::DepthOffset, "0"}, {prdRow::Direction, "Shallow to Deep"},
                 {prdRow::Wrap, "No"},       {prdRow::Vers, "1.2"},      {prdRow::Null, "-999.2500"},
                 {prdRow::FormatDot, "6"},   {prdRow::DataDecimals, "4"}};
@@ -175,6 +188,48 @@ TEST_F(EditorLoad, AFileThatCannotLoadSaysWhyAndTheSlotKeepsItsFile)
     state.fileInfo[0].filePath = dir.file("empty.las");
     e.Open4Files(0);
     EXPECT_EQ(state.fileInfo[0].filePath, good);
+}
+
+// What is no file, or no text, is refused for what it is without being read through: a named
+// pipe or a device is never opened; a file of NUL bytes is told by its first bytes; a good header
+// followed by a zero-filled tail (sparse here) is refused at the line where the tail begins.
+TEST_F(EditorLoad, WhatIsNoFileOrNoTextIsRefusedWithoutReadingItThrough)
+{
+    Editor& e = open();
+    const std::string pipe = dir.file("pipe.las");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string zeros = write("zeros.las", "");
+    std::filesystem::resize_file(zeros, std::uintmax_t(1) << 30);
+    std::string header = core::test::readFile(fixture("las20.las"));
+    header.erase(header.find("~A"));
+    header.insert(header.find("~Curve"), "~Other\r\n");
+    for (int i = 0; i < 100; ++i)
+        header.insert(header.find("~Curve"), " Notes of the logging run, line " + std::to_string(i) + ".\r\n");
+    const auto lines = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
+    const std::string tail = write("tail.las", header + "~A\r\n");
+    std::filesystem::resize_file(tail, header.size() + 4 + platform::LineReader::lineLimit + (1 << 20));
+    const struct {
+        std::string path;
+        LoadRefusal why;
+        std::string reason;
+    } cases[] = {
+        {pipe, LoadRefusal::Unreadable, "it could not be read: it is a named pipe, not a file."},
+        {"/dev/zero", LoadRefusal::Unreadable, "it could not be read: it is a device, not a file."},
+        {zeros, LoadRefusal::Binary, "binary"},
+        {tail, LoadRefusal::Unreadable, "it could not be read: " + platform::lineTooLongText(lines + 2) + "."},
+    };
+    const long peakBefore = peakKilobytes();
+    ::alarm(60); // a blocked open fails the test rather than hang it
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        dialogs.clearCalls();
+        EXPECT_FALSE(e.loadSlot(0, c.path));
+        EXPECT_EQ(e.lastRefusal(), c.why);
+        ASSERT_EQ(dialogs.calls().size(), 1u);
+        EXPECT_NE(dialogs.calls()[0].text.find(c.reason), std::string::npos) << dialogs.calls()[0].text;
+    }
+    ::alarm(0);
+    EXPECT_LT(peakKilobytes(), peakBefore + 400 * 1024) << "kB at the peak";
 }
 
 TEST_F(EditorLoad, BareLineFeedsAreRepairedOnYesAndTheFileLoads)

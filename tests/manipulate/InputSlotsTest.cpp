@@ -54,9 +54,19 @@ TEST(InputSlots, AnInputsDepthUnitAndItsFactorIntoTheRunsUnit)
         const char* runUnit;
         double factor; // an input depth divided by it is in the run's unit
     } cases[] = {
-        {".1IN", ".1IN", "M", 393.700787401575}, {".1in", ".1in", "FT", 120}, {"KM", "KM", "M", 0.001},
-        {"M", "M", "FT", 1 / 3.28083989501312},  {"FT", "FT", "F", 1},        {"Metres", "M", "M", 1},
-        {"", "F", "M", 3.28083989501312},        {"G/C3", "F", "F", 1}, // no length: taken as feet, as the new file's unit is
+        {".1IN", ".1IN", "M", 393.700787401575},
+        {".1in", ".1in", "FT", 120},
+        {"KM", "KM", "M", 0.001},
+        {"M", "M", "FT", 1 / 3.28083989501312},
+        {"FT", "FT", "F", 1},
+        {"Metres", "M", "M", 1},
+        {"", "F", "M", 3.28083989501312},
+        {"Feet", "F", "M", 3.28083989501312},
+        // An index in another unit is kept as it is: a time converts to a time, nothing else.
+        {"S", "S", "S", 1},
+        {"MS", "MS", "S", 1000},
+        {"G/C3", "G/C3", "G/C3", 1},
+        {"XYZ", "XYZ", "XYZ", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rangeUnit);
@@ -67,6 +77,41 @@ TEST(InputSlots, AnInputsDepthUnitAndItsFactorIntoTheRunsUnit)
     }
 }
 
+// What an index measures decides which files can share it; lengths and times convert within
+// their kind, and a unit no library names only to itself.
+TEST(InputSlots, IndexKindsAndTheRatiosBetweenTheirUnits)
+{
+    core::TextTable groups;
+    core::TextTable library;
+    ASSERT_TRUE(functions::loadUnitLibrary(std::string(CORVALET_SOURCE_DIR) + "/data/units.ini", groups, library));
+    const struct {
+        const char* unit;
+        const char* length; // lengthUnit
+        const char* kind;   // indexKind
+    } units[] = {
+        {"F", "F", "LENGTH"},    {".1in", ".1in", "LENGTH"}, {"Metres", "M", "LENGTH"},
+        {"FEET", "F", "LENGTH"}, {"", "", "LENGTH"},         {"S", "", "TIME"},
+        {"ms", "", "TIME"},      {"G/C3", "", "DENSITY"},    {"\xd0\xbc", "", "\xd0\xbc"},
+    };
+    for (const auto& u : units) {
+        SCOPED_TRACE(u.unit);
+        EXPECT_EQ(lengthUnit(u.unit, library), u.length);
+        EXPECT_EQ(indexKind(u.unit, library), u.kind);
+    }
+    const struct {
+        const char* from;
+        const char* to;
+        double ratio;
+    } ratios[] = {
+        {"F", ".1IN", 120}, {"FT", "M", 0.3048}, {"FEET", "F", 1}, {"S", "MS", 1000},
+        {"", "M", 1},       {"F", "F", 1},       {"F", "S", 0},    {"M", "XYZ", 0},
+    };
+    for (const auto& r : ratios) {
+        SCOPED_TRACE(std::string(r.from) + " to " + r.to);
+        EXPECT_NEAR(unitRatio(r.from, r.to, library), r.ratio, 1e-9);
+    }
+}
+
 TEST(InputSlots, OutputSettingsDerivedFromAnInput)
 {
     EXPECT_EQ(outputDepthUnit("ft"), "ft");
@@ -74,7 +119,11 @@ TEST(InputSlots, OutputSettingsDerivedFromAnInput)
     EXPECT_EQ(outputDepthUnit(""), "F");
     EXPECT_EQ(outputVersText("2"), "2.0");
     EXPECT_EQ(outputVersText("1.20"), "1.2");
-    EXPECT_EQ(outputVersText("3.0"), "3.0");
+    // The ~W keeps its layout: only LAS 1.2 is written as 1.2.
+    EXPECT_EQ(outputVersText("3.0"), "2.0");
+    EXPECT_EQ(outputVersText("2.1"), "2.0");
+    EXPECT_EQ(outputVersText(""), "2.0");
+    EXPECT_EQ(outputVersText("1.2"), "1.2");
     EXPECT_EQ(outputDirection(fileFrom(100, 100, 1)), "Deep to Shallow");
     EXPECT_EQ(outputDirection(fileFrom(500, 1000, 1)), "Shallow to Deep");
 }

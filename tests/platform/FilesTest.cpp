@@ -12,6 +12,7 @@
 #include <random>
 #include <stdexcept>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -356,4 +357,59 @@ TEST_F(FilesTest, AnotherUsersFileIsReadOnlyForThisUser)
     EXPECT_NE(refused.message.find("read-only"), std::string::npos) << refused.describe();
     EXPECT_EQ(get("theirs.las"), "their file\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{"theirs.las"});
+}
+
+// Only a regular file (or a link to one) is opened for reading. What stands at the path is told
+// in words before anything opens it: a named pipe without a writer would block the open for
+// ever, and /dev/zero never ends. The alarm turns a blocked open into a failure of the test.
+TEST_F(FilesTest, OnlyARegularFileIsOpenedForReadingAndWhatElseStandsThereIsTold)
+{
+    put("well.las", "~V\r\n");
+    fs::create_directories(file("folder"));
+    ASSERT_EQ(::mkfifo(file("pipe.las").c_str(), 0644), 0);
+    fs::create_symlink(file("loop-b"), file("loop-a"));
+    fs::create_symlink(file("loop-a"), file("loop-b"));
+    fs::create_symlink(file("well.las"), file("link.las"));
+    const struct {
+        std::string path;
+        InputKind kind;
+        std::string reason;
+    } cases[] = {
+        {file("well.las"), InputKind::File, ""},
+        {file("link.las"), InputKind::File, ""},
+        {file("missing.las"), InputKind::Missing, errorText(ENOENT)},
+        {file("folder"), InputKind::Folder, "it is a folder, not a file"},
+        {file("pipe.las"), InputKind::NamedPipe, "it is a named pipe, not a file"},
+        {"/dev/zero", InputKind::Device, "it is a device, not a file"},
+        {file("loop-a"), InputKind::LinkLoop, "it is a loop of symbolic links"},
+    };
+    const int descriptors = openDescriptors();
+    ::alarm(20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const InputCheck check = checkInput(c.path);
+        EXPECT_EQ(check.kind, c.kind);
+        EXPECT_EQ(check.reason, c.reason);
+
+        std::string why;
+        std::FILE* stream = openInputStream(c.path, why);
+        EXPECT_EQ(stream != nullptr, c.kind == InputKind::File);
+        if (stream)
+            std::fclose(stream);
+        EXPECT_EQ(why, c.reason);
+
+        const File in = File::openRead(c.path);
+        EXPECT_EQ(in.isOpen(), c.kind == InputKind::File);
+        EXPECT_EQ(in.error(), c.reason);
+
+        std::string text;
+        const Result read = readWholeFile(c.path, text);
+        if (c.kind == InputKind::File) {
+            EXPECT_EQ(text, "~V\r\n");
+        } else if (c.kind != InputKind::Missing) {
+            EXPECT_EQ(read.describe(), "The file could not be read: " + c.reason + " (" + c.path + ")");
+        }
+    }
+    ::alarm(0);
+    EXPECT_EQ(openDescriptors(), descriptors);
 }

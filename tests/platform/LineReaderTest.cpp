@@ -1,10 +1,14 @@
 #include "platform/LineReader.h"
 
+#include "platform/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace corvalet::platform;
@@ -290,4 +294,71 @@ TEST(LineReader, BytesAtGivesTheBytesAsTheyStandAndTheLinesGoOnFromThere)
     // A reader that is not open has no bytes.
     LineReader closed;
     EXPECT_TRUE(closed.bytesAt(1, 4).empty());
+}
+
+// The reader opens only a file, and says what else stands at the path.
+TEST(LineReader, WhatIsNotAFileIsNotOpenedAndIsToldForWhatItIs)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "corvalet-linereader";
+    std::filesystem::create_directories(dir);
+    const std::string pipe = (dir / "pipe.las").string();
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {"/nonexistent/corvalet/file.las", errorText(ENOENT)},
+        {dir.string(), "it is a folder, not a file"},
+        {pipe, "it is a named pipe, not a file"},
+        {"/dev/zero", "it is a device, not a file"},
+    };
+    ::alarm(20); // a blocked open fails the test rather than hang it
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        LineReader r;
+        EXPECT_FALSE(r.open(c.path));
+        EXPECT_EQ(r.error(), c.error);
+        Line l;
+        EXPECT_FALSE(r.next(l));
+    }
+    ::alarm(0);
+    std::filesystem::remove(pipe);
+}
+
+// A line that runs on past the limit (the zero-filled tail a crash leaves behind a good header)
+// is refused where it begins, with its number, and never held whole; the lines before it are
+// read. The tail is a sparse file, so the test writes no 65 MB.
+TEST(LineReader, ALineLongerThanTheLimitIsRefusedWithItsNumber)
+{
+    const std::string head = "~V\r\nA\rB\nC\r\n"; // every kind of line end: the tail is line 5
+    const std::string path = writeTemp("zero-tail.las", head);
+    std::filesystem::resize_file(path, head.size() + LineReader::lineLimit + (1 << 20));
+    for (const std::size_t block : {LineReader::blockSize, std::size_t(4096)}) {
+        SCOPED_TRACE(block);
+        LineReader r;
+        ASSERT_TRUE(r.open(path, block));
+        const std::vector<Expected> lines = readAll(r);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines.back().text, "C");
+        EXPECT_TRUE(r.failed());
+        EXPECT_EQ(r.error(), "line 5 is longer than 64 MB, which no line of a text file is");
+        // The lines before it are still there to be read again.
+        r.seek(1);
+        Line first;
+        ASSERT_TRUE(r.next(first));
+        EXPECT_EQ(first.text, "~V");
+    }
+    std::filesystem::remove(path);
+
+    // At the limit a line is read, one byte more is refused: in a buffer as in a file.
+    std::string longest(LineReader::lineLimit, 'x');
+    longest = "~V\r\n" + longest + "\r\nlast";
+    LineReader atLimit(longest);
+    EXPECT_EQ(readAll(atLimit).size(), 3u);
+    EXPECT_FALSE(atLimit.failed());
+    longest.insert(4, "x");
+    LineReader overLimit(longest);
+    EXPECT_EQ(readAll(overLimit).size(), 1u);
+    EXPECT_EQ(overLimit.error(), lineTooLongText(2));
 }

@@ -35,6 +35,10 @@ TEST(Numbers, LeadingNumberReadsTheNumericPrefix)
         {"1.2.3", 1.2},
         {"0x10", 0},
         {"1e400", 0},
+        {"1.5D+02x", 150},
+        {"2.5d-1", 0.25},
+        {"1e-400", 0},
+        {"7D", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -49,8 +53,10 @@ TEST(Numbers, StrictConversionNeedsTheWholeTrimmedText)
         bool ok;
         double value;
     } const cases[] = {
-        {" 12.5 ", true, 12.5}, {"-1E-3", true, -0.001}, {"+4", true, 4}, {"12abc", false, 0}, {"", false, 0},
-        {"   ", false, 0},      {"1 2", false, 0},       {".", false, 0}, {"\t1", false, 0},   {"5.", true, 5},
+        {" 12.5 ", true, 12.5}, {"-1E-3", true, -0.001}, {"+4", true, 4},        {"12abc", false, 0},
+        {"", false, 0},         {"   ", false, 0},       {"1 2", false, 0},      {".", false, 0},
+        {"\t1", false, 0},      {"5.", true, 5},         {"1.5D+02", true, 150}, {"1.5d-03", true, 0.0015},
+        {"1e-400", true, 0},    {"-1E-999", true, 0},    {"1e400", false, 0},    {"1.5D", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -60,6 +66,35 @@ TEST(Numbers, StrictConversionNeedsTheWholeTrimmedText)
             EXPECT_DOUBLE_EQ(v, c.value);
         else
             EXPECT_EQ(v, -1);
+    }
+}
+
+// A step or depth is written as the decimal it stands for: the shortest text that reads back to
+// it within a part in a billion, or to the float it went through.
+TEST(Numbers, TheDecimalAValueStandsFor)
+{
+    const struct {
+        double value;
+        const char* text;
+        int places;
+    } cases[] = {
+        {0.15240000188350677, "0.1524", 4}, // a float's noise
+        {0.30000000000000004, "0.3", 1},    // a double's
+        {0.0833333, "0.0833333", 7},        // 1/12 as a file writes it
+        {1.0 / 12, "0.0833333333", 10},     // 1/12 itself, to a part in a billion
+        {-0.125, "-0.125", 3},
+        {1250, "1250", 0},
+        {0, "0", 0},
+        {1e-10, "0.0000000001", 10},
+        {800.6096000753403, "800.6096", 4},
+        {1000.5, "1000.5", 1},
+        {123456792, "123456792", 0}, // a whole number is never taken for a float's noise
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decimalText(c.value), c.text);
+        EXPECT_EQ(decimalPlaces(c.value), c.places);
+        EXPECT_LE(std::fabs(decimalValue(c.value) - c.value), 1e-9 * std::fabs(c.value) + 6e-8 * std::fabs(c.value));
     }
 }
 

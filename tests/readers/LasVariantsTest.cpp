@@ -343,11 +343,9 @@ TEST_P(LasVariantEditor, TheEditorLoadsItAsThePlainFile)
 
 TEST_P(LasVariant, TheListingLoaderGivesThePlainFilesStatistics)
 {
-    core::test::ScratchDir temp;
     platform::ScriptedDialogs dialogs;
     reports::AnalysisContext context;
     context.dialogs = &dialogs;
-    context.tempFolder = temp.path();
     const Variant& v = GetParam();
     reports::Analysis got;
     reports::Analysis plain;
@@ -362,7 +360,6 @@ TEST_P(LasVariant, TheListingLoaderGivesThePlainFilesStatistics)
     EXPECT_EQ(got.fromDepth, plain.fromDepth);
     EXPECT_EQ(got.toDepth, plain.toDepth);
     EXPECT_TRUE(dialogs.calls().empty());
-    EXPECT_EQ(temp.entryCount(), 0);
 }
 
 TEST_P(LasVariant, TheLogViewerShowsThePlainFilesCurves)
@@ -495,7 +492,6 @@ TEST_P(LasVariantRefused, EveryReaderRefusesItForItsReason)
 {
     const Refused& c = GetParam();
     core::test::ScratchDir home;
-    core::test::ScratchDir temp;
     const std::string path = variant(c.file);
     core::FileInfoRec rec;
     const core::Result scan = core::scanLasFile(rec, path);
@@ -511,7 +507,6 @@ TEST_P(LasVariantRefused, EveryReaderRefusesItForItsReason)
     platform::ScriptedDialogs dialogs;
     reports::AnalysisContext context;
     context.dialogs = &dialogs;
-    context.tempFolder = temp.path();
     reports::Analysis analysis;
     const platform::Result listed = reports::analyseLas(path, "", context, analysis);
     if (c.listingReads) {
@@ -551,4 +546,59 @@ TEST_F(LasVariantRefusedByEditor, AUtf16FileIsToldAsUtf16Text)
             << dialogs.calls().front().text;
         EXPECT_EQ(dialogs.calls().front().text.find("~Version"), std::string::npos);
     }
+}
+
+// The log viewer and the rewrite's sample reader read every field alike: a number as that number,
+// anything else as a missing sample, and a Ctrl-Z glued to the last value as the end of the text.
+TEST(EveryReader, TheLogViewerReadsEachSampleAsTheSampleReaderDoes)
+{
+    const std::vector<std::string> fields{"12.5", "+9.0832", "1.5E1",  "-",       "ERR",  "1.#IND", "NaN",
+                                          "inf",  "1e400",   "1e-400", "1.5D+02", "0x1A", "123,42", ".5",
+                                          "5.",   "-3",      "12.5x",  "-999.25", "7",    "8.25",   "50.000"};
+    std::string text = "~VERSION INFORMATION\r\n VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0\r\n"
+                       " WRAP.   NO : ONE LINE PER DEPTH STEP\r\n"
+                       "~WELL INFORMATION\r\n STRT.M   1000.0 : START\r\n STOP.M   1010.0 : STOP\r\n"
+                       " STEP.M   0.5 : STEP\r\n NULL.    -999.25 : NULL VALUE\r\n WELL.  ODD FIELDS : WELL\r\n"
+                       "~CURVE INFORMATION\r\n DEPT.M : DEPTH\r\n GR.GAPI : GAMMA RAY\r\n ILD.OHMM : RESISTIVITY\r\n"
+                       "~A\r\n";
+    for (std::size_t r = 0; r < fields.size(); ++r) {
+        text +=
+            " " + std::to_string(1000 + 0.5 * static_cast<double>(r)) + "  " + std::to_string(r + 1) + "  " + fields[r];
+        text += r + 1 < fields.size() ? "\r\n" : "\x1a"; // the last value is followed by a Ctrl-Z alone
+    }
+    core::test::ScratchDir dir;
+    const std::string path = dir.file("odd-fields.las");
+    core::test::writeFile(path, text);
+
+    viewer::LogData shown;
+    const core::Result view = viewer::loadLogFile(path, shown);
+    ASSERT_TRUE(view.ok()) << view.describe();
+    ASSERT_EQ(shown.rows(), fields.size());
+
+    const core::FileInfoRec rec = scanned(path);
+    core::AppState state;
+    core::initGlobals(state);
+    platform::NullEventPump pump;
+    platform::RecordingPointerDisplay pointer;
+    engine::SampleReadRequest request;
+    request.firstChannel = 0;
+    request.lastChannel = 1;
+    request.strt = 1000;
+    request.stop = 1010;
+    request.step = 0.5;
+    core::SampleMatrix matrix;
+    matrix.redim(1, static_cast<int>(fields.size()), core::internalNull);
+    const core::Result read = engine::readFileIntoArray({state, pump, pointer}, rec, request, matrix);
+    ASSERT_TRUE(read.ok()) << read.describe();
+    for (std::size_t r = 0; r < fields.size(); ++r) {
+        SCOPED_TRACE(fields[r]);
+        const double engineValue = matrix.channel(1)[r + 1];
+        const double viewerValue = shown.curves[1].values[r];
+        if (engineValue == core::internalNull)
+            EXPECT_TRUE(std::isnan(viewerValue)) << viewerValue;
+        else
+            EXPECT_EQ(viewerValue, engineValue);
+        EXPECT_EQ(shown.curves[0].values[r], static_cast<double>(r + 1));
+    }
+    EXPECT_EQ(shown.curves[1].values.back(), 50);
 }

@@ -1,12 +1,16 @@
 #include "reports/AnalysisLoader.h"
 
+#include "reports/BlockLines.h"
 #include "reports/LasBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace corvalet;
 using namespace corvalet::reports;
@@ -18,14 +22,12 @@ constexpr double kNull = -999.25;
 
 struct LoaderFixture : ::testing::Test {
     ScratchDir dir;
-    ScratchDir temp;
     platform::ScriptedDialogs dialogs;
 
     AnalysisContext context()
     {
         AnalysisContext c;
         c.dialogs = &dialogs;
-        c.tempFolder = temp.path();
         return c;
     }
     std::string write(const LasShape& shape, const std::string& name = "well.las")
@@ -119,10 +121,19 @@ TEST_F(LoaderFixture, StatisticsOfOneCurve)
         EXPECT_EQ(a.stats(statRow::count, 2), c.count);
         EXPECT_EQ(a.curves(curveField::footage, 2), c.footage);
         EXPECT_EQ(a.curves(curveField::runs, 2), c.runs);
-        for (int row = 0; row <= 6; ++row) {
+        for (int row = 0; row <= 6; ++row)
             EXPECT_EQ(a.stats(row, 0), 0.0);
-            EXPECT_EQ(a.stats(row, 1), 0.0);
-        }
+        // The depth has statistics of its own, over every row: its extremes lie at themselves.
+        const auto n = static_cast<double>(c.samples.size());
+        const double last = 1000.0 + 0.5 * (n - 1);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::minimum, 1), 1000.0);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::minimumDepth, 1), 1000.0);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::maximum, 1), last);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::maximumDepth, 1), last);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::average, 1), (1000.0 + last) / 2);
+        EXPECT_EQ(a.stats(statRow::count, 1), n);
+        // The sample standard deviation of n depths 0.5 apart: 0.5 * sqrt(n (n + 1) / 12).
+        EXPECT_NEAR(a.stats(statRow::deviation, 1), 0.5 * std::sqrt(n * (n + 1) / 12), 1e-12);
     }
 }
 
@@ -297,10 +308,13 @@ TEST_F(LoaderFixture, HeaderWarnings)
          2},
         {"unusual unit",
          std::string("-999.25"),
-         "S",
-         {"Unusual Depth Units: Depth Units, S, are not as expected (F or M). Using FT"},
+         "UNKN",
+         {"Unusual Depth Units: Depth Units, UNKN, are not as expected (F or M). Using FT"},
          "FT",
          2},
+        // A time and a length in another unit are what they are: neither is taken for feet.
+        {"a time", std::string("-999.25"), "MS", {}, "MS", 2},
+        {"inches", std::string("-999.25"), "IN", {}, "IN", 2},
         {"another NULL", std::string("-1"), "FT", {}, "FT", 3},
     };
     for (const Case& c : cases) {
@@ -323,14 +337,14 @@ TEST_F(LoaderFixture, QuietRunsWriteTheWarningsToStandardError)
     platform::QuietDialogs quiet(errors);
     LasShape shape;
     shape.null.reset();
-    shape.depthUnit = "S";
+    shape.depthUnit = "UNKN";
     shape.data = {"1000.0 10.0", "1000.5 11.0", "1001.0 12.0"};
     AnalysisContext c = context();
     c.dialogs = &quiet;
     Analysis a;
     ASSERT_TRUE(analyseLas(write(shape), "", c, a).ok());
     EXPECT_NE(errors.str().find("Null Value Absent!"), std::string::npos);
-    EXPECT_NE(errors.str().find("Depth Units, S, are not as expected (F or M). Using FT"), std::string::npos);
+    EXPECT_NE(errors.str().find("Depth Units, UNKN, are not as expected (F or M). Using FT"), std::string::npos);
 }
 
 TEST_F(LoaderFixture, WrappedFileIsReadThroughAOneLineCopyOfItsOwn)
@@ -358,7 +372,6 @@ TEST_F(LoaderFixture, WrappedFileIsReadThroughAOneLineCopyOfItsOwn)
     EXPECT_EQ(fromWrapped.curves(curveField::runs, 2), "1002.0  - 1005.0");
     // The file itself is untouched and its copy is gone.
     EXPECT_EQ(readFile(wrappedPath), before);
-    EXPECT_EQ(temp.entryCount(), 0);
 }
 
 // A wrapped file whose lines end in their delimiter reads as the same samples as its one-line form.
@@ -472,9 +485,20 @@ TEST_F(LoaderFixture, FilesThatCannotBeAnalysedSayWhy)
         std::string path;
         const char* fragment;
     };
+    ASSERT_EQ(::mkfifo(dir.file("pipe.las").c_str(), 0644), 0);
+    // A good header and the zero-filled tail a crash leaves behind (sparse here): refused at the
+    // line where the tail begins, never read whole.
+    const std::string zeroTail = write(noData, "tail.las");
+    const std::string tailLine = "line " + std::to_string(std::count(noTitle.begin(), noTitle.end(), '\n') + 2) +
+                                 " is longer than 64 MB, which no line of a text file is";
+    std::filesystem::resize_file(zeroTail, std::filesystem::file_size(zeroTail) + (std::uintmax_t(1) << 30));
     const Case cases[] = {
+        {"zero-filled tail", zeroTail, tailLine.c_str()},
         {"missing", dir.file("missing.las"), "cannot be opened"},
-        {"no data lines", write(noData, "nodata.las"), "cannot be determined"},
+        // Told for what it is, and never opened: a named pipe without a writer would block.
+        {"named pipe", dir.file("pipe.las"), "The file cannot be opened for reading: it is a named pipe, not a file."},
+        {"device", "/dev/zero", "The file cannot be opened for reading: it is a device, not a file."},
+        {"no data lines", write(noData, "nodata.las"), "hold no row of numbers"},
         {"no ~A", dir.file("notitle.las"), "no ~A"},
     };
     for (const Case& c : cases) {
@@ -498,17 +522,58 @@ TEST_F(LoaderFixture, FilesThatCannotBeAnalysedSayWhy)
     }
 }
 
-TEST_F(LoaderFixture, WrappedFileWhoseStepsDoNotCloseFails)
+// Wrapped steps hold one value per curve. The last step, cut short, is listed with what it holds
+// (its missing values as NULL, and told); a line that runs past its step's values cannot be
+// placed and fails the listing, naming it.
+// A file that is no 8-bit text is refused for what it is: UTF-16 text without its byte-order
+// mark (NUL bytes near its start), or a good header whose data run on without a line end.
+TEST_F(LoaderFixture, AFileThatIsNoTextIsRefusedForWhatItIs)
+{
+    std::string utf16;
+    for (const char c : buildLas(LasShape{}))
+        utf16 += std::string(1, c) + '\0';
+    writeFile(dir.file("utf16.las"), utf16);
+    Analysis a;
+    platform::Result r = analyseLas(dir.file("utf16.las"), "", context(), a);
+    ASSERT_TRUE(r.failed());
+    EXPECT_NE(r.message.find("holds NUL bytes near its start"), std::string::npos) << r.message;
+
+    LasShape shape;
+    shape.parameters.assign(100, " NOTE.   " + std::string(60, 'x') + " : A LONG PARAMETER");
+    shape.data = {"1000.0 1.0"};
+    const std::string path = write(shape, "tail.las");
+    std::filesystem::resize_file(path, BlockLines::kLongestLine + (std::size_t(1) << 20));
+    r = analyseLas(path, "", context(), a);
+    ASSERT_TRUE(r.failed());
+    EXPECT_NE(r.message.find("is longer than 64 MB, which no line of a text file is"), std::string::npos) << r.message;
+    EXPECT_EQ(r.line, 116);
+}
+
+TEST_F(LoaderFixture, WrappedStepsThatDoNotCloseAreToldOrRefused)
 {
     LasShape shape;
     shape.wrap = "YES";
     shape.curves = {{"GR", "GAPI"}, {"SP", "MV"}};
     shape.data = {"1000.0", "1.0 2.0", "1000.5", "3.0"};
+    const Analysis cut = analyse(write(shape, "cut.las"));
+    ASSERT_EQ(cut.columns, 3);
+    EXPECT_EQ(cut.stats(statRow::count, 2), 2);
+    EXPECT_DOUBLE_EQ(cut.stats(statRow::maximum, 2), 3.0);
+    EXPECT_EQ(cut.stats(statRow::count, 3), 1);
+    EXPECT_DOUBLE_EQ(cut.toDepth, 1000.5);
+    // The ~A title is line 14; the cut step begins on line 17.
+    EXPECT_EQ(cut.notes.shortRows.count, 1);
+    EXPECT_EQ(cut.notes.shortRows.line, 17);
+    EXPECT_EQ(cut.notes.shortRows.values, 2);
+
+    shape.data = {"1000.0", "1.0 2.0", "1000.5", "3.0 4.0 5.0", "1001.0", "6.0 7.0"};
     Analysis a;
-    const platform::Result r = analyseLas(write(shape), "", context(), a);
-    EXPECT_TRUE(r.failed());
-    EXPECT_NE(r.message.find("incomplete"), std::string::npos) << r.message;
-    EXPECT_EQ(temp.entryCount(), 0);
+    const platform::Result r = analyseLas(write(shape, "overrun.las"), "", context(), a);
+    ASSERT_TRUE(r.failed());
+    EXPECT_NE(r.message.find("do not fill whole depth steps of 3 values"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("begins on line 17 holds 4 values"), std::string::npos) << r.message;
+    EXPECT_EQ(r.line, 18);
+    EXPECT_EQ(r.rawLine, "3.0 4.0 5.0");
 }
 
 // A row with more values than the curves, early in the file or far beyond the lines the layout is
@@ -596,4 +661,250 @@ TEST_F(LoaderFixture, TopsSectionTable)
     EXPECT_EQ(tops(1, 3), "LOWER");
     EXPECT_FALSE(readTopsSection(dir.file("missing.las"), tops));
     EXPECT_EQ(tops.rowUpper(), 0);
+}
+
+// The interval is the depths the data hold: from the first row on, in the direction most of the
+// rows take, to the furthest row along it. A stray row (before the first depth, or leaping ahead
+// of the rows around it) lies outside them: it is left out of every statistic, and told with its
+// line; the other rows all count, so one stray row never leaves the rest out.
+TEST_F(LoaderFixture, AStrayRowIsLeftOutAndToldAndTheRestAllCount)
+{
+    const auto rows = [](double first, double last, double step) {
+        return dataRows(first, last, step, {[](double d) { return d / 100; }});
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> data;
+        double from, to;     // the interval
+        double count;        // GR samples listed
+        std::int64_t stray;  // rows left out
+        std::size_t line;    // data row (from 0) of the first of them
+        double strayDepth;   // and its depth
+        std::int64_t repeat; // rows listed that repeat a depth or go back
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"a stray last row", rows(8165, 8420, 1), 8165, 8420, 256, 1, 256, 69.69, 0};
+        c.data.push_back("     69.69      1.2345");
+        cases.push_back(c);
+    }
+    {
+        // A lone value after the data: a depth of 59 and no sample.
+        Case c{"a lone trailing value", rows(1000, 1627.3, 0.1), 1000, 1627.3, 6274, 1, 6274, 59, 0};
+        c.data.push_back("59");
+        cases.push_back(c);
+    }
+    {
+        Case c{"a NULL depth last", rows(1000, 1010, 0.5), 1000, 1010, 21, 1, 21, -999.25, 0};
+        c.data.push_back("-999.2500     12.0000");
+        cases.push_back(c);
+    }
+    {
+        // Depths that fall: their interval runs from the shallowest to the deepest.
+        std::vector<std::string> falling = rows(1000, 1010, 0.5);
+        std::reverse(falling.begin(), falling.end());
+        Case c{"falling depths with a stray last row", falling, 1000, 1010, 21, 1, 21, 1200, 0};
+        c.data.push_back("1200.0000     12.0000");
+        cases.push_back(c);
+    }
+    {
+        // A row that leaps ahead while the next goes on from the rows before it.
+        Case c{"a row leaping ahead", rows(1000, 1010, 0.5), 1000, 1010, 21, 1, 11, 99999, 0};
+        c.data.insert(c.data.begin() + 11, "99999.0000     12.0000");
+        cases.push_back(c);
+    }
+    {
+        Case c{"a stray first row", rows(1000, 1010, 0.5), 1000, 1010, 21, 1, 0, 99999, 0};
+        c.data.insert(c.data.begin(), "99999.0000     12.0000");
+        cases.push_back(c);
+    }
+    {
+        // A depth repeated inside the data is data: it is listed, and told.
+        Case c{"a repeated depth", rows(1000, 1010, 0.5), 1000, 1010, 22, 0, 0, 0, 1};
+        c.data.insert(c.data.begin() + 5, c.data[4]);
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LasShape shape;
+        shape.data = c.data;
+        const Analysis a = analyse(write(shape));
+        EXPECT_DOUBLE_EQ(a.fromDepth, c.from);
+        EXPECT_DOUBLE_EQ(a.toDepth, c.to);
+        EXPECT_EQ(a.stats(statRow::count, 2), c.count);
+        EXPECT_EQ(a.stats(statRow::count, 1), c.count);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::minimum, 1), c.from);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::maximum, 1), c.to);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::minimum, 2), c.from / 100);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::maximum, 2), c.to / 100);
+        EXPECT_EQ(a.notes.outside.count, c.stray);
+        if (c.stray > 0) {
+            EXPECT_EQ(a.notes.outside.line, 14 + static_cast<std::int64_t>(c.line));
+            EXPECT_DOUBLE_EQ(a.notes.outside.depth, c.strayDepth);
+        }
+        EXPECT_EQ(a.notes.unordered.count, c.repeat);
+        EXPECT_EQ(a.notes.notRows.count, 0);
+        EXPECT_EQ(a.notes.shortRows.count, 0); // a row left out is not also told as short
+        EXPECT_EQ(dataNoteLines(a).size(), (c.stray > 0 ? 1u : 0u) + (c.repeat > 0 ? 1u : 0u));
+    }
+}
+
+TEST_F(LoaderFixture, TheNotesNameTheFirstLineOfEachKind)
+{
+    LasShape shape;
+    shape.curves = {{"GR", "GAPI"}, {"SP", "MV"}};
+    shape.data = {"DEPT GR SP",     "1000.0 1.0 2.0", "1000.5 1.0 2.0",    "1000.5 1.0 2.0", "1001.0 1.0",
+                  "1001.5 1.0 2.0", "TEXT",           "    69.69 1.0 2.0", "~Tops",          "1200 TOP A"};
+    Analysis a = analyse(write(shape));
+    // The ~A title is line 14.
+    std::vector<std::string> expected;
+    expected.emplace_back(
+        "2 lines of ~A are not rows of numbers and were passed over (the first: line 15, \"DEPT GR SP\").");
+    expected.emplace_back("1 data line lies outside the data's depths (1000 to 1001.5), out of the order of the rows "
+                          "around it, and was left out (the first: line 22, depth 69.69).");
+    expected.emplace_back("1 data line repeats a depth or goes back within the data's depths; it is listed with the "
+                          "others (the first: line 18, depth 1000.5).");
+    expected.emplace_back("1 data line holds fewer than the 3 values of a depth step; the missing values count as "
+                          "NULL (the first: line 19, depth 1001, 2 values).");
+    expected.emplace_back("The data end at line 23, where a section (\"~Tops\") stands after them; the ~A data must "
+                          "come last, so the lines after it were not read.");
+    EXPECT_EQ(dataNoteLines(a), expected);
+    EXPECT_EQ(a.stats(statRow::count, 1), 5);
+    EXPECT_EQ(a.stats(statRow::count, 2), 5);
+    EXPECT_EQ(a.stats(statRow::count, 3), 4);
+}
+
+// A row with fewer values than a depth step holds keeps them in their curves where every row is
+// that short (the last ~C curves have no data) or where it is the wrapped data's last step; a row
+// shorter than the rows before it lost a value somewhere (two ran together), so none of its
+// values is put into a curve it may not belong to. Both are told.
+TEST_F(LoaderFixture, ShortRowsNeverPutAValueIntoAnotherCurve)
+{
+    LasShape shape;
+    shape.curves = {{"GR", "GAPI"}, {"SP", "MV"}, {"CALI", "IN"}};
+    shape.data = {"1000.0 1.0 -20.0 8.5", "1000.5 1.5-21.0 8.6", "1001.0 2.0 -22.0 8.7"};
+    const Analysis runOn = analyse(write(shape, "runon.las"));
+    EXPECT_EQ(runOn.stats(statRow::count, 1), 3);
+    for (int j = 2; j <= 4; ++j)
+        EXPECT_EQ(runOn.stats(statRow::count, j), 2) << j;
+    EXPECT_DOUBLE_EQ(runOn.stats(statRow::maximum, 3), -20.0); // never CALI's 8.6
+    EXPECT_EQ(runOn.notes.unplaced.count, 1);
+    EXPECT_EQ(runOn.notes.unplaced.line, 17);
+    EXPECT_EQ(runOn.notes.shortRows.count, 0);
+
+    // Where the values stand in columns, a line whose values run together or overflow into
+    // asterisks is read by the columns of the first row.
+    shape.data = {"  1000.0    1.0  -20.0    8.5", "  1000.512345.6  -21.0    8.6", "  1001.0    2.0 *************"};
+    const Analysis columns = analyse(write(shape, "columns.las"));
+    EXPECT_EQ(columns.stats(statRow::count, 1), 3);
+    EXPECT_DOUBLE_EQ(columns.stats(statRow::maximum, 2), 12345.6);
+    EXPECT_EQ(columns.stats(statRow::count, 2), 3);
+    EXPECT_DOUBLE_EQ(columns.stats(statRow::minimum, 3), -21.0);
+    EXPECT_EQ(columns.stats(statRow::count, 3), 2);
+    EXPECT_DOUBLE_EQ(columns.stats(statRow::maximum, 4), 8.6);
+    EXPECT_EQ(columns.stats(statRow::count, 4), 2);
+    EXPECT_TRUE(dataNoteLines(columns).empty());
+
+    shape.data = {"1000.0 1.0 -20.0", "1000.5 1.5 -21.0", "1001.0 2.0 -22.0"};
+    const Analysis noCali = analyse(write(shape, "nocali.las"));
+    EXPECT_EQ(noCali.stats(statRow::count, 2), 3);
+    EXPECT_DOUBLE_EQ(noCali.stats(statRow::minimum, 3), -22.0);
+    EXPECT_EQ(noCali.stats(statRow::count, 4), 0);
+    EXPECT_EQ(noCali.notes.shortRows.count, 3);
+    EXPECT_EQ(noCali.notes.unplaced.count, 0);
+}
+
+// A line that is not a row of numbers (a heading row that an export wrote inside ~A) is never a
+// depth: it is passed over and told, and every row of numbers is listed.
+TEST_F(LoaderFixture, AHeadingRowInsideTheDataIsNoDepth)
+{
+    for (const std::size_t at : {std::size_t(0), std::size_t(40)}) {
+        SCOPED_TRACE("heading before data row " + std::to_string(at));
+        LasShape shape;
+        shape.curves = {{"GR", "GAPI"}, {"NPHI", "V/V"}};
+        shape.data = dataRows(1580, 1660, 1, {[](double d) { return d / 20; }, [](double) { return 0.25; }});
+        shape.data.insert(shape.data.begin() + static_cast<std::ptrdiff_t>(at), "DEPT        GR        NPHI");
+        const Analysis a = analyse(write(shape));
+        EXPECT_DOUBLE_EQ(a.fromDepth, 1580);
+        EXPECT_DOUBLE_EQ(a.toDepth, 1660);
+        EXPECT_EQ(a.stats(statRow::count, 2), 81);
+        EXPECT_DOUBLE_EQ(a.stats(statRow::minimum, 1), 1580);
+        EXPECT_EQ(a.curves(curveField::runs, 2), "1580.0  - 1660.0");
+        EXPECT_EQ(a.notes.notRows.count, 1);
+        EXPECT_EQ(a.notes.notRows.line, 15 + static_cast<std::int64_t>(at));
+        EXPECT_EQ(a.notes.notRows.text, "DEPT        GR        NPHI");
+        EXPECT_EQ(a.notes.outside.count, 0);
+    }
+}
+
+// The standard deviation keeps its digits where the values are large and their spread small: a
+// UTM northing, a time of day in seconds, a depth. It is checked against a two-pass reckoning.
+TEST_F(LoaderFixture, TheStandardDeviationKeepsItsDigits)
+{
+    const std::vector<std::function<double(double)>> curves = {
+        [](double d) { return 6510405 + std::fmod(d * 7, 5) + 0.01 * std::fmod(d * 13, 7); }, // northing
+        [](double d) { return 86000 + std::fmod(d * 37, 320); },                              // time of day
+        [](double d) { return 1e9 + std::fmod(d * 3, 2); },
+    };
+    LasShape shape;
+    shape.curves = {{"NORTH", "M"}, {"TOD", "S"}, {"BIG", "NONE"}};
+    for (double d = 1000; d < 2000; d += 0.5) {
+        std::string row = fixedText(d);
+        for (const auto& f : curves)
+            row += " " + fixedText(f(d));
+        shape.data.push_back(row);
+    }
+    const Analysis a = analyse(write(shape));
+    ASSERT_EQ(a.columns, 4);
+    for (int j = 2; j <= 4; ++j) {
+        SCOPED_TRACE(j);
+        // The samples as written (four decimals), reckoned in two passes with long doubles.
+        std::vector<long double> x;
+        for (const std::string& row : shape.data) {
+            std::istringstream fields(row);
+            long double v = 0;
+            for (int k = 1; k <= j; ++k)
+                fields >> v;
+            x.push_back(v);
+        }
+        long double mean = 0;
+        for (const long double v : x)
+            mean += v;
+        mean /= static_cast<long double>(x.size());
+        long double squares = 0;
+        for (const long double v : x)
+            squares += (v - mean) * (v - mean);
+        const auto deviation = static_cast<double>(std::sqrt(squares / static_cast<long double>(x.size() - 1)));
+        EXPECT_GT(deviation, 0.5);
+        EXPECT_NEAR(a.stats(statRow::deviation, j), deviation, deviation * 1e-9);
+        EXPECT_NEAR(a.stats(statRow::average, j), static_cast<double>(mean), 1e-6);
+    }
+}
+
+// The index curve's own unit is the unit of its values, whatever unit ~W gives its range in.
+TEST_F(LoaderFixture, TheIndexCurvesUnitIsTheDepthUnit)
+{
+    LasShape shape;
+    shape.data = {"1000.0 1.0", "1000.5 2.0"};
+    std::string text = buildLas(shape);
+    text.replace(text.find(" DEPT.F "), 8, " DEPT.M ");
+    writeFile(dir.file("mixed.las"), text);
+    const Analysis a = analyse(dir.file("mixed.las"));
+    EXPECT_EQ(a.depthUnit, "M");
+    EXPECT_TRUE(a.index.isLength());
+    EXPECT_NEAR(a.index.feet, 1 / 0.3048, 1e-12);
+}
+
+// A Ctrl-Z after the last value ends the data, with or without a line end after it.
+TEST_F(LoaderFixture, AnEndOfFileMarkerAfterTheLastValueEndsTheData)
+{
+    LasShape shape;
+    shape.data = {"1000.0 10.0", "1000.5 50.000\x1a"};
+    std::string text = buildLas(shape);
+    text.erase(text.size() - 2); // no line end after the marker
+    writeFile(dir.file("marker.las"), text);
+    const Analysis a = analyse(dir.file("marker.las"));
+    EXPECT_EQ(a.stats(statRow::count, 2), 2);
+    EXPECT_DOUBLE_EQ(a.stats(statRow::maximum, 2), 50.0);
+    EXPECT_TRUE(dataNoteLines(a).empty());
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,4 +86,24 @@ TEST(BlockLines, MissingFileDoesNotOpen)
     EXPECT_FALSE(in.open(dir.path().string()));
     std::string_view line;
     EXPECT_FALSE(in.next(line));
+}
+
+// A file that runs on without a line end (a tail of NUL bytes that a crash left, binary data) is
+// never held whole: the line is refused past the longest line a file may hold, with its number.
+TEST(BlockLines, ALineLongerThanAnyLasLineIsRefused)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("tail.las");
+    writeFile(path, "~VERSION\r\n VERS. 2.0 :\r\n");
+    // A sparse tail: no disk is spent on it.
+    std::filesystem::resize_file(path, 100000);
+    BlockLines in(4096, 65536);
+    ASSERT_TRUE(in.open(path));
+    std::string_view line;
+    EXPECT_TRUE(in.next(line));
+    EXPECT_TRUE(in.next(line));
+    EXPECT_FALSE(in.next(line));
+    EXPECT_TRUE(in.failed());
+    EXPECT_EQ(in.error(), "The file could not be read: line 3 is longer than 65536 bytes, which no line of a text "
+                          "file is (binary data, or NUL bytes without line ends).");
 }

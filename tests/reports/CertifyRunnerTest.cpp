@@ -1,9 +1,11 @@
 #include "reports/CertifyRunner.h"
 
 #include "CheckerFiles.h"
+#include "core/CheckResult.h"
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "platform/Dialogs.h"
+#include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +198,7 @@ TEST_F(RunnerFixture, AStaleResultNeverCounts)
     const std::string stale = dir.file("w.log");
 
     // A program that writes no result and ends well: no result, no message, the stale file gone.
-    writeFile(stale, "Summary: no problems (an earlier run)\r\n");
+    writeFile(stale, core::checkHeading(file, "") + "\r\nSummary: passed; no problems (an earlier run)\r\n");
     state.cert_prog = "true";
     std::string resultFile;
     EXPECT_EQ(check(file, resultFile), "");
@@ -204,7 +206,7 @@ TEST_F(RunnerFixture, AStaleResultNeverCounts)
     EXPECT_TRUE(dialogs.calls().empty());
 
     // One that ends badly without a result: "Certify Not Possible".
-    writeFile(stale, "Summary: no problems (an earlier run)\r\n");
+    writeFile(stale, core::checkHeading(file, "") + "\r\nSummary: passed; no problems (an earlier run)\r\n");
     state.cert_prog = "false";
     resultFile.clear();
     EXPECT_EQ(check(file, resultFile), "");
@@ -214,6 +216,38 @@ TEST_F(RunnerFixture, AStaleResultNeverCounts)
     EXPECT_EQ(dialogs.calls()[0].title, "Certify Not Possible");
     EXPECT_EQ(dialogs.calls()[0].text,
               "Error while running, or unable to run Vettrix. No results for " + file + "  are available.");
+}
+
+// A file of the user's own under the result's name (a drilling report called w.log) is neither
+// deleted as a stale result nor read as the result: the check writes beside it, the caller is
+// given the name, and the report's own "Error:" never grades the well.
+TEST_F(RunnerFixture, AUsersOwnLogFileIsNeverDeletedNorReadAsTheResult)
+{
+    const std::string file = cert::copyInto(dir, cert::examplePath("hillcrest-2-9.las"), "w.las");
+    const std::string report = dir.file("w.log");
+    const std::string notes = "Drilling report, day 3: Error: mud loss at 1200 m.\r\n";
+    platform::RecordingLog log;
+    platform::ScopedLogSink logTo(log);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "result named" : "default result");
+        writeFile(report, notes);
+        std::string resultFile = named ? report : std::string();
+        const std::string text = check(file, resultFile, {"", "", "", " /C", ""});
+        EXPECT_EQ(readFile(report), notes);
+        EXPECT_EQ(resultFile, dir.file("w-check.log"));
+        EXPECT_NE(text.find("Summary: passed"), std::string::npos) << text;
+        EXPECT_FALSE(reports::reportsProblems(text));
+        EXPECT_EQ(readFile(resultFile), text);
+        ASSERT_FALSE(started.empty());
+        EXPECT_EQ(started.back().argv.at(2), resultFile);
+        EXPECT_TRUE(log.contains(report + " is no result of the checking program and stays as it is"));
+    }
+    // Once the user's file is gone, an earlier result at the name is replaced as before.
+    std::filesystem::remove(report);
+    std::string resultFile;
+    (void)check(file, resultFile, {"", "", "", " /C", ""});
+    EXPECT_EQ(resultFile, report);
+    EXPECT_TRUE(core::isCheckResultFile(report));
 }
 
 TEST_F(RunnerFixture, AResultFileThatIsTheCheckedFileIsNeverRunIntoReadOrDeleted)

@@ -1,6 +1,7 @@
 #include "reports/Certify.h"
 
 #include "CheckerFiles.h"
+#include "core/CheckResult.h"
 #include "core/FileUtils.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
@@ -229,7 +230,8 @@ TEST_F(CertifyFixture, StaleResultsAreDeletedButASelectedLogFileNever)
     const std::string las = cert::examplePath("hillcrest-2-9.las");
     selection = {cert::copyInto(dir, las, "a.las"), cert::copyInto(dir, las, "a.log"),
                  cert::copyInto(dir, las, "b.las")};
-    writeFile(dir.file("b.log"), "Summary: no problems (an earlier run)\r\n");
+    writeFile(dir.file("b.log"),
+              core::checkHeading(dir.file("b.las"), "") + "\r\nSummary: passed (an earlier run)\r\n");
     certify.fillCr();
     const auto before = snapshot();
     platform::RecordingLog log;

@@ -31,7 +31,6 @@ struct CountRatesTest : ::testing::Test {
     {
         AnalysisContext c;
         c.dialogs = &dialogs;
-        c.tempFolder = temp.path();
         return c;
     }
 };
@@ -62,7 +61,6 @@ TEST_F(CountRatesTest, TheInputCurvesRangeOverTheWholeDataOrATop)
         EXPECT_DOUBLE_EQ(range.maximum, c.maximum);
         EXPECT_EQ(source.path(), c.path) << "the path is never moved onto the unwrapped copy";
     }
-    EXPECT_TRUE(std::filesystem::is_empty(temp.path())) << "the unwrapped copy is gone";
     EXPECT_TRUE(dialogs.calls().empty());
 }
 
@@ -165,7 +163,6 @@ struct NeutronRun : engine::test::CombineFixture {
 
         AnalysisContext analysis;
         analysis.dialogs = &dialogs;
-        analysis.tempFolder = temp.path();
         // The run's source of count rates: the first slot's file over the dialog's top.
         LasCountRateSource countRates(state.fileInfo[0].filePath, state.countRateTopName, analysis);
         const std::string output = dir.file("porosity.las");
@@ -203,7 +200,6 @@ TEST_F(NeutronRun, CountRatesFromTheLogWriteThePorosityCurve)
             const double expected = std::pow(10.0, std::log10(0.02) + slope * (kNeut[k] - c.highCount));
             EXPECT_NEAR(nphi[k], expected, 5e-4) << "written with the file's decimals";
         }
-        EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
         EXPECT_EQ(state.fileInfo[0].filePath, dir.file("neutron.las")) << "the slot keeps its own file";
     }
 }

@@ -27,7 +27,6 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 
 struct ReportFixture : ::testing::Test {
     ScratchDir dir;
-    ScratchDir temp;
     core::AppState state;
     platform::ScriptedDialogs dialogs;
     core::JobPacer pacer{state, {}};
@@ -37,7 +36,6 @@ struct ReportFixture : ::testing::Test {
     {
         context.dialogs = &dialogs;
         context.pacer = &pacer;
-        context.tempFolder = temp.path();
         context.date = "14-Mar-2025";
     }
     std::string report(const std::vector<std::string>& files, const ListingOptions& options,
@@ -89,7 +87,6 @@ TEST_F(ReportFixture, GoldenReportOfAMetricWellAndAWellWithTops)
     EXPECT_TRUE(summary.topUsed);
     EXPECT_EQ(summary.topName, "MILK RIVER");
     EXPECT_EQ(summary.statsRows, 4 + 1 + 4 + 1);
-    EXPECT_EQ(temp.entryCount(), 0);
 }
 
 TEST_F(ReportFixture, OneFileWithEveryOptionOff)
@@ -142,8 +139,8 @@ TEST_F(ReportFixture, ChannelsOfTheSameMnemonicAreOne)
     EXPECT_NE(text.find("\r\n1      - SP    .MV       2.0000              \r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n1      - CALI  .MM       1.0000              \r\n"), std::string::npos) << text;
     // Two data curves over 2.0 and over 1.0 feet; SP has a value up to its NULL at 1002.0.
-    EXPECT_NE(text.find("\r\nTotal Curve-F = 6.0\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\nTotal Non-Null Curve-F = 6.0\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nTotal Curve-FT = 6.0\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nTotal Non-Null Curve-FT = 6.0\r\n"), std::string::npos) << text;
 }
 
 TEST_F(ReportFixture, PricesOfTheWellsAndTheTotal)
@@ -170,7 +167,7 @@ TEST_F(ReportFixture, PricesOfTheWellsAndTheTotal)
          0,
          0,
          {"Price Estimate this well: $20.00\r\n", "   TOTAL                          =       $40.00\r\n",
-          "       40.0 cu-f @ $1.00000/cu-f\r\n"},
+          "       40.0 cu-ft @ $1.00000/cu-ft\r\n"},
          {"*Other Charges"}},
         {"other charges and a discount",
          1.0,
@@ -211,7 +208,9 @@ TEST_F(ReportFixture, MetricRateAndFootageInFeet)
     EXPECT_NE(text.find("       30.5 cu-m @ $0.30480/cu-m\r\n"), std::string::npos) << text;
 }
 
-TEST_F(ReportFixture, FootagesOfFeetAndMetresAddUpInTheUnitTheReportNames)
+// The summary speaks the unit the price is reckoned in, whichever file comes last: the window
+// shows these very figures beside the rate.
+TEST_F(ReportFixture, FootagesOfFeetAndMetresAddUpInTheUnitOfThePrice)
 {
     LasShape feet;
     feet.data = {"1000.0 1.0", "1005.0 1.0", "1010.0 1.0"}; // 10 ft of GR
@@ -222,31 +221,93 @@ TEST_F(ReportFixture, FootagesOfFeetAndMetresAddUpInTheUnitTheReportNames)
     const std::string inMetres = well("metres.las", metres);
     struct Case {
         const char* name;
-        std::vector<std::string> files;
+        bool perMetre;
         const char* unit;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"metres last",
-         {inFeet, inMetres},
+        {"priced per foot",
+         false,
+         "ft",
+         {"\r\nTotal Curve-FT = 20.0\r\n", "\r\nTotal Non-Null Curve-FT = 20.0\r\n",
+          "\r\n2      - GR    .GAPI     20.0000             \r\n", "       20.0 cu-ft @ $1.00000/cu-ft\r\n",
+          "   TOTAL                          =       $20.00\r\n"}},
+        {"priced per metre",
+         true,
          "m",
          {"\r\nTotal Curve-M = 6.1\r\n", "\r\nTotal Non-Null Curve-M = 6.1\r\n",
-          "\r\n2      - GR    .GAPI     6.0960              \r\n", "        6.1 cu-m @ "}},
-        {"feet last",
-         {inMetres, inFeet},
-         "f",
-         {"\r\nTotal Curve-F = 20.0\r\n", "\r\nTotal Non-Null Curve-F = 20.0\r\n",
-          "\r\n2      - GR    .GAPI     20.0000             \r\n", "       20.0 cu-f @ "}},
-        {"metres only", {inMetres, inMetres}, "m", {"\r\nTotal Non-Null Curve-M = 6.1\r\n"}},
+          "\r\n2      - GR    .GAPI     6.0960              \r\n", "        6.1 cu-m @ $1.00000/cu-m\r\n",
+          "   TOTAL                          =        $6.10\r\n"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ListingSummary summary;
-        const std::string text = report(c.files, ListingOptions{}, &summary);
-        EXPECT_EQ(summary.unitWord, c.unit);
-        for (const std::string& line : c.lines)
-            EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+        ListingOptions o;
+        o.rate = 1;
+        o.ratePerMetre = c.perMetre;
+        for (const auto& files :
+             {std::vector<std::string>{inFeet, inMetres}, std::vector<std::string>{inMetres, inFeet}}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + files.back() + " last");
+            ListingSummary summary;
+            const std::string text = report(files, o, &summary);
+            EXPECT_EQ(summary.unitWord, c.unit);
+            EXPECT_NEAR(summary.nonNullTotal, c.perMetre ? 6.096 : 20.0, 1e-9);
+            ASSERT_EQ(summary.wellFootages.size(), 2u);
+            EXPECT_NEAR(summary.wellFootages[0], c.perMetre ? 3.048 : 10.0, 1e-9);
+            for (const std::string& line : c.lines)
+                EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+        }
     }
+}
+
+// What the pass over a file's data left out or read in part is told in the file's block, before
+// its figures: a stray last row (69.69 after 1010) leaves the other rows in every statistic.
+TEST_F(ReportFixture, TheFileBlockTellsWhatTheDataPassLeftOut)
+{
+    LasShape shape;
+    shape.data = {"DEPT GR", "1000.0 1.0", "1005.0 2.0", "1010.0 3.0", "69.69 9.0"};
+    const std::string path = well("stray.las", shape);
+    ListingSummary summary;
+    const std::string text = report({path}, ListingOptions{}, &summary);
+    EXPECT_NE(text.find("LISTING for : " + path +
+                        "\r\n\r\n"
+                        "Note: 1 line of ~A is not a row of numbers and was passed over (the first: line 14, "
+                        "\"DEPT GR\").\r\n"
+                        "Note: 1 data line lies outside the data's depths (1000 to 1010), out of the order of the rows "
+                        "around it, and was left out (the first: line 18, depth 69.69).\r\n\r\n\r\n"
+                        "Curves      Non-Null Curve f"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\nGR    .GAPI        10.0 c-f : (1000.0  - 1010.0)\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nGR    .GAPI    1.0000      1000.0000   3.0000      1010.0000   2.0000      1.0000    "),
+              std::string::npos)
+        << text;
+    EXPECT_DOUBLE_EQ(summary.nonNullTotal, 10.0);
+}
+
+// An index that is not a length has no footage: its file is listed with its statistics and its
+// runs in the index's own unit, but adds nothing to the footage totals and gets no price; the
+// report says why, in the file's block and under the cost estimate.
+TEST_F(ReportFixture, ATimeIndexHasNoFootageAndNoPrice)
+{
+    LasShape feet;
+    feet.data = {"1000.0 1.0", "1010.0 2.0", "1020.0 3.0"}; // 20 ft
+    LasShape time;
+    time.depthUnit = "MS";
+    time.data = {"0 1.0", "500000 2.0", "1000000 3.0"};
+    ListingOptions o;
+    o.rate = 1;
+    o.minimum = 150;
+    ListingSummary summary;
+    const std::string text = report({well("feet.las", feet), well("time.las", time)}, o, &summary);
+    const std::string why = "its index DEPT is in MS, a time, not a depth: it has no footage to price";
+    EXPECT_NE(text.find("\r\nPrice Estimate this well: none, " + why + "\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n   Not priced: time.las: " + why + "\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nGR    .GAPI    1000000.0 c-ms : (0.0     - 1000000.0)\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nTotal Non-Null Curve-FT = 20.0\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n2      - GR    .GAPI     20.0000             \r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n   TOTAL                          =      $150.00\r\n"), std::string::npos) << text;
+    EXPECT_EQ(summary.wellFootages, std::vector<double>{20.0});
+    // Without a warning that would call the time feet.
+    EXPECT_TRUE(dialogs.calls().empty());
 }
 
 TEST_F(ReportFixture, AFileThatCannotBeReadIsListedWithItsReason)
@@ -259,10 +320,12 @@ TEST_F(ReportFixture, AFileThatCannotBeReadIsListedWithItsReason)
     ListingSummary summary;
     const std::string text = report(files, ListingOptions{}, &summary);
     EXPECT_NE(text.find("LISTING for : " + files[0] +
-                        "\r\n\r\nThis file could not be read: The file cannot be opened for reading.\r\n\r\n"),
+                        "\r\n\r\nThis file could not be read: The file cannot be opened for reading: No such file or "
+                        "directory.\r\n\r\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("LISTING for : " + files[1] + "\r\n\r\nThis file could not be read: The layout of the ~A"),
+    EXPECT_NE(text.find("LISTING for : " + files[1] +
+                        "\r\n\r\nThis file could not be read: The ~A data hold no row of numbers"),
               std::string::npos);
     EXPECT_NE(text.find("LISTING for : " + files[2] + "\r\n\r\n\r\nCurves      Non-Null Curve f"), std::string::npos);
     EXPECT_EQ(summary.filesListed, 1);
@@ -277,9 +340,11 @@ TEST_F(ReportFixture, StatisticsGridRows)
     shape.data = {"1000.0 10.0", "1000.5 30.0", "1001.0 20.0"};
     ListingSummary summary;
     report({well("a.las", shape)}, ListingOptions{}, &summary);
-    EXPECT_EQ(summary.statsText, "WELL A\tDEPT.F\t0.0000\t0.0000\t0.0000\t0.0000\t1.0000\t0.0000\t0.0000\r"
-                                 "a.las\tGR.GAPI\t10.0000\t30.0000\t20.0000\t10.0000\t1.0000\t1000.0000\t1000.5000\r"
-                                 "\r");
+    // The depth's row holds its own statistics; its extremes lie at themselves.
+    EXPECT_EQ(summary.statsText,
+              "WELL A\tDEPT.F\t1000.0000\t1001.0000\t1000.5000\t0.5000\t1.0000\t1000.0000\t1001.0000\r"
+              "a.las\tGR.GAPI\t10.0000\t30.0000\t20.0000\t10.0000\t1.0000\t1000.0000\t1000.5000\r"
+              "\r");
     EXPECT_EQ(summary.statsRows, 3);
 }
 
@@ -340,7 +405,7 @@ struct JobFixture : ReportFixture {
     platform::MemorySettings settings;
     platform::HeadlessWindowHost host;
     Listing list{state, settings, dialogs};
-    ListingJob job{state, dialogs, settings, pacer, temp.path(), "14-Mar-2025", nullptr, nullptr, false, {}};
+    ListingJob job{state, dialogs, settings, pacer, "14-Mar-2025", nullptr, nullptr, false, {}};
 
     JobFixture() { host.show(list); }
     std::vector<std::string> twoWells()
@@ -376,10 +441,12 @@ TEST_F(JobFixture, ResultsPageWritesTheReportAndFillsTheWindow)
     EXPECT_EQ(text.rfind("Multi LAS Listing Report from Corvalet:          Date : 14-Mar-2025\r\n", 0), 0u);
     EXPECT_NE(text.find("\r\nUsing TOP interval: VIKING from 1005.00 to 1020.00f\r\n"), std::string::npos);
 
-    // 20 curve feet, and 10 below the top (its first value is at 1010.0); the total at the
-    // default rate stays at the minimum.
+    // 20 curve feet, and 10 below the top (its first value is at 1010.0); each well at the
+    // default rate stays at the minimum, and the window's total is the report's.
     EXPECT_EQ(list.ord.text(priceRow::totalFootage, 5), "30.0");
-    EXPECT_EQ(list.ord.text(priceRow::total, 5), "$150.00");
+    EXPECT_NE(text.find("\r\nTotal Non-Null Curve-FT = 30.0\r\n"), std::string::npos) << text;
+    EXPECT_EQ(list.ord.text(priceRow::total, 5), "$300.00");
+    EXPECT_NE(text.find("\r\n   TOTAL                          =      $300.00\r\n"), std::string::npos) << text;
     ASSERT_EQ(list.srd.rows(), 3 + 3 + 5);
     EXPECT_EQ(list.srd.text(1, 0), "WELL A");
     EXPECT_EQ(list.srd.text(2, 0), "a.las");
@@ -388,6 +455,90 @@ TEST_F(JobFixture, ResultsPageWritesTheReportAndFillsTheWindow)
     EXPECT_EQ(list.srd.text(4, 0), "Top");
     EXPECT_EQ(list.srd.text(5, 0), "VIKING");
     EXPECT_EQ(list.srd.text(5, 1), "GR.GAPI");
+}
+
+namespace {
+
+// The figure after "= " on the report's line that begins with `label` (blanks before it aside).
+std::string reportFigure(const std::string& report, const std::string& label)
+{
+    const std::size_t at = report.find("\r\n" + label);
+    if (at == std::string::npos)
+        return "(no " + label + ")";
+    const std::size_t value = report.find_first_not_of(' ', report.find('=', at) + 1);
+    return report.substr(value, report.find('\r', value) - value);
+}
+
+} // namespace
+
+// The window's footage and total are the report's, in the rate's unit: after the listing, after a
+// pricing cell changes (the wells are priced again as a new report prices them), and a footage
+// typed over the listed one is priced as one well. A well whose index is a time has no price.
+TEST_F(JobFixture, TheWindowShowsTheReportsFootageAndTotal)
+{
+    LasShape feet;
+    feet.data = {"1000.0 1.0", "1100.0 1.0", "1200.0 1.0"}; // 200 ft
+    LasShape metres = feet;
+    metres.depthUnit = "M";
+    metres.data = {"500.0 1.0", "530.48 1.0"}; // 100 ft
+    LasShape time = feet;
+    time.depthUnit = "MS";
+    time.data = {"0 1.0", "5000 1.0"};
+    const std::vector<std::string> files = {well("feet.las", feet), well("metres.las", metres), well("time.las", time)};
+    struct Case {
+        const char* name;
+        const char* country;
+        const char *rate, *other, *discount, *minimum;
+        const char* footage;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"each well at the minimum", "", "0.5", "", "", "150", "300.0", "$300.00"},
+        {"above the minimum", "", "2", "", "", "150", "300.0", "$600.00"},
+        {"other charges and a discount", "", "2", "40", "10", "150", "300.0", "$576.00"},
+        {"per metre", "Canada", "2", "", "", "0", "91.4", "$182.88"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.country = c.country;
+        host.unload(list);
+        host.show(list);
+        list.ord.setText(priceRow::rate, 5, c.rate);
+        list.ord.setText(priceRow::otherCharges, 5, c.other);
+        list.ord.setText(priceRow::discount, 5, c.discount);
+        list.ord.setText(priceRow::minimum, 5, c.minimum);
+        const std::string unit = *c.country ? "M" : "FT";
+        const auto listAgain = [&] {
+            dialogs.answerFile(dir.file("listing.txt"));
+            EXPECT_TRUE(runListingJob(list, files, job).ok());
+            return readFile(dir.file("listing.txt"));
+        };
+        std::string text = listAgain();
+        EXPECT_EQ(list.ord.text(priceRow::totalFootage, 5), c.footage);
+        EXPECT_EQ(reportFigure(text, "Total Non-Null Curve-" + unit), c.footage);
+        EXPECT_EQ(list.ord.text(priceRow::total, 5), c.total);
+        EXPECT_EQ(reportFigure(text, "   TOTAL"), c.total);
+        EXPECT_NE(text.find("\r\n   Not priced: time.las: its index DEPT is in MS, a time, not a depth: it has no "
+                            "footage to price\r\n"),
+                  std::string::npos)
+            << text;
+
+        // A new minimum prices the listed wells again, as a new report does.
+        list.ord.setText(priceRow::minimum, 5, "500");
+        list.CalcPrice();
+        const std::string repriced = list.ord.text(priceRow::total, 5);
+        text = listAgain();
+        EXPECT_EQ(reportFigure(text, "   TOTAL"), repriced);
+        EXPECT_EQ(list.ord.text(priceRow::total, 5), repriced);
+
+        // A footage typed in is one well.
+        list.ord.setText(priceRow::minimum, 5, "0");
+        list.ord.setText(priceRow::totalFootage, 5, "1000");
+        list.CalcPrice();
+        const float oneWell = 1000 * static_cast<float>(std::atof(c.rate)) + static_cast<float>(std::atof(c.other));
+        EXPECT_EQ(list.ord.text(priceRow::total, 5),
+                  dollarText(oneWell - static_cast<float>(std::atof(c.discount)) * oneWell / 100, "0.00"));
+    }
 }
 
 TEST_F(JobFixture, FootageCellInTheRateLabelsUnit)
@@ -406,8 +557,7 @@ TEST_F(JobFixture, CancelSaysSoAndKeepsTheEarlierReport)
     dialogs.answerFile(dir.file("listing.txt"));
     core::JobPacer cancelling(
         state, [this] { state.userCancelled = true; }, std::chrono::milliseconds(0));
-    ListingJob withCancel{state,         dialogs, settings, cancelling, temp.path(),
-                          "14-Mar-2025", nullptr, nullptr,  false,      {}};
+    ListingJob withCancel{state, dialogs, settings, cancelling, "14-Mar-2025", nullptr, nullptr, false, {}};
     const platform::Result r = runListingJob(list, twoWells(), withCancel);
     EXPECT_TRUE(r.cancelled());
     EXPECT_EQ(readFile(dir.file("listing.txt")), "earlier");

@@ -170,9 +170,15 @@ TEST_F(ListingFixture, PriceEstimate)
     };
     const Case cases[] = {
         {"", "0.042", "", "", "150.00", "$150.00"}, // no footage: the minimum
-        {"1000", "0.042", "", "", "150", "$150.00"}, {"1000", "0.042", "", "", "0", "$42.00"},
-        {"", "0.042", "", "", "0", "$0.00"},         {"10000", "0.042", "50", "10", "150", "$423.00"},
-        {"10000", "0.042", "", "100", "0", "$0.00"}, {"10000", "0.042", "", "100", "150", "$150.00"},
+        {"1000", "0.042", "", "", "150", "$150.00"},
+        {"1000", "0.042", "", "", "0", "$42.00"},
+        {"", "0.042", "", "", "0", "$0.00"},
+        {"10000", "0.042", "50", "10", "150", "$423.00"},
+        // The minimum is the well's least price; the discount comes off the whole, as the report
+        // reckons its total.
+        {"10000", "0.042", "", "100", "0", "$0.00"},
+        {"10000", "0.042", "", "100", "150", "$0.00"},
+        {"1000", "0.042", "50", "10", "150", "$180.00"},
         {"1000", "0.042", "", "", "-5", "$42.00"}, // a minimum below 0 is never applied
         {"abc", "0.042", "x", "", "0", "$0.00"},   // text counts as 0
     };
@@ -199,7 +205,7 @@ TEST_F(ListingFixture, EditingAPriceRowRecalculatesAndPersists)
     EXPECT_EQ(stored("minPrice"), "600.0000");
     EXPECT_EQ(l.ord.text(6, 5), "$600.00");
     editCell(l.ord, 4, 5, "50");
-    EXPECT_EQ(l.ord.text(6, 5), "$600.00");
+    EXPECT_EQ(l.ord.text(6, 5), "$300.00"); // half of the well's least price
     editCell(l.ord, 5, 5, "0");
     EXPECT_EQ(l.ord.text(6, 5), "$250.00");
     EXPECT_EQ(stored("minPrice"), "0.0000");

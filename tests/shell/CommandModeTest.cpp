@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace corvalet;
@@ -217,6 +218,8 @@ TEST_F(CommandRun, CommandLinesThatCannotRunAreRefusedWithTheirOwnMessageAndTouc
     writeFile(path("notes.las"), "These are field notes, not a log.\r\nDepth 1000 ft: shale.\r\n");
     writeFile(path("table.txt"), "DEPT GR\r\n1000 45\r\n");
     fs::create_directories(work.path() / "sub");
+    ASSERT_EQ(::mkfifo(path("pipe.las").c_str(), 0644), 0);
+    fs::create_symlink(path("loop.las"), path("loop.las"));
     const std::vector<std::string> inputs{upper, lower, path("notes.las"), path("table.txt")};
     std::vector<std::string> before;
     for (const std::string& input : inputs)
@@ -273,6 +276,28 @@ TEST_F(CommandRun, CommandLinesThatCannotRunAreRefusedWithTheirOwnMessageAndTouc
          shell::kFilterMissingTitle,
          path("new.las"),
          "Filter= names the folder " + path("sub") + ", not a filter file in it."},
+        // What is not a file is told for what it is, never as missing, and is never opened: a
+        // named pipe without a writer would block the run, a device never end.
+        {{"File1=" + upper, "File2=" + path("pipe.las"), "Output=new.las", "Dowhat=splice"},
+         2,
+         shell::kInputNotAFileTitle,
+         path("new.las"),
+         "The input file " + path("pipe.las") + " (File2=) cannot be read: it is a named pipe, not a file."},
+        {{"File1=/dev/zero", "Output=new.las"},
+         2,
+         shell::kInputNotAFileTitle,
+         path("new.las"),
+         "The input file /dev/zero (File1=) cannot be read: it is a device, not a file."},
+        {{path("loop.las"), "Output=new.las"},
+         2,
+         shell::kInputNotAFileTitle,
+         path("new.las"),
+         "The input file " + path("loop.las") + " cannot be read: it is a loop of symbolic links."},
+        {{"File1=" + upper, "Filter=" + path("pipe.las"), "Output=new.las", "Dowhat=merge"},
+         2,
+         shell::kFilterMissingTitle,
+         path("new.las"),
+         "The filter file " + path("pipe.las") + " cannot be read: it is a named pipe, not a file."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back() + " " + c.args.front());

@@ -3,11 +3,13 @@
 #include "ShellFixture.h"
 #include "platform/Controls.h"
 #include "platform/Grid.h"
+#include "platform/Log.h"
 #include "shell/App.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <system_error>
 #include <vector>
 
 namespace corvalet::shell {
@@ -375,6 +377,33 @@ TEST(Startup, LibraryFromTheDataFolderWhenNoUserFolderCanBeMade)
     writeFile((install.root.path() / "file").string(), "not a folder");
     const platform::ProgramFolders folders(install.data, install.root.path() / "file" / "corvalet");
     EXPECT_EQ(chooseLibraryFile(folders, "curves"), (install.data / "curves.ini").string());
+}
+
+// A per-user folder that cannot be made fails every library file alike: the user is told once,
+// in words, that the shipped files are read and why their own copies cannot be kept.
+TEST(Startup, AUserFolderThatCannotBeMadeIsToldOnceInWords)
+{
+    Installation install;
+    for (const char* name : {"units.ini", "para.ini", "curves.ini"})
+        writeFile((install.data / name).string(), "shipped");
+    writeFile((install.root.path() / "file").string(), "not a folder");
+    const fs::path user = install.root.path() / "file" / "corvalet";
+    const platform::ProgramFolders folders(install.data, user);
+    platform::RecordingLog log;
+    platform::ScopedLogSink logTo(log);
+    core::AppState st;
+    chooseLibraryFiles(st, folders);
+    EXPECT_EQ(st.unitsIniPath, (install.data / "units.ini").string());
+    EXPECT_EQ(st.paraIniPath, (install.data / "para.ini").string());
+    EXPECT_EQ(st.curvesIniPath, (install.data / "curves.ini").string());
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].text,
+              "your own copies of the library files cannot be kept in " + user.string() +
+                  " (the folder cannot be made: " + std::make_error_code(std::errc::not_a_directory).message() +
+                  "): the shipped library files are read instead, and changes to them "
+                  "cannot be saved");
+    // The text names no library routine and quotes no filesystem exception.
+    EXPECT_EQ(log.entries()[0].text.find("filesystem error"), std::string::npos);
 }
 
 TEST(Startup, ParaIniRows)

@@ -3,6 +3,7 @@
 #include "shell/WindowSet.h"
 
 #include "ShellFixture.h"
+#include "engine/CombineRun.h"
 #include "functions/FunctionDialog.h"
 #include "functions/FunctionRecord.h"
 #include "manipulate/ChannelGrid.h"
@@ -532,7 +533,12 @@ TEST(WindowSet, TheEditorsFunctionCellRunsTheCurveFunctionDialogAndProcessTakesC
     const std::string output = (folder / "porosity.las").string();
     p.dialogs.answerFile(output);
     toolbar.click("ID_Process");
-    ASSERT_EQ(p.dialogs.calls().size(), 1u) << "only the new file's name is asked for";
+    // The new file's name is asked for; then the user is told that the tops table of ~P, which is
+    // no list of header items, is not in the new file.
+    ASSERT_EQ(p.dialogs.calls().size(), 2u);
+    EXPECT_EQ(p.dialogs.calls()[1].title, engine::kInputNotesTitle);
+    EXPECT_EQ(p.dialogs.calls()[1].text, "3 lines of the ~Parameter section of neutron.las are no header items and are "
+                                         "not in the new file; the first is line 17: \"[TOPS]\".");
     ASSERT_TRUE(fs::exists(output));
     const std::vector<double> neutron = curveValues(shell::test::readFile(well), "NEUT");
     const std::vector<double> porosity = curveValues(shell::test::readFile(output), "NPHI");

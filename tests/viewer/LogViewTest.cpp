@@ -132,6 +132,36 @@ TEST(LogView, CursorReadoutOfEveryCurve)
     EXPECT_FALSE(v.readout().valid);
 }
 
+// A readout tells only a depth on show: once the window moves away from the cursor (a zoom or a
+// scroll by keys), there is none until the cursor is set again.
+TEST(LogView, TheReadoutClearsWhenTheWindowLeavesTheCursor)
+{
+    LogView v;
+    v.setData(sample());
+    v.setCursor(1002.1);
+    ASSERT_TRUE(v.readout().valid);
+    struct Step {
+        const char* name;
+        ViewCommand command;
+        bool shown;
+    };
+    const Step steps[] = {
+        {"zoom in about the middle: 1025 to 1075", ViewCommand::ZoomIn, false},
+        {"zoom out again", ViewCommand::ZoomOut, true},
+        {"zoom in, then to the top: 1000 to 1050", ViewCommand::Top, true},
+        {"to the bottom", ViewCommand::Bottom, false},
+        {"the whole log", ViewCommand::ShowAll, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.command == ViewCommand::Top)
+            v.apply(ViewCommand::ZoomIn);
+        v.apply(s.command);
+        EXPECT_EQ(v.readout().valid, s.shown);
+        ASSERT_TRUE(v.cursor().has_value()); // the mouse may come back to it
+    }
+}
+
 TEST(LogView, TracesFollowTheWindow)
 {
     LogView v;

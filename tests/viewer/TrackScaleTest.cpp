@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace corvalet::viewer {
 namespace {
@@ -111,6 +112,12 @@ TEST(TrackScale, ScaleAndDepthTexts)
     EXPECT_EQ(scaleText(-150), "-150");
     EXPECT_EQ(scaleText(0.14), "0.14");
     EXPECT_EQ(scaleText(1e-15), "0");
+    // Large values in plain digits: a time index in milliseconds is no "1.7134e+07".
+    EXPECT_EQ(scaleText(17134000), "17134000");
+    EXPECT_EQ(scaleText(-17134000.4), "-17134000");
+    EXPECT_EQ(scaleText(1234567891), "1234570000");
+    EXPECT_EQ(scaleText(0.00025), "0.00025");
+    EXPECT_EQ(scaleText(1e20), "1e+20");
 
     const std::vector<double> ticks = depthTicks(1250, 1349.75, 10);
     ASSERT_FALSE(ticks.empty());
@@ -118,6 +125,36 @@ TEST(TrackScale, ScaleAndDepthTexts)
     EXPECT_DOUBLE_EQ(ticks[1] - ticks[0], 10);
     EXPECT_DOUBLE_EQ(ticks.back(), 1340);
     EXPECT_TRUE(depthTicks(5, 5, 10).empty());
+}
+
+// The labels of a depth (or time) axis, whatever the magnitude of the index and the zoom: plain
+// digits without an exponent, each reading back to its tick, neighbours always told apart.
+TEST(TrackScale, AxisLabelsArePlainNumbersThatTellTheTicksApart)
+{
+    for (const double origin : {0.0, -250.0, 1234.5, 17134000.0, 1.7e9, 1.7e12}) {
+        for (const double span : {0.05, 1.0, 37.0, 1000.0, 2.5e5}) {
+            SCOPED_TRACE(std::to_string(origin) + " + " + std::to_string(span));
+            const double top = origin;
+            const double bottom = origin + span;
+            const int wanted = 8;
+            const double step = depthTickStep(top, bottom, wanted);
+            const std::vector<double> ticks = depthTicks(top, bottom, wanted);
+            ASSERT_GE(ticks.size(), 2u);
+            std::string previous;
+            for (const double tick : ticks) {
+                const std::string label = axisText(tick, step);
+                EXPECT_EQ(label.find_first_of("eE"), std::string::npos) << label;
+                EXPECT_LE(label.size(), 22u) << label;
+                EXPECT_NEAR(std::stod(label), tick, step / 2) << label;
+                EXPECT_NE(label, previous);
+                previous = label;
+            }
+        }
+    }
+    EXPECT_EQ(axisText(17134000, 1000), "17134000");
+    EXPECT_EQ(axisText(1250.5, 0.5), "1250.5");
+    EXPECT_EQ(axisText(-1e-13, 0.1), "0.0");
+    EXPECT_EQ(axisText(1e16, 1e15), "1e+16");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "viewer/LogWindow.h"
 
+#include "ShownWindow.h"
 #include "core/TestFiles.h"
 #include "viewer/LogPlotWidget.h"
 
@@ -29,54 +30,13 @@ namespace {
 using core::test::readFile;
 using core::test::ScratchDir;
 using core::test::writeFile;
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "corvalet_viewer_widget_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
+using test::pixelsOf;
+using test::screenshotFolder;
+using test::Shown;
 
 const std::string examples = CORVALET_SOURCE_DIR "/examples/";
 const std::string redwater = examples + "redwater-6-14.las"; // NPHI is NULL from 1260 to 1261.25
 const std::string bonnie = examples + "bonnie-11-30-wrapped.las";
-
-QString screenshotFolder()
-{
-    const char* folder = std::getenv("CORVALET_SCREENSHOT_DIR");
-    const QString dir = folder ? QString::fromLocal8Bit(folder) : QDir::currentPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-// A shown window with every message kept instead of a message box.
-struct Shown {
-    QApplication& qt = app(); // before any widget
-    LogWindow window;
-    std::vector<QString> told;
-    explicit Shown(QSize size = QSize(1200, 800))
-    {
-        window.setMessageSink(
-            [this](const QString& title, const QString& text) { told.push_back(title + ": " + text); });
-        window.resize(size);
-        window.show();
-        QApplication::processEvents();
-    }
-    LogPlotWidget& plot() { return *window.plot(); }
-};
-
-// The pixels of a colour in the rows y0..y1 of a rectangle of an image.
-int pixelsOf(const QImage& image, const QRect& box, int y0, int y1, QColor colour)
-{
-    int n = 0;
-    for (int y = std::max(y0, box.top()); y <= std::min(y1, box.bottom()); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            if (image.pixelColor(x, y).rgb() == colour.rgb())
-                ++n;
-    return n;
-}
 
 TEST(LogWindowView, WithoutAFileItSaysHowToOpenOne)
 {
@@ -242,7 +202,7 @@ TEST(LogWindowView, ARejectedFileIsReportedWithItsLineAndOpensNothing)
     const std::string good = " 1251.2500   66.0668  229.4491 2552.1147    0.1940  314.0610    9.8608";
     const auto at = text.find(good);
     ASSERT_NE(at, std::string::npos);
-    text.replace(at + good.find("0.1940"), 6, "0.19x0");
+    text.replace(at + good.find("1251.2500"), 9, "1251.25x0");
     const std::string bad = dir.file("bad.las");
     writeFile(bad, text);
 
@@ -251,7 +211,7 @@ TEST(LogWindowView, ARejectedFileIsReportedWithItsLineAndOpensNothing)
     EXPECT_FALSE(s.window.openFile(QString::fromStdString(bad)));
     ASSERT_EQ(s.told.size(), 1u);
     const QString message = s.told[0];
-    EXPECT_TRUE(message.contains(QStringLiteral("\"0.19x0\" is not a number"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\"1251.25x0\" is not a number"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("Line 43 (~A)"))) << message.toStdString();
     // What was shown stays; the rejected file is as it was.
     EXPECT_EQ(s.window.view().data().path, redwater);
@@ -262,6 +222,35 @@ TEST(LogWindowView, ARejectedFileIsReportedWithItsLineAndOpensNothing)
     EXPECT_EQ(fresh.told.size(), 1u);
     EXPECT_FALSE(fresh.window.view().hasData());
     EXPECT_FALSE(fresh.window.saveAction()->isEnabled());
+}
+
+// A sample that is not a number is a gap, as every reader reads it; the window opens and tells it
+// beside the readout, naming the first with its line.
+TEST(LogWindowView, ASampleThatIsNoNumberIsAGapAndTold)
+{
+    ScratchDir dir;
+    std::string text = readFile(redwater);
+    const std::string good = " 1251.2500   66.0668  229.4491 2552.1147    0.1940  314.0610    9.8608";
+    const auto at = text.find(good);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + good.find("0.1940"), 6, "0.19x0");
+    const std::string odd = dir.file("odd.las");
+    writeFile(odd, text);
+
+    Shown s;
+    ASSERT_TRUE(s.window.openFile(QString::fromStdString(odd)));
+    EXPECT_TRUE(s.told.empty());
+    const Readout r = s.window.view().readoutAt(1251.25);
+    ASSERT_TRUE(r.valid);
+    EXPECT_EQ(r.values[3], "NULL");
+    EXPECT_EQ(r.values[2], "2552.1147");
+    const QString note = s.window.noteText();
+    EXPECT_TRUE(note.contains(QStringLiteral("1 sample is not a number"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("\"0.19x0\" on line 43"))) << note.toStdString();
+    const auto* label = s.window.findChild<QLabel*>(QStringLiteral("readingNote"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), note);
 }
 
 TEST(LogWindowView, TheViewSavesAsPdfButNeverOverTheFileShown)
