@@ -87,8 +87,8 @@ std::string inputStepProblems(const core::InputData& inputs)
         else if (item.value.empty())
             problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " has no value";
         else if (!platform::strictNumber(item.value, value) && platform::leadingNumber(item.value) == 0)
-            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is \"" + item.value +
-                      "\", which is not a number";
+            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is " +
+                      platform::quotedValue(item.value) + ", which is not a number";
         else
             problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is 0";
         problem += input.stepProblem.empty() ? std::string(".") : ", and " + input.stepProblem + ".";

@@ -381,6 +381,9 @@ TEST_F(EditorFilter, FaultyFilterSaysWhereAndChangesNoGrid)
         {"text parameter", v + "~C\r\n PHI.V/V : | FUN=GR,MATH,two,0,0,1\r\n", 4, "\"TWO\" is not"},
         {"bad wrap", "~V\r\n VERS. 2.0 : \r\n WRAP. MAYBE : \r\n", 3, "WRAP must be YES or NO"},
         {"bad step", v + "~W\r\n STEP.FT half : \r\n", 4, "STEP must be a number"},
+        // Kept to eight decimals it would be a step of 0, and the run would ask for one "not zero".
+        {"step finer than eight decimals", v + "~W\r\n STEP.M 0.000000001 : \r\n", 4,
+         "STEP \"0.000000001\" is finer than a new file's step can be: it is kept to eight decimals"},
         {"bad layout", v + "~W\r\n DVCP_FILTER. 12 thirty : \r\n", 4, "DVCP_FILTER"},
         {"bad format", v + "~W\r\n FMT_FILTER. wide : \r\n", 4, "FMT_FILTER"},
         {"channel twice", v + "~C\r\n GR.GAPI : | SGR\r\n GR.API : | CGR\r\n", 5, "named twice"},
