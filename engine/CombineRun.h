@@ -85,6 +85,8 @@ inline constexpr std::string_view kDuplicateNameText = "Input and output files c
                                                        "file name or write it to a different directory!";
 // The title of what the run found in its inputs, told once the new file is written.
 inline constexpr std::string_view kInputNotesTitle = "Check the New File";
+// The title of the question before a new file of far more rows than its inputs hold is written.
+inline constexpr std::string_view kManyRowsTitle = "New File Far Larger Than Its Inputs";
 
 // "The specified number of decimal places (" … "), cannot display the full precision of …".
 [[nodiscard]] std::string decimalsTooFewText(int decimals, double step);

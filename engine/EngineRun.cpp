@@ -36,6 +36,11 @@ namespace {
 
 // More depth steps than any log holds; beyond it the range or the step was mistyped.
 constexpr double kMaxRows = 2.0e8;
+// A new file of more rows than this many times all its inputs hold, and more than kManyRows, is
+// no resampling a user asks for: a depth unit or step taken for another (feet read as metres, a
+// step in the wrong unit) makes one. It is written only when the user says so.
+constexpr double kRowsMultiple = 20;
+constexpr double kManyRows = 200000;
 
 // The ~W STEP item of an input, from the header it holds: its 1-based line (0 when the file has
 // none) and its value text.
@@ -262,6 +267,47 @@ Result checkMemory(Run& run)
                         " available. Choose a shorter depth range or a larger step.");
 }
 
+// The rows of an input's data, from its first to its last depth at its step; 0 when its step
+// is not known.
+double inputRows(const core::FileInfoRec& input)
+{
+    const double step = std::fabs(input.step);
+    if (!(step > 0) || !std::isfinite(step))
+        return 0;
+    const double rows = std::nearbyint(std::fabs(input.lastDataDepth - input.firstDataDepth) / step) + 1;
+    return std::isfinite(rows) ? rows : 0;
+}
+
+// Estimates the new file's rows and size against what its inputs hold before anything is
+// written: far more rows than the inputs is refused in a quiet run and asked about otherwise,
+// with the figures.
+Result checkNewFileRows(Run& run)
+{
+    const Settings& s = run.settings;
+    double inputs = 0;
+    for (const core::FileInfoRec& input : run.state.fileInfo)
+        if (!input.filePath.empty())
+            inputs += inputRows(input);
+    const double rows = static_cast<double>(run.rows);
+    if (inputs <= 0 || rows <= kManyRows || rows <= kRowsMultiple * inputs)
+        return Result::done();
+    const double record = static_cast<double>(run.channels.size() + 1) * std::max(s.width, 1) + 2;
+    const std::string unit = s.runDepthUnit.empty() ? std::string() : " " + s.runDepthUnit;
+    const std::string text =
+        "The new file would hold " + platform::plainText(rows) + " rows (about " + memoryText(rows * record) + "), " +
+        platform::plainText(std::floor(rows / inputs)) + " times the " + platform::plainText(inputs) +
+        " rows of its inputs: its depths from " + platform::plainText(s.low) + " to " + platform::plainText(s.high) +
+        unit + " at a step of " + platform::plainText(s.writtenStep) + unit +
+        ". A depth unit or step taken for another (feet read as metres, a step in the wrong unit) makes such a "
+        "file; check the inputs' depth units and the new file's step.";
+    if (run.quiet())
+        return run.fail(runError::InvalidSetting, text);
+    const int answer = run.services.dialogs.msgBox(text + " Write the new file all the same?",
+                                                   MsgStyle::YesNo + MsgStyle::Question + MsgStyle::DefaultButton2,
+                                                   std::string(kManyRowsTitle), MsgResult::No);
+    return answer == MsgResult::Yes ? Result::done() : Result::cancellation(text);
+}
+
 } // namespace
 
 Result checkSettings(Run& run)
@@ -302,8 +348,11 @@ Result checkSettings(Run& run)
                                                                platform::plainText(s.writtenStep) +
                                                                " makes more depth steps than a new file can hold.");
     run.rows = static_cast<int>(std::fabs(steps)) + 1;
+    // What cannot be done at all is told first; what can is then weighed against the inputs.
     if (Result fits = checkMemory(run); !fits)
         return fits;
+    if (Result many = checkNewFileRows(run); !many)
+        return many;
     computeDepths(run);
 
     // Fixed columns must hold every depth and the NULL text with a blank before them; delimited

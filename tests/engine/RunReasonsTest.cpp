@@ -177,5 +177,63 @@ TEST_F(RunReasons, GridItemsThatCannotBeOneHeaderLineAreRefusedOrTold)
                                     "... (10000000 characters) is too long for a header line of 254 characters.");
 }
 
+// Two inputs of 20,201 rows in all, one of them in feet far below the other: spliced at the
+// finer step, the new file would hold almost 600,000 rows, nearly all of them NULL. Written
+// before without a question; now refused in a quiet run and asked about otherwise, with the
+// figures. A new file near the size of its inputs is never asked about.
+TEST_F(RunReasons, ANewFileOfFarMoreRowsThanItsInputsIsAskedAboutFirst)
+{
+    const auto load = [this](double topOfSecond) {
+        open();
+        const std::string upper = dir.file("upper.las");
+        const std::string lower = dir.file("lower.las");
+        core::test::writeFile(upper, las("100", "200", "0.005", rows(100, 0.005, 20001)));
+        std::string feet = las(platform::plainText(topOfSecond), platform::plainText(topOfSecond + 100), "0.5",
+                               rows(topOfSecond, 0.5, 201), "RHOB.G/C3");
+        for (const char* item : {" STRT.M ", " STOP.M ", " STEP.M ", " DEPT.M "})
+            feet.replace(feet.find(item), std::string(item).size(), std::string(item).substr(0, 6) + "FT ");
+        core::test::writeFile(lower, feet);
+        ASSERT_TRUE(editor->loadSlot(0, upper));
+        ASSERT_TRUE(editor->loadSlot(1, lower));
+    };
+    const std::string out = dir.file("far.las");
+    const std::string start = "The new file would hold 595697 rows (about ";
+    const std::string figures = "29 times the 20202 rows of its inputs: its depths from 328.083989501 to 10100 FT";
+
+    // Quiet: refused with the figures, nothing written.
+    load(10000);
+    state.quietMode = true;
+    core::Result quiet = run(out);
+    state.quietMode = false;
+    ASSERT_TRUE(quiet.failed());
+    EXPECT_EQ(quiet.message.rfind(start, 0), 0U) << quiet.message;
+    EXPECT_NE(quiet.message.find(figures), std::string::npos) << quiet.message;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    // Asked: No writes nothing, Yes writes the file.
+    for (const int answer : {platform::MsgResult::No, platform::MsgResult::Yes}) {
+        load(10000);
+        dialogs.clearCalls();
+        dialogs.answerMsg(answer);
+        const core::Result asked = run(out);
+        std::vector<std::string> questions;
+        for (const platform::DialogCall& call : dialogs.calls())
+            if (call.title == kManyRowsTitle)
+                questions.push_back(call.text);
+        ASSERT_EQ(questions.size(), 1U);
+        EXPECT_NE(questions[0].find(figures), std::string::npos) << questions[0];
+        EXPECT_EQ(asked.ok(), answer == platform::MsgResult::Yes) << asked.describe();
+        EXPECT_EQ(std::filesystem::exists(out), answer == platform::MsgResult::Yes);
+        std::filesystem::remove(out);
+    }
+
+    // The feet input just below the other: no question.
+    load(660);
+    dialogs.clearCalls();
+    ASSERT_TRUE(run(out).ok());
+    for (const platform::DialogCall& call : dialogs.calls())
+        EXPECT_NE(call.title, kManyRowsTitle) << call.text;
+}
+
 } // namespace
 } // namespace corvalet::engine::test
