@@ -272,6 +272,12 @@ void FunctionDialog::setPageDefaults(int k)
     case Poro2BulkDen:
         m_tabb.setCurrentTab(funcPage::Pd);
         m_conTL.setText("RHOB");
+        // The boxes keep a pair the user gave; a pair of equal values (the 0.00 a fresh dialog
+        // shows) would make every density the same, so sandstone and fresh water stand there.
+        if (leadingNumber(m_parT[0].text()) == leadingNumber(m_parT[1].text())) {
+            m_parT[0].setText(formatMask(2650 * density, "0.00"));
+            m_parT[1].setText(formatMask(1000 * density, "0.00"));
+        }
         m_parT[0].setTag("Matrix Value " + densityText);
         m_parT[1].setTag("Fluid Value " + densityText);
         m_matr[0].setListIndex(0);

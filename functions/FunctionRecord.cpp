@@ -64,6 +64,20 @@ bool calibrationAccepted(const FunctionRequestInput& in, platform::Dialogs& dial
     return true;
 }
 
+// The density and slowness conversions run between a matrix and a fluid value: equal values
+// would divide by zero (every sample NULL) or make every sample the same.
+bool matrixAndFluidAccepted(const FunctionRequestInput& in, platform::Dialogs& dialogs)
+{
+    using namespace FunctionNumber;
+    const bool pair =
+        in.function == BulkDen2Poro || in.function == Poro2BulkDen || in.function == Dt2Poro || in.function == Poro2Dt;
+    if (!pair || leadingNumber(in.parT[0]) != leadingNumber(in.parT[1]))
+        return true;
+    dialogs.msgBox("Matrix and Fluid values must not be equal",
+                   platform::MsgStyle::OkOnly + platform::MsgStyle::Critical, "Invalid Matrix Values");
+    return false;
+}
+
 std::optional<std::array<std::string, 4>>
 requestParameters(const FunctionRequestInput& in, const core::UnitPair& densityUnit, const core::UnitPair& sonicUnit)
 {
@@ -211,6 +225,8 @@ RequestResult buildFunctionRequest(const FunctionRequestInput& input, const core
     if (input.function < 0 || input.function >= functionCount)
         return {RequestOutcome::NoFunction, {}};
     if (input.function == FunctionNumber::NeutCr2Poro && !calibrationAccepted(input, dialogs))
+        return {RequestOutcome::Refused, {}};
+    if (!matrixAndFluidAccepted(input, dialogs))
         return {RequestOutcome::Refused, {}};
 
     const auto parameters = requestParameters(input, densityUnit, sonicUnit);

@@ -103,12 +103,13 @@ TEST_F(FunctionDialogTest, ChoosingEachFunctionSetsItsPageNewNamePromptsAndDefau
          {"DPHI", "DPOR", "PHID"},
          P{"2.65", "1.00"},
          P{"Matrix Value G/C3", "Fluid ValueG/C3"}},
-        // The boxes keep what the opening put there: the stored calibration, 0.
+        // The opening put no usable pair there (the stored calibration, 0 and 0): sandstone and
+        // fresh water stand in.
         {3,
          funcPage::Pd,
          "RHOB",
          {"RHOB", "DEN", "RHOZ"},
-         P{"0.00", "0.00"},
+         P{"2.65", "1.00"},
          P{"Matrix Value G/C3", "Fluid Value G/C3"}},
         {4, funcPage::Matrix, "DPHI", {"DPHI"}, {}, P{"Matrix Value", "Fluid Value"}},
         {5, funcPage::Pd, "SPHI", {"SPHI", "PHIS"}, P{"55.50", "189.00"}, P{"Matrix Value  us/f", "Fluid Value  us/f"}},

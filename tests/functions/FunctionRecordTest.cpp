@@ -178,6 +178,45 @@ TEST(FunctionRequest, CountRateAndPorosityChecks)
     }
 }
 
+// Equal matrix and fluid values would make a channel of NULLs (a division by zero) or of one
+// value: the request is refused with a message, as a calibration that cannot work is.
+TEST(FunctionRequest, EqualMatrixAndFluidValuesAreRefused)
+{
+    struct Case {
+        int function;
+        std::array<std::string, 2> parT;
+        bool refused;
+    };
+    const Case cases[] = {
+        {FunctionNumber::BulkDen2Poro, {"2.65", "2.65"}, true},
+        {FunctionNumber::Poro2BulkDen, {"0.00", "0.00"}, true},
+        {FunctionNumber::Dt2Poro, {"55.5", "55.50"}, true},
+        {FunctionNumber::Poro2Dt, {"", "0"}, true},
+        {FunctionNumber::BulkDen2Poro, {"2.65", "1"}, false},
+        {FunctionNumber::Poro2Dt, {"55.5", "189"}, false},
+        {FunctionNumber::MinMax, {"5", "5"}, false},
+        {FunctionNumber::Replace, {"0", "0"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.function) + ": " + c.parT[0] + " / " + c.parT[1]);
+        auto in = request(c.function, 0, "X");
+        in.parT = c.parT;
+        platform::ScriptedDialogs dialogs;
+        const RequestResult result = buildFunctionRequest(in, gPerCc, usPerFt, dialogs);
+        if (!c.refused) {
+            EXPECT_EQ(result.outcome, RequestOutcome::Built);
+            EXPECT_TRUE(dialogs.calls().empty());
+            continue;
+        }
+        EXPECT_EQ(result.outcome, RequestOutcome::Refused);
+        EXPECT_EQ(result.record, "");
+        ASSERT_EQ(dialogs.calls().size(), 1u);
+        EXPECT_EQ(dialogs.calls()[0].title, "Invalid Matrix Values");
+        EXPECT_EQ(dialogs.calls()[0].text, "Matrix and Fluid values must not be equal");
+        EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::OkOnly + platform::MsgStyle::Critical);
+    }
+}
+
 TEST(FunctionRequest, RequestsThatMakeNoRecord)
 {
     struct Case {

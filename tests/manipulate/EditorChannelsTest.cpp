@@ -431,7 +431,7 @@ TEST_F(EditorChannels, FunctionRequestIsStoredEditedAndCleared)
     EXPECT_EQ(g.text(srdRow::Value, 2), "07 110 44 00");
     EXPECT_EQ(g.text(srdRow::Desc, 2), "Conductivity");
     EXPECT_EQ(g.text(srdRow::Unit, 2), "MMHO");
-    EXPECT_EQ(g.cellData(srdRow::Unit, 2), "MMHO") << "the function's samples need no conversion";
+    EXPECT_EQ(g.cellData(srdRow::Unit, 2), "OHMM") << "the function reads the input's samples in their own unit";
     EXPECT_EQ(e.outputChannels()[1].functionRecord, record);
 
     // Editing hands the dialog the channel's record; Cancel keeps it.
