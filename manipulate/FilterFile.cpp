@@ -265,8 +265,10 @@ core::Result readSettings(const std::vector<RawItem>& items, const Faults& fault
         const std::string value = wellValue(*offset);
         if (auto bad = checkNumber(faults, offset, value, "DO_FILTER"); !bad)
             return bad;
-        if (!value.empty())
+        if (!value.empty()) {
             f.depthOffset = value;
+            f.depthOffsetUnit = offset->item.unit;
+        }
     }
     if (const RawItem* wrap = findItem(items, 'V', "WRAP"); wrap && !wrap->item.value.empty()) {
         if (wrap->item.value != "YES" && wrap->item.value != "NO")

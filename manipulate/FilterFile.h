@@ -60,8 +60,9 @@ struct FilterFile {
     bool hasStep = false;
     std::string step, stepUnit;
     std::optional<std::string> depthOffset; // DO_FILTER
-    std::string wrap;                       // "YES", "NO" or ""
-    std::string vers;                       // "1.2" or "2.0"
+    std::string depthOffsetUnit;
+    std::string wrap; // "YES", "NO" or ""
+    std::string vers; // "1.2" or "2.0"
     std::optional<std::string> nullValue;
     std::array<std::optional<int>, 4> layout;   // DVCP_FILTER: dot, value, colon, "+ in Well"
     std::optional<int> dataWidth, dataDecimals; // FMT_FILTER

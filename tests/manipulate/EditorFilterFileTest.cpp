@@ -113,6 +113,65 @@ TEST_F(EditorFilter, AStepInAnotherUnitWritesInItAndTheRangeIsConvertedToTheWell
     EXPECT_NEAR(platform::leadingNumber(setting(prdRow::From)), 305 / 0.3048, 1e-3);
 }
 
+// DO_FILTER is a distance in its own unit (else the STEP's), taken into the unit of the well's
+// depths as the range is: 2.5 ft over a metre well moves it 0.762 m, not 2.5 m.
+TEST_F(EditorFilter, TheDepthOffsetIsTakenInItsUnit)
+{
+    const std::string metreWell = write("metre-well.las", "~V\r\n VERS. 2.0 : \r\n WRAP. NO : \r\n~W\r\n"
+                                                          " STRT.M 300.0 : \r\n STOP.M 300.5 : \r\n"
+                                                          " STEP.M 0.25 : \r\n NULL. -999.25 : \r\n"
+                                                          "~C\r\n DEPT.M : \r\n GR.GAPI : \r\n"
+                                                          "~A\r\n300.0 10\r\n300.25 11\r\n300.5 12\r\n");
+    const struct {
+        bool metres;
+        const char* lines; // the ~W lines of the filter after its STRT
+        double offset;     // in the well's unit
+    } cases[] = {
+        {true, " DO_FILTER.FT 2.5 : \r\n", 2.5 / 3.28084},
+        {true, " DO_FILTER.FT -2.5 : \r\n", -2.5 / 3.28084},
+        {true, " STEP.FT 0.5 : \r\n DO_FILTER. 2.5 : \r\n", 2.5 / 3.28084},
+        {true, " STEP.FT 0.5 : \r\n DO_FILTER.M 2.5 : \r\n", 2.5},
+        {true, " DO_FILTER. 2.5 : \r\n", 2.5},
+        {false, " DO_FILTER.M 1 : \r\n", 3.28084},
+        {false, " DO_FILTER.FT 2.5 : \r\n", 2.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.metres ? "metre well:" : "foot well:") + c.lines);
+        Editor& e = open();
+        ASSERT_TRUE(e.loadSlot(0, c.metres ? metreWell : path("sonic-well.las")));
+        useFilter(write("offset.fil", std::string("~V\r\n VERS. 2.0 : \r\n~W\r\n") + c.lines));
+        ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
+        double offset = 0;
+        ASSERT_TRUE(platform::strictNumber(setting(prdRow::DepthOffset), offset)) << setting(prdRow::DepthOffset);
+        EXPECT_NEAR(offset, c.offset, 1e-8);
+    }
+}
+
+// A filter whose curves meet none of the loaded well's would leave the new file its depths alone:
+// it is refused, saying which curves it names and which the well has, and no grid changes.
+TEST_F(EditorFilter, AFilterWhoseCurvesMeetNoneOfTheWellsIsRefused)
+{
+    Editor& e = openWithWell();
+    const auto before = grids();
+    useFilter(write("elsewhere.fil", "~V\r\n VERS. 2.0 : \r\n~W\r\n STEP.M 0.1 : \r\n"
+                                     "~C\r\n DEPT.M : DEPTH\r\n CALI.MM : CALIPER | CAL HCAL\r\n"
+                                     " PHIS.V/V : | FUN=DT,DT2PORO,55.5,189\r\n"));
+    dialogs.clearCalls();
+    EXPECT_FALSE(e.openFilter());
+    const std::string message = e.lastFilterResult().describe();
+    for (const char* part : {"DEPT, CALI, PHIS (from DT)", "AC, GR, RHOB, XYZ", "elsewhere.fil", "depths alone"})
+        EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].title, kFilterRefusedTitle);
+    EXPECT_EQ(grids(), before);
+
+    // One curve the well has, by an alias or as a function's input, is enough.
+    for (const char* curve : {" SONIC.US/F : | DT AC\r\n", " PHIS.V/V : | FUN=AC,DT2PORO,55.5,189\r\n"}) {
+        useFilter(write("partly.fil", std::string("~V\r\n VERS. 2.0 : \r\n~C\r\n CALI.MM : | CAL\r\n") + curve));
+        EXPECT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
+    }
+}
+
 TEST_F(EditorFilter, FilterWithoutStepKeepsTheRateAndTheDepthUnit)
 {
     Editor& e = openWithWell("no-step.fil");
@@ -241,7 +300,7 @@ TEST_F(EditorFilter, EveryFunctionKeyGivesItsRecord)
 TEST_F(EditorFilter, FunctionOfACurveNoInputHoldsIsNotWritten)
 {
     Editor& e = openWithWell();
-    useFilter(write("fun.fil", "~V\r\n VERS. 2.0 : \r\n~C\r\n PHIN.V/V : | FUN=NPHI,MATH,1,0,0,1\r\n"));
+    useFilter(write("fun.fil", "~V\r\n VERS. 2.0 : \r\n~C\r\n GR.GAPI : \r\n PHIN.V/V : | FUN=NPHI,MATH,1,0,0,1\r\n"));
     ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
     const int col = channel("PHIN");
     ASSERT_GT(col, 0);
