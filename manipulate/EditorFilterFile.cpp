@@ -312,6 +312,9 @@ void Editor::applyOutputSettings(const FilterFile& filter)
         set(prdRow::To, std::move(from));
     }
 
+    // A range still the inputs' stands on the rows of the filter's step.
+    followRangeFromInputs(prd, m_state.unitLibrary);
+
     if (!filter.wrap.empty())
         set(prdRow::Wrap, filter.wrap);
     else if (prd.text(prdRow::Wrap, kPrdSettingCol).empty())
