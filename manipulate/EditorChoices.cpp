@@ -70,7 +70,7 @@ void Editor::functionRequest(int col)
 void Editor::storeFunctionRequest(int col, const std::string& record)
 {
     Grid& grid = m_srd[4];
-    functions::storeFunctionRecord(grid, col, record, m_state);
+    functions::storeFunctionRecord(grid, col, record);
     if (grid.cellData(srdRow::Function, col).empty()) {
         clearFunction(col);
         return;

@@ -191,7 +191,7 @@ core::Result Editor::openFilter()
 {
     const platform::BusyPointer busy(m_services.pointer);
     FilterFile filter;
-    core::Result result = readFilterFile(m_state, m_state.filterFile, filter);
+    core::Result result = readFilterFile(m_state.filterFile, filter);
     if (result)
         result = checkFilterMeetsInputs(filter);
     if (result) {
@@ -400,9 +400,7 @@ void Editor::applyChannels(const FilterFile& filter)
         record.history = "was :" + function.input + " " + function.description;
         m_state.funRecord = functions::formatFunctionRecord(record);
         grid.setCellData(srdRow::Function, c, m_state.funRecord);
-        const int funRow = function.function + 1;
-        grid.setText(srdRow::Function, c,
-                     m_state.funTable.contains(0, funRow) ? m_state.funTable(0, funRow) : std::string());
+        grid.setText(srdRow::Function, c, std::string(functions::curveFunction(function.function)->caption));
         grid.setColAlignment(c, platform::Align::LeftCenter);
         if (m_state.gridColWidth > 0)
             grid.setColWidth(c, m_state.gridColWidth);

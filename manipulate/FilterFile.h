@@ -17,10 +17,6 @@
 #include <string>
 #include <vector>
 
-namespace corvalet::core {
-struct ConstantTables;
-}
-
 namespace corvalet::manipulate {
 
 // The longest settings text kept after the "|" of a description.
@@ -39,7 +35,7 @@ struct FilterItem {
 // A curve-function request of a ~Curve item: "| FUN=RHOB,BULKDEN2PORO,2650,1000".
 struct FilterFunction {
     std::string input;                     // the input curve's mnemonic (after "FUN=")
-    int function = -1;                     // 0..15 (funTable row less one)
+    int function = -1;                     // its number in funTable
     std::array<std::string, 4> parameters; // p1..p4 as the request record stores them
     std::string description;               // what the record's history says after "was :" and the input
 };
@@ -82,6 +78,6 @@ struct FilterFile {
 // setting that is no usable value, a ~Curve item named twice, a function request that cannot
 // work (an unknown function key, a matrix that is not SAND, LIME or DOLO, equal matrix and fluid
 // values), or a bracketed value whose table cannot be found.
-core::Result readFilterFile(const core::ConstantTables& constants, const std::string& path, FilterFile& filter);
+core::Result readFilterFile(const std::string& path, FilterFile& filter);
 
 } // namespace corvalet::manipulate

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/TextUtils.h"
 #include "functions/CountRateCalibration.h"
+#include "functions/CurveFunctionTable.h"
 #include "functions/Library.h"
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
@@ -148,7 +149,7 @@ TEST_F(FunctionDialogTest, ChoosingEachFunctionSetsItsPageNewNamePromptsAndDefau
             EXPECT_EQ(d.parT(1).tag(), (*c.parTPrompts)[1]);
         }
         for (int page = 0; page < 6; ++page)
-            EXPECT_EQ(d.funLab(page).caption(), state.funTable(0, c.function + 1));
+            EXPECT_EQ(d.funLab(page).caption(), std::string(functions::curveFunction(c.function)->caption));
         EXPECT_EQ(stored("funLstIndex"), " " + std::to_string(c.function));
 
         switch (c.function) {

@@ -1,6 +1,7 @@
 #include "functions/FunctionRecord.h"
 
 #include "core/AppState.h"
+#include "functions/CurveFunctionTable.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 
@@ -315,9 +316,9 @@ protected:
 TEST_F(ChannelRecordTest, StoredRecordShowsItsFunctionAndNewName)
 {
     const std::string record = " 9|1200|300|45|2| 2|NPHI|was :CNC Low Count=300 Hi Count=1200 Low Poro=2 Hi poro=45";
-    storeFunctionRecord(channels, 2, record, state);
+    storeFunctionRecord(channels, 2, record);
     EXPECT_EQ(channels.cellData(channelFunctionRow, 2), record);
-    EXPECT_EQ(channels.text(channelFunctionRow, 2), state.funTable(0, 10));
+    EXPECT_EQ(channels.text(channelFunctionRow, 2), std::string(functions::curveFunction(9)->caption));
     EXPECT_EQ(channels.text(channelMnemRow, 2), "NPHI");
     EXPECT_EQ(channelFunctionRecord(channels, 2), record);
     EXPECT_EQ(channelFunctionRecord(channels, 1), "");
@@ -327,8 +328,8 @@ TEST_F(ChannelRecordTest, EmptyOrFunctionlessRecordClearsTheChannel)
 {
     for (const std::string& record : {std::string(), std::string("| 1|RILD|was :RILD ")}) {
         SCOPED_TRACE(record);
-        storeFunctionRecord(channels, 2, " 0||||| 1|RILD|was :RILD ", state);
-        storeFunctionRecord(channels, 2, record, state);
+        storeFunctionRecord(channels, 2, " 0||||| 1|RILD|was :RILD ");
+        storeFunctionRecord(channels, 2, record);
         EXPECT_EQ(channels.cellData(channelFunctionRow, 2), "");
         EXPECT_EQ(channels.text(channelFunctionRow, 2), noFunctionText);
         EXPECT_EQ(channelFunctionRecord(channels, 2), "");

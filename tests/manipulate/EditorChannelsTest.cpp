@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "core/FileUtils.h"
+#include "functions/CurveFunctionTable.h"
 #include "functions/FunctionRecord.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Numbers.h"
@@ -426,7 +427,7 @@ TEST_F(EditorChannels, FunctionRequestIsStoredEditedAndCleared)
     ASSERT_EQ(functionDialog.received, std::vector<std::string>{""});
     EXPECT_EQ(functionDialog.columns, std::vector<int>{2});
     EXPECT_EQ(g.cellData(srdRow::Function, 2), record);
-    EXPECT_EQ(g.text(srdRow::Function, 2), state.funTable(0, 1));
+    EXPECT_EQ(g.text(srdRow::Function, 2), std::string(functions::curveFunction(0)->caption));
     EXPECT_EQ(g.text(srdRow::Mnem, 2), "COND");
     EXPECT_EQ(g.text(srdRow::Value, 2), "07 110 44 00");
     EXPECT_EQ(g.text(srdRow::Desc, 2), "Conductivity");
@@ -437,17 +438,17 @@ TEST_F(EditorChannels, FunctionRequestIsStoredEditedAndCleared)
     // Editing hands the dialog the channel's record; Cancel keeps it.
     functionDialog.answer = "";
     choose(srdRow::Function, 2, 3);
-    EXPECT_EQ(g.editText(), state.funTable(0, 1));
+    EXPECT_EQ(g.editText(), std::string(functions::curveFunction(0)->caption));
     g.commitEdit();
     EXPECT_EQ(functionDialog.received.back(), record);
     EXPECT_EQ(g.cellData(srdRow::Function, 2), record);
-    EXPECT_EQ(g.text(srdRow::Function, 2), state.funTable(0, 1));
+    EXPECT_EQ(g.text(srdRow::Function, 2), std::string(functions::curveFunction(0)->caption));
 
     // The dialog may answer another function than the one chosen: the cell shows the record's.
     functionDialog.answer = " 1|1|0||| 2|RES|was :COND";
     choose(srdRow::Function, 2, 5);
     g.commitEdit();
-    EXPECT_EQ(g.text(srdRow::Function, 2), state.funTable(0, 2));
+    EXPECT_EQ(g.text(srdRow::Function, 2), std::string(functions::curveFunction(1)->caption));
 
     // "<none>" takes the function away and restores the input item.
     choose(srdRow::Function, 2, 0);

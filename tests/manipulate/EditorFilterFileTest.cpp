@@ -1,5 +1,6 @@
 #include "FilterTestSupport.h"
 #include "core/SectionGrid.h"
+#include "functions/CurveFunctionTable.h"
 #include "functions/FunctionRecord.h"
 #include "manipulate/FilterFile.h"
 #include "platform/Numbers.h"
@@ -239,7 +240,7 @@ TEST_F(EditorFilter, FunctionRequestBecomesAChannelReadingItsInputCurve)
     const int phid = channel("PHID");
     ASSERT_GT(phid, 0);
     EXPECT_EQ(g.cellData(srdRow::Function, phid), " 2|2650|1000||| 3|PHID|was :RHOB Matrix=2650 Fluid=1000");
-    EXPECT_EQ(g.text(srdRow::Function, phid), state.funTable(0, 3));
+    EXPECT_EQ(g.text(srdRow::Function, phid), std::string(functions::curveFunction(2)->caption));
     EXPECT_EQ(g.text(srdRow::Unit, phid), "V/V");
     EXPECT_EQ(g.text(srdRow::Desc, phid), "DENSITY POROSITY");
     EXPECT_EQ(g.checkState(srdRow::Use, phid), CheckState::Checked);
@@ -254,6 +255,61 @@ TEST_F(EditorFilter, FunctionRequestBecomesAChannelReadingItsInputCurve)
     EXPECT_EQ(*record.function, functions::FunctionNumber::BulkDen2Poro);
     EXPECT_EQ(record.parameterValue(0), 2650);
     EXPECT_EQ(record.parameterValue(1), 1000);
+}
+
+// Every function of the table, whatever its number, is reached by its key in a filter: written
+// in the case a filter is read in, with the parameters its kind takes, it makes a channel that
+// shows the function's caption and carries a record of its number and those parameters.
+TEST_F(EditorFilter, EveryFunctionOfTheTableRoundTripsThroughAFilter)
+{
+    using P = functions::FunctionParameters;
+    // The parameters a filter gives each kind, and what the record then holds.
+    auto parameters = [](P kind) -> std::pair<std::string, std::array<std::string, 4>> {
+        switch (kind) {
+        case P::None:
+            return {"", {"", "", "", ""}};
+        case P::Density:
+            return {"2650,1000", {"2650", "1000", "", ""}};
+        case P::Slowness:
+            return {"55.5,189", {"55.5", "189", "", ""}};
+        case P::DensityMatrix:
+        case P::NeutronMatrix:
+            return {",,SAND,LIME", {"0", "0", "0", "1"}};
+        case P::CountRates:
+            return {"1000,100,0.4,0.02", {"1000", "100", "0.4", "0.02"}};
+        case P::Coefficients:
+            return {"2,0,5,1", {"2", "0", "5", "1"}};
+        case P::Limits:
+            return {"0,100", {"0", "100", "", ""}};
+        case P::CurvePair:
+            return {"NPHI,DPHI", {"NPHI", "DPHI", "", ""}};
+        case P::Replacement:
+            return {"0,-999.25", {"0", "-999.25", "", ""}};
+        case P::Averaging:
+            return {"2,3", {"2", "3", "", ""}};
+        case P::Scale:
+            return {"0.2,2000,3.25,-5.75", {"0.2", "2000", "3.25", "-5.75"}};
+        }
+        return {};
+    };
+    Editor& e = openWithWell();
+    for (const functions::CurveFunction& f : functions::funTable()) {
+        SCOPED_TRACE(f.key);
+        const auto [given, stored] = parameters(f.parameters);
+        const std::string request = "FUN=GR," + platform::toUpper(f.key) + (given.empty() ? "" : "," + given);
+        useFilter(write("each.fil", "~V\r\n VERS. 2.0 : \r\n~C\r\n OUT.  : computed | " + request + "\r\n"));
+        ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
+        const int col = channel("OUT");
+        ASSERT_GT(col, 0);
+        EXPECT_EQ(srd(4).text(srdRow::Function, col), f.caption);
+        EXPECT_EQ(srd(4).checkState(srdRow::Use, col), CheckState::Checked);
+        const functions::FunctionRecord record = functions::parseFunctionRecord(srd(4).cellData(srdRow::Function, col));
+        ASSERT_TRUE(record.function);
+        EXPECT_EQ(*record.function, f.number);
+        EXPECT_EQ(record.parameters, stored);
+        EXPECT_EQ(record.mnemonic, "OUT");
+        EXPECT_EQ(e.outputChannels().back().functionRecord, srd(4).cellData(srdRow::Function, col));
+    }
 }
 
 TEST_F(EditorFilter, EveryFunctionKeyGivesItsRecord)
@@ -293,7 +349,7 @@ TEST_F(EditorFilter, EveryFunctionKeyGivesItsRecord)
         EXPECT_EQ(srd(4).cellData(srdRow::Function, col), c.record);
         const functions::FunctionRecord record = functions::parseFunctionRecord(c.record);
         ASSERT_TRUE(record.function);
-        EXPECT_EQ(srd(4).text(srdRow::Function, col), state.funTable(0, *record.function + 1));
+        EXPECT_EQ(srd(4).text(srdRow::Function, col), std::string(functions::curveFunction(*record.function)->caption));
     }
 }
 
@@ -598,7 +654,7 @@ TEST_F(EditorFilter, TriggerAppliesTheFilterAfterALoadWhenItIsDue)
 TEST_F(EditorFilter, ReadingAFilterKeepsWhatItStates)
 {
     FilterFile filter;
-    ASSERT_TRUE(readFilterFile(state, path("shape.fil"), filter));
+    ASSERT_TRUE(readFilterFile(path("shape.fil"), filter));
     EXPECT_EQ(filter.strt, "1002.0");
     EXPECT_EQ(filter.step, "0.25");
     EXPECT_EQ(filter.stepUnit, "FT");
