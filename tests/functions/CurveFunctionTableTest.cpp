@@ -74,7 +74,8 @@ TEST(CurveFunctionTable, EachFunctionHasItsOwnCaptionAndKeyAndBuildsFromItsRecor
         EXPECT_TRUE(applyCurveFunction(record, c));
         EXPECT_TRUE(c.built);
     }
-    for (const char* record : {"-1|1|2|3|4| 1|OUT|", " 16|1|2|3|4| 1|OUT|"}) {
+    const std::string pastTheTable = platform::numberText(functionCount) + "|1|2|3|4| 1|OUT|";
+    for (const std::string& record : {std::string("-1|1|2|3|4| 1|OUT|"), pastTheTable}) {
         EXPECT_FALSE(parseFunctionRecord(record).function) << record;
         CurveCoefficients c;
         EXPECT_FALSE(applyCurveFunction(record, c)) << record;

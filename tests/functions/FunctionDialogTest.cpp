@@ -129,7 +129,7 @@ TEST_F(FunctionDialogTest, ChoosingEachFunctionSetsItsPageNewNamePromptsAndDefau
         SCOPED_TRACE("function " + std::to_string(c.function));
         FunctionDialog& d = open(c.function);
         EXPECT_EQ(d.funLst().listIndex(), c.function);
-        EXPECT_EQ(d.funLst().listCount(), 16);
+        EXPECT_EQ(d.funLst().listCount(), functionCount);
         EXPECT_EQ(d.tabb().visible(), c.page >= 0);
         if (c.page >= 0) {
             EXPECT_EQ(d.tabb().currentTab(), c.page);

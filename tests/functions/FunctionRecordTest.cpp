@@ -4,6 +4,7 @@
 #include "functions/CurveFunctionTable.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -232,7 +233,7 @@ TEST(FunctionRequest, RequestsThatMakeNoRecord)
     separatorInBox.parT = {"1|2", "3"};
     const Case cases[] = {
         {"no function chosen", request(-1, 0, "GR"), RequestOutcome::NoFunction},
-        {"function past the list", request(16, 0, "GR"), RequestOutcome::NoFunction},
+        {"function past the list", request(functionCount, 0, "GR"), RequestOutcome::NoFunction},
         {"matrix entry without a colon", chartWithoutColon, RequestOutcome::Failed},
         {"separator in the new name", pastedSeparator, RequestOutcome::Failed},
         {"separator in a box", separatorInBox, RequestOutcome::Failed},
@@ -255,7 +256,7 @@ TEST(FunctionRequest, RequestsThatMakeNoRecord)
 TEST(FunctionRecordText, ParsesRecordsOfEveryOrigin)
 {
     struct Case {
-        const char* text;
+        std::string text;
         std::optional<int> function;
         std::array<std::string, 4> parameters;
         int inputCurve;
@@ -273,7 +274,7 @@ TEST(FunctionRecordText, ParsesRecordsOfEveryOrigin)
         {" 15|0.2|2000|3.25|-5.75| 1|RT", 15, {"0.2", "2000", "3.25", "-5.75"}, 1, "RT", ""},
         {" 10|2|0|5|1| 3|GRN|was :a|b", 10, {"2", "0", "5", "1"}, 3, "GRN", "was :a|b"},
         {"| 1|RILD|was :RILD ", std::nullopt, {" 1", "RILD", "was :RILD ", ""}, 0, "", ""},
-        {" 16||||| 1|X|h", std::nullopt, {}, 1, "X", "h"},
+        {platform::numberText(functionCount) + "||||| 1|X|h", std::nullopt, {}, 1, "X", "h"},
         {"-1||||| 1|X|h", std::nullopt, {}, 1, "X", "h"},
         {"2.5||||| 1|X|h", std::nullopt, {}, 1, "X", "h"},
         {"", std::nullopt, {}, 0, "", ""},

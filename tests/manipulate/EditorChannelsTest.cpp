@@ -412,7 +412,7 @@ TEST_F(EditorChannels, FunctionRequestIsStoredEditedAndCleared)
     Grid& g = channels();
     ASSERT_TRUE(g.beginEdit(srdRow::Function, 2));
     EXPECT_EQ(g.editChoices().front(), "<none>");
-    EXPECT_EQ(g.editChoices().size(), 17u);
+    EXPECT_EQ(g.editChoices().size(), std::size_t(functions::functionCount) + 1) << "\"<none>\" and every function";
     g.cancelEdit();
 
     // "<none>" opens no dialog.

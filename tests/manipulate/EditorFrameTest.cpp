@@ -31,8 +31,8 @@ TEST_F(EditorFrame, OpeningLaysOutTheWindow)
     // "<none>" first: the chosen entry less one is the function number.
     EXPECT_TRUE(platform::startsWithNoCase(e.functionChoiceList(),
                                            "<none>|" + std::string(functions::curveFunction(0)->caption) + "|"));
-    EXPECT_TRUE(
-        platform::endsWithNoCase(e.functionChoiceList(), "|" + std::string(functions::curveFunction(15)->caption)));
+    EXPECT_TRUE(platform::endsWithNoCase(
+        e.functionChoiceList(), "|" + std::string(functions::curveFunction(functions::functionCount - 1)->caption)));
     EXPECT_EQ(prd().rows(), kPrdRows);
     EXPECT_EQ(prd().text(prdRow::RenameDuplicates, 0), "Rename Duplicates?");
     EXPECT_EQ(e.frd().text(0, 0), "Apply when\r\nProcessing?");
