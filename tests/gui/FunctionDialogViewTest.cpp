@@ -300,7 +300,8 @@ TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChange
         auto* view = dialog->findChild<gui::FunctionDialogView*>();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->inputCurve()->currentText(), "NPHI") << "the curve that feeds the channel";
-        EXPECT_EQ(view->functionList()->currentIndex(), fn::Scale) << "the function chosen in the cell";
+        EXPECT_EQ(view->functionList()->currentIndex(), functions::functionCount - 1)
+            << "the function chosen in the cell, the last";
         // The user settles on Min/Max instead, with a maximum and a name of the new curve.
         settleOnMinMax(dialog, view, QStringLiteral("function-dialog-from-channel-grid"));
         answered = true;
@@ -310,7 +311,7 @@ TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChange
     const QModelIndex function = cell(manipulate::srdRow::Function, column);
     QComboBox* list = editCellWithList(grid, function);
     ASSERT_NE(list, nullptr) << "the Function cell edits with a list";
-    ASSERT_EQ(list->count(), 17);
+    ASSERT_EQ(list->count(), functions::functionCount + 1) << "\"<none>\" and every function";
     EXPECT_EQ(list->itemText(0), QStringLiteral("<none>"));
     QTest::keyClick(list, Qt::Key_End);
     QApplication::processEvents();
