@@ -209,6 +209,7 @@ TEST_F(DialogRuns, FunctionsWithUnitsWriteTheValuesWorkedOutByHand)
         {"Other", "hillcrest-2-9.las", "NPHI", fn::Poro2Dt, "DT", acceptDefaults, "US/F", 87.3531, 85.44405},
         {"Canada", "hillcrest-2-9.las", "NPHI", fn::Poro2Dt, "DT", acceptDefaults, "US/M", 286.5915, 280.3282},
         {"Canada", "redwater-6-14.las", "NPHI", fn::Poro2Dt, "DT", acceptDefaults, "US/M", 256.8519, 253.5669},
+        {"Other", "redwater-6-14.las", "NPHI", fn::Poro2Dt, "DT", acceptDefaults, "US/F", 78.28845, 77.2872},
         // Sandstone porosity as limestone porosity: (2.71 - (2.65 - 1.65 phi)) / 1.71.
         {"Other", "hillcrest-2-9.las", "NPHI", fn::DenMatrix, "DPHI", sandToLime, "PU", 26.53158, 25.15175},
         {"Canada", "redwater-6-14.las", "NPHI", fn::DenMatrix, "DPHI", sandToLime, "V/V", 0.1997982, 0.1925614},
