@@ -72,9 +72,9 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     EXPECT_EQ(setting(prd(), prdRow::Vers), "2.0");
     EXPECT_EQ(setting(prd(), prdRow::HeaderFile), b);
     EXPECT_EQ(setting(prd(), prdRow::From), "100.25");
-    // The rows run from 100.25 by 0.5: the deepest depth, 1670, lies half a step past 1669.75 and
-    // belongs to the row after it, where the range ends.
-    EXPECT_EQ(setting(prd(), prdRow::To), "1670.25");
+    // The rows run from 100.25 by the finest step, 0.125: the deepest depth, 1670, lies on a row,
+    // where the range ends.
+    EXPECT_EQ(setting(prd(), prdRow::To), "1670.0");
     EXPECT_EQ(prd().checkState(prdRow::MergeParameters, kPrdSettingCol), CheckState::Checked);
     EXPECT_EQ(e.OText().text(), "Five curves for the channel grid.");
 
