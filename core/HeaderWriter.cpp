@@ -359,15 +359,4 @@ void resolveBracketRefs(TextTable& items, const TextTable& references, std::vect
     }
 }
 
-int curveFunctionIndex(const ConstantTables& constants, std::string_view key)
-{
-    const std::string_view k = trimBlanks(key);
-    if (k.empty() || constants.funTable.fieldUpper() < 2)
-        return -1;
-    for (int row = 1; row <= constants.funTable.rowUpper(); ++row)
-        if (equalsNoCase(constants.funTable(2, row), k))
-            return row - 1;
-    return -1;
-}
-
 } // namespace corvalet::core

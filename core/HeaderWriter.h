@@ -64,8 +64,4 @@ Result editHeaderText(std::string& text, std::string_view mnemonic, char field, 
 // -1 when none. STRT, STOP, STEP and NULL are left alone.
 void resolveBracketRefs(TextTable& items, const TextTable& references, std::vector<int>& rows);
 
-// The function number (funTable row - 1) of a curve-function key, ASCII case ignored; -1 when no
-// row holds the key.
-[[nodiscard]] int curveFunctionIndex(const ConstantTables& constants, std::string_view key);
-
 } // namespace corvalet::core

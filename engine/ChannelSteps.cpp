@@ -21,9 +21,9 @@ bool functionWritesOutputUnit(const std::string& record)
 {
     if (record.empty())
         return false;
-    const auto function = functions::parseFunctionRecord(record).function;
-    return function && *function >= functions::FunctionNumber::BulkDen2Poro &&
-           *function <= functions::FunctionNumber::NphiCp1c;
+    const auto number = functions::parseFunctionRecord(record).function;
+    const functions::CurveFunction* function = number ? functions::curveFunction(*number) : nullptr;
+    return function && function->unitsInFormula;
 }
 
 } // namespace

@@ -341,7 +341,12 @@ Result checkSettings(Run& run)
         run.prd.setText(prdRow::DataDecimals, kPrdSettingCol, std::to_string(needed));
     }
 
-    const double steps = std::nearbyint((s.high - s.low) / s.step);
+    // The rows run from the range's low end by whole steps and end at the last row inside the
+    // range asked: a range that ends between two rows ends at the row before it, never past it.
+    // A range within a hundredth of a step (and the rounding of a long range) of a whole number of
+    // steps takes that number.
+    const double ratio = (s.high - s.low) / s.step;
+    const double steps = std::floor(ratio + 1e-2);
     if (!std::isfinite(steps) || steps + 1 > kMaxRows)
         return run.fail(combine::runError::InvalidSetting, "The depth range from " + platform::plainText(s.low) +
                                                                " to " + platform::plainText(s.high) + " at a step of " +

@@ -379,6 +379,9 @@ private:
     void prdCellButtonClick(int row, int col);
 
     // EditorFilterFile.cpp
+    // A filter whose curves meet none of the loaded files' would leave the new file its depths
+    // alone: refused before any grid changes.
+    [[nodiscard]] core::Result checkFilterMeetsInputs(const FilterFile& filter) const;
     void applyFilter(const FilterFile& filter);
     void applyOutputSettings(const FilterFile& filter);
     void applyChannels(const FilterFile& filter);

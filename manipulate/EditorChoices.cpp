@@ -70,13 +70,16 @@ void Editor::functionRequest(int col)
 void Editor::storeFunctionRequest(int col, const std::string& record)
 {
     Grid& grid = m_srd[4];
-    functions::storeFunctionRecord(grid, col, record, m_state);
+    functions::storeFunctionRecord(grid, col, record);
     if (grid.cellData(srdRow::Function, col).empty()) {
         clearFunction(col);
         return;
     }
-    // The new curve is described as the curve library knows its mnemonic; its samples come out
-    // of the function in the unit of its group, so nothing converts them afterwards.
+    // The new curve is described as the curve library knows its mnemonic and takes the unit of
+    // its group. The cell data under that unit stays the unit the input's samples arrive in: a
+    // function that changes the quantity (a density into a porosity) reads its input in that unit
+    // and writes the output unit itself, and one that keeps it (a minimum and maximum, an average)
+    // is converted from there into the unit shown, as a channel without a function is.
     const std::string mnemonic(platform::trimBlanks(grid.text(srdRow::Mnem, col)));
     const std::string key = functions::libKeyOf(mnemonic, m_state.curveGroups, m_state.curveLibrary);
     if (!key.empty())
@@ -88,10 +91,8 @@ void Editor::storeFunctionRequest(int col, const std::string& record)
     const int unitField = platform::equalsNoCase(m_state.country, "Canada") ? 2 : 3;
     if (group > 0 && m_state.curveGroups.contains(unitField, group)) {
         const std::string unit = m_state.curveGroups(unitField, group);
-        if (!unit.empty()) {
+        if (!unit.empty())
             grid.setText(srdRow::Unit, col, unit);
-            grid.setCellData(srdRow::Unit, col, unit);
-        }
     }
 }
 

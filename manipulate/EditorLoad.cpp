@@ -33,11 +33,6 @@ namespace {
 
 constexpr std::size_t kHeadBytes = 4096;
 
-std::string tidyDepth(double value)
-{
-    return core::trimZeros(platform::formatMask(value, "0.000000000"));
-}
-
 // Whether converting bare line feeds can change the file open in `in`: a file whose line ends
 // are carriage returns alone reads as it is, and so does one whose only odd line ends are CR CR LF.
 bool hasRepairableLineFeeds(platform::LineReader& in)
@@ -320,16 +315,15 @@ void Editor::setCombineDefaults(int slot)
     double bottom = 0;
     if (!overallDepthRangeIn(m_state, unit, top, bottom))
         core::overallDepthRange(m_state, top, bottom);
-    m_prd.setText(prdRow::From, kPrdSettingCol, core::formatDepthOrStep(top));
-    m_prd.setText(prdRow::To, kPrdSettingCol, core::formatDepthOrStep(bottom));
+    // The finest step of the inputs, so that none is read coarser than its own unless the user
+    // chooses a coarser step; the range's end is found on its rows.
+    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(finestInputStep(m_state, unit)));
+    setRangeFromInputs(m_prd, m_state.unitLibrary, top, bottom);
     m_dLab[8].setCaption(core::formatDepthOrStep(top));
     m_dLab[9].setCaption(core::formatDepthOrStep(bottom));
 
     m_prd.setText(prdRow::DepthOffset, kPrdSettingCol, "0");
     m_prd.setText(prdRow::Direction, kPrdSettingCol, outputDirection(f));
-    // The finest step of the inputs, so that none is read coarser than its own unless the user
-    // chooses a coarser step.
-    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(finestInputStep(m_state, unit)));
     m_prd.setText(prdRow::Wrap, kPrdSettingCol, platform::equalsNoCase(f.wrapText, "NO") ? "No" : "Yes");
     m_prd.setText(prdRow::Vers, kPrdSettingCol, outputVersText(f.versText));
     m_prd.setText(prdRow::Null, kPrdSettingCol, f.nullText);
@@ -424,10 +418,8 @@ void Editor::rebuildFromInputs(int lastSlot)
         setGridColWid(m_state.gridColWidth);
         double top = 0;
         double bottom = 0;
-        if (overallDepthRangeIn(m_state, runDepthUnit(), top, bottom)) {
-            m_prd.setText(prdRow::From, kPrdSettingCol, tidyDepth(top));
-            m_prd.setText(prdRow::To, kPrdSettingCol, tidyDepth(bottom));
-        }
+        if (overallDepthRangeIn(m_state, runDepthUnit(), top, bottom))
+            setRangeFromInputs(m_prd, m_state.unitLibrary, top, bottom);
         drawVisual();
         m_prd.setCheckState(prdRow::MergeParameters, kPrdSettingCol,
                             slotUsed(1) ? CheckState::Checked : CheckState::Unchecked);

@@ -125,6 +125,15 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
                  "corvalet --help shows the command line.");
         return exitStatus::BadCommandLine;
     }
+    // A mistyped action would otherwise run as another one (a merge for "splise") and succeed.
+    if (!line.dowhat.empty() && !platform::equalsNoCase(line.dowhat, "splice") &&
+        !platform::equalsNoCase(line.dowhat, "merge") && !platform::equalsNoCase(line.dowhat, "Filter")) {
+        tell(app, kUnknownActionTitle,
+             "Dowhat=" + line.dowhat +
+                 " is no action of the command line: give Dowhat=splice, Dowhat=merge or Dowhat=Filter, or leave "
+                 "Dowhat= out to process the inputs as the editor loads them.");
+        return exitStatus::BadCommandLine;
+    }
     if (line.output.empty()) {
         tell(app, kNoOutputTitle, "The command line names no new file: give it as Output=<path of the new LAS file>.");
         return exitStatus::BadCommandLine;

@@ -481,23 +481,6 @@ TEST(HeaderWriterTest, ResolveBracketRefsCompletesItemsFromTheReferences)
     EXPECT_EQ(items(2, 4), "");
 }
 
-TEST(HeaderWriterTest, CurveFunctionIndexOfAKey)
-{
-    AppState state;
-    initGlobals(state);
-    struct Case {
-        const char* key;
-        int index;
-    };
-    const Case cases[] = {{"RES2COND", 0}, {"nphicp1C", 8}, {" SCALE ", 15}, {"MATH", 10}, {"NOPE", -1}, {"", -1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(curveFunctionIndex(state, c.key), c.index);
-    }
-    AppState empty;
-    EXPECT_EQ(curveFunctionIndex(empty, "RES2COND"), -1);
-}
-
 } // namespace
 } // namespace corvalet::core
 

@@ -4,6 +4,7 @@
 #include "WhenModalShows.h"
 #include "Workbench.h"
 #include "core/TestFiles.h"
+#include "functions/CurveFunctionTable.h"
 #include "functions/Library.h"
 #include "gui/GridView.h"
 #include "gui/MainWindowSetup.h"
@@ -299,7 +300,8 @@ TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChange
         auto* view = dialog->findChild<gui::FunctionDialogView*>();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->inputCurve()->currentText(), "NPHI") << "the curve that feeds the channel";
-        EXPECT_EQ(view->functionList()->currentIndex(), fn::Scale) << "the function chosen in the cell";
+        EXPECT_EQ(view->functionList()->currentIndex(), functions::functionCount - 1)
+            << "the function chosen in the cell, the last";
         // The user settles on Min/Max instead, with a maximum and a name of the new curve.
         settleOnMinMax(dialog, view, QStringLiteral("function-dialog-from-channel-grid"));
         answered = true;
@@ -309,7 +311,7 @@ TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChange
     const QModelIndex function = cell(manipulate::srdRow::Function, column);
     QComboBox* list = editCellWithList(grid, function);
     ASSERT_NE(list, nullptr) << "the Function cell edits with a list";
-    ASSERT_EQ(list->count(), 17);
+    ASSERT_EQ(list->count(), functions::functionCount + 1) << "\"<none>\" and every function";
     EXPECT_EQ(list->itemText(0), QStringLiteral("<none>"));
     QTest::keyClick(list, Qt::Key_End);
     QApplication::processEvents();
@@ -317,7 +319,8 @@ TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChange
 
     const std::string record = " 11|0|0.5||| 3|NPHC|was :NPHI Min =0. Max = 0.5";
     EXPECT_EQ(channels.cellData(manipulate::srdRow::Function, column), record);
-    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString(), QString::fromStdString(state.funTable(0, 12)));
+    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString(),
+              QString::fromStdString(std::string(functions::curveFunction(11)->caption)));
     EXPECT_EQ(model->data(cell(manipulate::srdRow::Mnem, column), Qt::DisplayRole).toString(), QStringLiteral("NPHC"));
     EXPECT_NE(mnemonicBefore, QStringLiteral("NPHC"));
     grid.scrollTo(cell(manipulate::srdRow::Mnem, column));
@@ -372,7 +375,8 @@ TEST(FunctionDialogView, TheProgramsEditorOpensTheDialogFromItsFunctionCell)
     const QModelIndex function = cell(manipulate::srdRow::Function, column);
     QComboBox* list = editCellWithList(*grid, function);
     ASSERT_NE(list, nullptr) << "the Function cell edits with a list";
-    ASSERT_EQ(list->itemText(fn::NeutCr2Poro + 1).toStdString(), bench.state().funTable(0, fn::NeutCr2Poro + 1));
+    ASSERT_EQ(list->itemText(fn::NeutCr2Poro + 1).toStdString(),
+              std::string(functions::curveFunction(fn::NeutCr2Poro)->caption));
     ASSERT_EQ(list->currentIndex(), 0);
     list->showPopup();
     QApplication::processEvents();
@@ -387,7 +391,8 @@ TEST(FunctionDialogView, TheProgramsEditorOpensTheDialogFromItsFunctionCell)
 
     const std::string record = " 11|0|0.5||| 3|NPHC|was :NPHI Min =0. Max = 0.5";
     EXPECT_EQ(editor.srd(4).cellData(manipulate::srdRow::Function, column), record);
-    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString().toStdString(), bench.state().funTable(0, 12));
+    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString().toStdString(),
+              std::string(functions::curveFunction(11)->caption));
     EXPECT_EQ(model->data(cell(manipulate::srdRow::Mnem, column), Qt::DisplayRole).toString(), QStringLiteral("NPHC"));
     // The columns fitted through the main window's command, so that the screenshot shows every
     // caption whole.

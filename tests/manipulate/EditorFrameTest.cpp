@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "functions/CurveFunctionTable.h"
 #include "manipulate/SettingsGrid.h"
 
 namespace corvalet::manipulate {
@@ -28,8 +29,10 @@ TEST_F(EditorFrame, OpeningLaysOutTheWindow)
         EXPECT_EQ(e.dLab(2 * k + 1).backColor(), srd(k).backColor());
     }
     // "<none>" first: the chosen entry less one is the function number.
-    EXPECT_TRUE(platform::startsWithNoCase(e.functionChoiceList(), "<none>|" + state.funTable(0, 1) + "|"));
-    EXPECT_TRUE(platform::endsWithNoCase(e.functionChoiceList(), "|" + state.funTable(0, 16)));
+    EXPECT_TRUE(platform::startsWithNoCase(e.functionChoiceList(),
+                                           "<none>|" + std::string(functions::curveFunction(0)->caption) + "|"));
+    EXPECT_TRUE(platform::endsWithNoCase(
+        e.functionChoiceList(), "|" + std::string(functions::curveFunction(functions::functionCount - 1)->caption)));
     EXPECT_EQ(prd().rows(), kPrdRows);
     EXPECT_EQ(prd().text(prdRow::RenameDuplicates, 0), "Rename Duplicates?");
     EXPECT_EQ(e.frd().text(0, 0), "Apply when\r\nProcessing?");
