@@ -251,15 +251,7 @@ std::string fixedText(double value, int lastExp)
 
 std::string quotedText(std::string_view text)
 {
-    std::string out = "\"";
-    for (char c : text.substr(0, 24)) {
-        const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u >= 0x7f) ? '?' : c;
-    }
-    if (text.size() > 24)
-        out += "...";
-    out += '"';
-    return out;
+    return platform::quotedValue(text);
 }
 
 std::string lineRef(std::int64_t line)

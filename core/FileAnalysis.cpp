@@ -632,9 +632,9 @@ void settleDepthRange(FileInfoRec& rec, const WellRange& range, bool lastFound)
     else if (strt.empty() || stop.empty())
         why = std::string("has no ") + (strt.empty() ? "STRT" : "STOP");
     else if (!beginsWithNumber(strt))
-        why = "has STRT \"" + std::string(strt) + "\", which is not a number";
+        why = "has STRT " + platform::quotedValue(strt) + ", which is not a number";
     else if (!beginsWithNumber(stop))
-        why = "has STOP \"" + std::string(stop) + "\", which is not a number";
+        why = "has STOP " + platform::quotedValue(stop) + ", which is not a number";
     else if (dataHigh < rec.lowDepth || dataLow > rec.highDepth)
         why = wellRange + " holds none of its data";
     else if (lastFound && (dataLow < rec.lowDepth - tolerance || dataHigh > rec.highDepth + tolerance))

@@ -296,8 +296,9 @@ Result checkNewFileRows(Run& run)
     const std::string text =
         "The new file would hold " + platform::plainText(rows) + " rows (about " + memoryText(rows * record) + "), " +
         platform::plainText(std::floor(rows / inputs)) + " times the " + platform::plainText(inputs) +
-        " rows of its inputs: its depths from " + platform::plainText(s.low) + " to " + platform::plainText(s.high) +
-        unit + " at a step of " + platform::plainText(s.writtenStep) + unit +
+        " rows of its inputs: its depths from " + platform::decimalText(s.low) + " to " +
+        platform::decimalText(s.low + static_cast<double>(run.rows - 1) * s.step) + unit + " at a step of " +
+        platform::decimalText(s.writtenStep) + unit +
         ". A depth unit or step taken for another (feet read as metres, a step in the wrong unit) makes such a "
         "file; check the inputs' depth units and the new file's step.";
     if (run.quiet())

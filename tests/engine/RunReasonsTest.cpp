@@ -198,7 +198,8 @@ TEST_F(RunReasons, ANewFileOfFarMoreRowsThanItsInputsIsAskedAboutFirst)
     };
     const std::string out = dir.file("far.las");
     const std::string start = "The new file would hold 595697 rows (about ";
-    const std::string figures = "29 times the 20202 rows of its inputs: its depths from 328.083989501 to 10100 FT";
+    const std::string figures = "29 times the 20202 rows of its inputs: its depths from 328.0839895 to 10100 FT at a "
+                                "step of 0.01640419948 FT.";
 
     // Quiet: refused with the figures, nothing written.
     load(10000);
