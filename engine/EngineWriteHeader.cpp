@@ -225,6 +225,7 @@ private:
     Result wellFromGrid(const std::string& title);
     void addMissingItems(char letter, const std::vector<std::string>& seen);
     Result curveSection(const std::string& title);
+    void placeInInput(Result& failure, const manipulate::OutputChannel& channel) const;
     Result parameterSection(const std::string& title);
     void otherSection(const std::string& title);
     void wrapQuestion();
@@ -578,10 +579,43 @@ Result HeaderComposer::curveSection(const std::string& title)
 {
     addLine(m_out, title);
     captions();
-    for (const CurveRow& row : curveTable())
-        if (Result r = itemOrFail({row.mnemonic, row.unit, row.value, row.description}, 'C'); !r)
+    const std::vector<CurveRow> rows = curveTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CurveRow& row = rows[i];
+        if (Result r = itemOrFail({row.mnemonic, row.unit, row.value, row.description}, 'C'); !r) {
+            if (i > 0)
+                placeInInput(r, m_run.channels[i - 1]);
             return r;
+        }
+    }
     return Result::done();
+}
+
+// A channel's item that cannot be written as its input names it: the failure names the input's
+// file and the line of its ~C item, so that the user finds it there.
+void HeaderComposer::placeInInput(Result& failure, const manipulate::OutputChannel& channel) const
+{
+    for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
+        const manipulate::ChannelFeed& feed = channel.feeds[std::size_t(k)];
+        const core::FileInfoRec& input = m_state.fileInfo[std::size_t(k)];
+        const auto& curves = m_state.curveInfo[std::size_t(k)];
+        if (feed.curve < 1 || feed.curve >= int(curves.size()) || input.filePath.empty() ||
+            !platform::equalsNoCase(curves[std::size_t(feed.curve)].mnem, platform::trimBlanks(channel.gridMnemonic)))
+            continue;
+        platform::LineReader lines = input.header.lines();
+        if (core::seekSection(lines, 'C') == 0)
+            return;
+        platform::Line line;
+        int item = -1; // the index curve's item is the first
+        while (lines.next(line) && !core::isSectionTitle(line.text)) {
+            if (core::classifyLasLine(line.text) != LineClass::Item || ++item != feed.curve)
+                continue;
+            failure.file = input.filePath;
+            failure.at(lineNumberAt(input.header.text, line.start), "~C", line.text);
+            return;
+        }
+        return;
+    }
 }
 
 // ~P from the parameter grids. Merged, it holds every input as a run: "RUNS" with their count,

@@ -177,6 +177,25 @@ TEST_F(RunReasons, GridItemsThatCannotBeOneHeaderLineAreRefusedOrTold)
                                     "... (10000000 characters) is too long for a header line of 254 characters.");
 }
 
+// A curve mnemonic of 10 MB in the input itself: the failure quotes it in short, once, and names
+// the input and the line of its ~C item. Before, the message held the mnemonic whole, twice, and
+// no file.
+TEST_F(RunReasons, AHugeMnemonicOfAnInputIsToldInShortWithItsFileAndLine)
+{
+    open();
+    const std::string in = dir.file("long-mnemonic.las");
+    core::test::writeFile(in, las("1000", "1002.5", "0.5", rows(1000, 0.5, 6), std::string(10'000'000, 'G') + ".API"));
+    ASSERT_TRUE(editor->loadSlot(0, in));
+    const core::Result result = run(dir.file("long-mnemonic-out.las"));
+    ASSERT_TRUE(result.failed());
+    EXPECT_EQ(result.file, in);
+    EXPECT_EQ(result.line, 13);
+    EXPECT_EQ(result.section, "~C");
+    EXPECT_LT(result.describe().size(), 400U) << result.describe().substr(0, 400);
+    EXPECT_EQ(result.message, "The ~C item " + std::string(60, 'G') +
+                                  "... (10000000 characters) is too long for a header line of 254 characters.");
+}
+
 // Two inputs of 20,201 rows in all, one of them in feet far below the other: spliced at the
 // finer step, the new file would hold almost 600,000 rows, nearly all of them NULL. Written
 // before without a question; now refused in a quiet run and asked about otherwise, with the
