@@ -243,6 +243,8 @@ int main(int argc, char** argv)
     std::printf("command-line rewrite of a wrapped file of 100,000 curves, whole process  best %7.1f ms  median %7.1f "
                 "ms (limit 5000); peak memory %.0f MB\n",
                 *std::min_element(wideRuns.begin(), wideRuns.end()) * 1e3, median(wideRuns) * 1e3, widePeakMb);
+    std::printf("   floor, read and rewrite of the input in-process (from_chars, to_chars)  median %7.1f ms\n",
+                median(wideFloors) * 1e3);
     corvalet::bench::tableRow("command line: rewrite of a wrapped file of 100,000 curves, whole process (median)",
                               median(wideRuns) * 1e3, 5000, median(wideFloors) * 1e3);
     const bool wideOk = median(wideRuns) <= 5.0;
