@@ -1,8 +1,10 @@
 // Platform headers first: Signal.h names a variable "slots", which Qt defines as a macro.
 #include "gui/QtWindowHost.h"
 
+#include "gui/Application.h"
 #include "gui/BindingSupport.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
@@ -22,7 +24,8 @@ QtWindowHost::~QtWindowHost()
 {
     for (auto& [window, entry] : m_entries) {
         delete entry.frame.data();
-        delete entry.retired.data();
+        for (const QPointer<QWidget>& retired : entry.retired)
+            delete retired.data();
     }
 }
 
@@ -44,7 +47,8 @@ void QtWindowHost::forget(Window& window)
         return;
     // The views go now, while the model they show is still there.
     delete it->second.frame.data();
-    delete it->second.retired.data();
+    for (const QPointer<QWidget>& retired : it->second.retired)
+        delete retired.data();
     m_entries.erase(it);
 }
 
@@ -130,10 +134,8 @@ void QtWindowHost::applyToFrame(Window& window, QWidget& frameWidget, const QRec
 void QtWindowHost::present(Window& window, bool modal)
 {
     Entry& entry = m_entries[&window];
-    if (entry.frame && entry.modal != modal) {
-        delete entry.frame.data(); // a window changes between modal and child: a new frame
-        entry.frame = nullptr;
-    }
+    if (entry.frame && entry.modal != modal)
+        retire(entry); // a window changes between modal and child: a new frame
     if (!entry.frame) {
         const auto kind = m_kinds.find(window.name());
         QWidget* view = entry.makeView ? entry.makeView() : kind != m_kinds.end() ? kind->second(window) : new QWidget;
@@ -185,16 +187,28 @@ void QtWindowHost::raise(Window& window)
 void QtWindowHost::release(Window& window)
 {
     auto it = m_entries.find(&window);
-    if (it == m_entries.end() || !it->second.frame)
-        return;
-    it->second.changed.disconnect();
-    QWidget* frame = it->second.frame;
-    it->second.frame = nullptr;
-    it->second.retired = frame;
+    if (it != m_entries.end() && it->second.frame)
+        retire(it->second);
+}
+
+void QtWindowHost::retire(Entry& entry)
+{
+    entry.changed.disconnect();
+    QWidget* frame = entry.frame;
+    entry.frame = nullptr;
+    std::erase_if(entry.retired, [](const QPointer<QWidget>& gone) { return gone.isNull(); });
+    entry.retired.emplace_back(frame);
     frame->removeEventFilter(this);
+    // A pop-up menu open over the window would act on a window that is gone: it closes too (its
+    // own event loop, if it runs one, ends once this event is handled).
+    while (QWidget* popup = QApplication::activePopupWidget())
+        if (!popup->close())
+            break;
     frame->hide();
-    // The frame may be inside its own close event: delete it once that has returned.
-    frame->deleteLater();
+    // A window closes from inside handlers of its own widgets (its close box, a key pressed while
+    // one of its pop-up menus runs its event loop, a click the model answers by unloading): the
+    // frame goes once every handler has returned, never under one of them.
+    Application::deleteWhenIdle(frame);
 }
 
 void QtWindowHost::waitModal(Window& window)

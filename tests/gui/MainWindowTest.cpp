@@ -100,7 +100,9 @@ TEST(MainWindowView, MenusAndButtonBarComeFromTheCommandTable)
     QAction* open = window.action("ID_OPEN");
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->toolTip(), QStringLiteral("Open LAS File"));
-    EXPECT_EQ(open->statusTip(), QStringLiteral("Opens an existing document."));
+    EXPECT_EQ(
+        open->statusTip(),
+        QStringLiteral("Opens a LAS file in Manipulate/Combine, or in the open Vettrix, listing or toolbox window."));
     EXPECT_EQ(window.action("ID_OpenMany")->statusTip(), QStringLiteral("Select Multiple LAS"));
     for (const char* id : {"ID_certAfter", "ID_EditAfter", "ID_ViewAfter", "ID_Multiple"})
         EXPECT_TRUE(window.action(id)->isCheckable()) << id;

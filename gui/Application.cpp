@@ -1,0 +1,68 @@
+#include "gui/Application.h"
+
+#include <QThread>
+
+#include <utility>
+
+namespace corvalet::gui {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
+
+Application::~Application()
+{
+    // Whatever still waits goes with the program, before Qt's own teardown.
+    for (const QPointer<QObject>& object : std::exchange(m_waiting, {}))
+        delete object.data();
+}
+
+Application* Application::instance()
+{
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    // Events of Qt's own worker threads reach no window.
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
+    struct Depth {
+        Application& app;
+        explicit Depth(Application& a) : app(a) { ++app.m_depth; }
+        ~Depth()
+        {
+            if (--app.m_depth == 0 && !app.m_waiting.empty())
+                app.sweep();
+        }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } depth(*this);
+    return QApplication::notify(receiver, event);
+}
+
+void Application::sweep()
+{
+    // No handler runs: the objects go through Qt's deferred delete, posted from here, so they go
+    // at the next return to the event loop and never while this event is still being handled by
+    // Qt's own code around the handler that just returned.
+    for (const QPointer<QObject>& object : std::exchange(m_waiting, {}))
+        if (object)
+            object->deleteLater();
+}
+
+void Application::deleteWhenIdle(QObject* object)
+{
+    if (!object)
+        return;
+    Application* app = instance();
+    if (!app) {
+        object->deleteLater();
+        return;
+    }
+    app->m_waiting.emplace_back(object);
+    if (!app->inHandler())
+        app->sweep();
+}
+
+} // namespace corvalet::gui
