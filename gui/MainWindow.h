@@ -66,6 +66,9 @@ private:
     void buildToolBar();
     void bindStandardKeys();
     void bindCloseKeys(QMdiSubWindow* child);
+    void bindWindowKeys();
+    // Activates the child window `step` places after the active one (-1: before it), round.
+    void activateNextChild(int step);
     // The menus of the active child window (see ChildMenus) in the menu bar, in place of the
     // main window's menus of the same captions; without one, the main window's own menus.
     void showChildMenus(QMdiSubWindow* active);

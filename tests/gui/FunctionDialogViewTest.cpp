@@ -193,6 +193,27 @@ TEST(FunctionDialogView, EscapeCancels)
     EXPECT_EQ(program.state.funRecord, "");
 }
 
+TEST(FunctionDialogView, ReturnInTheNewNameIsOkTheDefaultButton)
+{
+    Program program;
+    bool okIsDefault = false;
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        auto* view = dialog->findChild<gui::FunctionDialogView*>();
+        ASSERT_NE(view, nullptr);
+        okIsDefault = view->button(1)->isDefault() && !view->button(0)->isDefault();
+        QLineEdit* name = view->newName()->lineEdit();
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, "GRN");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    program.state.funRecord = " 11|0|1||| 2|GR|was :GR";
+    program.run(fn::MinMax);
+    EXPECT_TRUE(okIsDefault);
+    EXPECT_EQ(program.state.funRecord, " 11|0|1||| 2|GRN|was :RESISTIVITY Min =0. Max = 1");
+}
+
 TEST(FunctionDialogView, EveryPageLooksRight)
 {
     Program program;
