@@ -111,6 +111,14 @@ private:
     // The editor's output-settings grid asks for a generic ASCII file.
     [[nodiscard]] bool plainAsciiOutput() const;
     [[nodiscard]] std::vector<std::string> listingFiles() const;
+    // The file the editor's job reads first: the data file of the conversion tab, else the first
+    // loaded input, else the current LAS file.
+    [[nodiscard]] std::string jobFirstInput() const;
+    // The new file's name in the save dialog: the first input's, with `extension`; in the
+    // input's own folder a name that is not the input's.
+    [[nodiscard]] std::string proposedOutputName(const std::string& folder, const std::string& extension) const;
+    // Where the save dialog opens with the file browser closed.
+    [[nodiscard]] std::string proposedOutputFolder() const;
 
     core::WindowContext& m_context;
     core::AppState& m_state;
