@@ -245,6 +245,8 @@ Result writeNewFile(Run& run, const std::string& header, const std::string& path
     // The first pass of true vertical depths is rewritten by the second; plain ASCII is no LAS file.
     if (!run.settings.tvd && !run.settings.plainAscii)
         announceNewLasFile(path);
+    if (run.services.fileComplete)
+        run.services.fileComplete(path, run.rows);
     // Values changed to fit the width are changed data: an unattended run says so too (on standard
     // error), or the user of the command line would take the file for the inputs' values.
     if (writer.overflows() > 0)

@@ -33,7 +33,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
         ~Depth()
         {
             if (--app.m_depth == 0 && !app.m_waiting.empty())
-                app.sweep();
+                app.sweep(true);
         }
         Depth(const Depth&) = delete;
         Depth& operator=(const Depth&) = delete;
@@ -41,14 +41,24 @@ bool Application::notify(QObject* receiver, QEvent* event)
     return QApplication::notify(receiver, event);
 }
 
-void Application::sweep()
+void Application::sweep(bool insideNotify)
 {
-    // No handler runs: the objects go through Qt's deferred delete, posted from here, so they go
-    // at the next return to the event loop and never while this event is still being handled by
-    // Qt's own code around the handler that just returned.
-    for (const QPointer<QObject>& object : std::exchange(m_waiting, {}))
-        if (object)
+    // Inside notify (the outermost handler has just returned) Qt's own code around it is still
+    // running: the objects go through Qt's deferred delete, posted from here, so they go at the
+    // next return to the event loop, and a later handler that lets events run (a job yielding)
+    // does not take them from under the event it is in. Outside every event and every event
+    // loop (before the program's loop starts, or a test's own code) nothing of Qt's runs around
+    // this call, and a deferred delete posted here would go at the first events any handler lets
+    // run: they go now.
+    const bool now = !insideNotify && QThread::currentThread()->loopLevel() == 0;
+    for (const QPointer<QObject>& object : std::exchange(m_waiting, {})) {
+        if (!object)
+            continue;
+        if (now)
+            delete object.data();
+        else
             object->deleteLater();
+    }
 }
 
 void Application::deleteWhenIdle(QObject* object)
@@ -62,7 +72,7 @@ void Application::deleteWhenIdle(QObject* object)
     }
     app->m_waiting.emplace_back(object);
     if (!app->inHandler())
-        app->sweep();
+        app->sweep(false);
 }
 
 } // namespace corvalet::gui

@@ -27,13 +27,14 @@ public:
     [[nodiscard]] static Application* instance();
     // True while an event is being delivered (a handler may be on the stack).
     [[nodiscard]] bool inHandler() const { return m_depth > 0; }
-    // Deletes `object` once no event handler is running any more: at the next return to an
-    // event loop when none is now, else when the outermost handler returns. Without an
-    // Application (a plain QApplication) it is Qt's deferred delete.
+    // Deletes `object` once no event handler is running any more: once the outermost handler
+    // has returned, at the next return to the event loop (at once when called outside every
+    // event and event loop). Without an Application (a plain QApplication) it is Qt's deferred
+    // delete.
     static void deleteWhenIdle(QObject* object);
 
 private:
-    void sweep();
+    void sweep(bool insideNotify);
     int m_depth = 0;
     std::vector<QPointer<QObject>> m_waiting;
 };

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -37,6 +38,13 @@ MainWindow::MainWindow(shell::Toolbar& toolbar, QWidget* parent)
     m_host = new QtWindowHost(m_mdiArea, this);
     m_mdiArea->viewport()->installEventFilter(this);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    // What the last job did stays in the status bar; the tip of a tool under the pointer stands
+    // over it for a moment.
+    m_jobStatus = new QLabel(statusBar());
+    m_jobStatus->setObjectName(QStringLiteral("jobStatus"));
+    statusBar()->addWidget(m_jobStatus, 1);
+    m_statusChanged =
+        toolbar.status.changed.connect([this] { m_jobStatus->setText(toQt(m_toolbar.status.caption())); });
     buildActions();
     buildMenus();
     buildToolBar();

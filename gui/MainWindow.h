@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -42,6 +43,8 @@ public:
 
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdiArea; }
     [[nodiscard]] QToolBar* toolBar() const { return m_toolBar; }
+    // The status bar's line of what the last job did.
+    [[nodiscard]] QLabel* jobStatus() const { return m_jobStatus; }
     [[nodiscard]] QtWindowHost& host() const { return *m_host; }
     // The action of a tool (identifier in any case); null for an unknown one.
     [[nodiscard]] QAction* action(std::string_view id) const;
@@ -84,6 +87,8 @@ private:
     shell::SplashPanel* m_flash = nullptr;
     QPointer<GridView> m_activeGrid;
     std::function<void()> m_onClose;
+    QLabel* m_jobStatus = nullptr;
+    platform::Connection m_statusChanged;
 };
 
 } // namespace corvalet::gui

@@ -223,6 +223,8 @@ void ProgressWindow::onStartTimer()
     procTimer.setInterval(0);
     setJobTools(false);
     pbarEL.setValue(0);
+    // What the last job did no longer stands once the next one runs.
+    m_toolbar.status.setCaption({});
     // A Cancel confirmed during an earlier job must not stop this one.
     m_state.userCancelled = false;
     try {
@@ -242,6 +244,12 @@ void ProgressWindow::onStartTimer()
     core::setMousePointer(m_context.pointer(), core::kPointerDefault);
     m_closing = true;
     m_context.host().unload(*this);
+}
+
+void ProgressWindow::stepAside()
+{
+    if (loaded() && isVisible())
+        m_context.host().hide(*this);
 }
 
 void ProgressWindow::onDisplayTimer()

@@ -98,6 +98,10 @@ public:
     void cancelRequest();
     // A key the window sees first (key preview): Esc asks as Cancel does.
     void keyDown(int& keyCode);
+    // The job has written what it writes and only tells of it now (the notes on the new file,
+    // the check after the processing): the window steps aside, so that it no longer stands with
+    // its Cancel behind those boxes. Its clean-up still runs when the job returns.
+    void stepAside();
     // The editor while it is open (null otherwise).
     [[nodiscard]] manipulate::Editor* openEditor() const;
 

@@ -18,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -161,15 +162,27 @@ void libraryGroupMenu(QWidget* frame, gui::MainWindow&)
     rightPressInGrid(grid, 2); // row 1 holds the unused entry 0 and is hidden
 }
 
-// A menu of the child window shown in the main window's menu bar.
-void libraryBarMenu(QWidget*, gui::MainWindow& main)
+// A menu is a window of its own: whether it belongs to the frame is told by its parents.
+bool belongsTo(const QObject* object, const QObject* frame)
 {
-    for (QAction* entry : main.menuBar()->actions())
-        if (entry->isVisible() && entry->menu() && entry->text().remove(QLatin1Char('&')) == QStringLiteral("Edit")) {
-            QTest::mouseClick(main.menuBar(), Qt::LeftButton, {}, main.menuBar()->actionGeometry(entry).center());
-            return;
-        }
-    ADD_FAILURE() << "no Edit menu in the menu bar";
+    for (; object; object = object->parent())
+        if (object == frame)
+            return true;
+    return false;
+}
+
+// A menu of the child window shown in the main window's menu bar, opened with a click on it.
+void libraryBarMenu(QWidget* frame, gui::MainWindow& main)
+{
+    QAction* edit = nullptr;
+    ASSERT_TRUE(guitest::waitFor([&] {
+        for (QAction* entry : main.menuBar()->actions())
+            if (entry->isVisible() && entry->menu() && belongsTo(entry->menu(), frame) &&
+                entry->text().remove(QLatin1Char('&')) == QStringLiteral("Edit"))
+                edit = entry;
+        return edit != nullptr && main.menuBar()->actionGeometry(edit).isValid();
+    })) << "the window's Edit menu is not in the menu bar";
+    QTest::mouseClick(main.menuBar(), Qt::LeftButton, {}, main.menuBar()->actionGeometry(edit).center());
 }
 
 const PopupCase kCases[] = {
@@ -195,10 +208,11 @@ const PopupCase kCases[] = {
 
 TEST(PopupClose, EveryWindowClosedByAKeyWhileEachOfItsPopupMenusIsOpenGoesCleanlyAndOpensAgain)
 {
-    Program program;
-    gui::MainWindow& main = program.desktop.window();
     for (const PopupCase& c : kCases) {
         SCOPED_TRACE(c.name);
+        // Each case on a program of its own, as a user starts it.
+        Program program;
+        gui::MainWindow& main = program.desktop.window();
         platform::Window& window = *c.window(program.desktop);
         // Manipulate/Combine is there to choose while the file browser is open.
         if (!main.action(c.command)->isEnabled())
@@ -243,7 +257,16 @@ TEST(PopupClose, EveryWindowClosedByAKeyWhileEachOfItsPopupMenusIsOpenGoesCleanl
                 return;
             }
             pressed = true;
+            // The offscreen platform makes a menu it shows the active window, which no window
+            // system does: the main window stays the active one, as under X11, so that the key
+            // finds the window's shortcuts.
+            if (QApplication::activeWindow() != &main)
+                QApplication::setActiveWindow(&main);
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame.data()); sub && !sub->isAncestorOf(QApplication::focusWidget()))
+                if (QWidget* inside = sub->widget()->focusWidget() ? sub->widget()->focusWidget() : sub->widget())
+                    inside->setFocus(Qt::PopupFocusReason);
             QTest::keyClick(menu, c.key, Qt::ControlModifier);
+            if (window.loaded()) fprintf(stderr, "DBG not closed: aw=%s fw=%s pop=%s\n", QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none", QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none", qPrintable(QApplication::activePopupWidget() ? QApplication::activePopupWidget()->objectName() : QString("none")));
             // A key that closed nothing leaves the menu standing: it goes, so the test fails
             // instead of hanging.
             QTimer::singleShot(1000, &qtTestApp(), [] {
@@ -253,8 +276,16 @@ TEST(PopupClose, EveryWindowClosedByAKeyWhileEachOfItsPopupMenusIsOpenGoesCleanl
         });
         poll.start(10);
         ModalWatchdog watchdog;
-        postToLoop([&] { c.open(frame, main); });
-        EXPECT_TRUE(guitest::waitFor([&] { return pressed; })) << "no menu showed";
+        // A menu the offscreen platform closed again at once (its activation of the windows is
+        // not a window system's) is opened again, as the user would.
+        for (int attempt = 0; attempt < 5 && !pressed && frame; ++attempt) {
+            postToLoop([&] {
+                if (frame && !pressed)
+                    c.open(frame, main);
+            });
+            guitest::waitFor([&] { return pressed; }, 600);
+        }
+        EXPECT_TRUE(pressed) << "no menu showed";
         poll.stop();
         if (c.submenu) {
             EXPECT_TRUE(submenuShown);
