@@ -43,22 +43,31 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void Application::sweep(bool insideNotify)
 {
-    // Inside notify (the outermost handler has just returned) Qt's own code around it is still
-    // running: the objects go through Qt's deferred delete, posted from here, so they go at the
-    // next return to the event loop, and a later handler that lets events run (a job yielding)
-    // does not take them from under the event it is in. Outside every event and every event
-    // loop (before the program's loop starts, or a test's own code) nothing of Qt's runs around
-    // this call, and a deferred delete posted here would go at the first events any handler lets
-    // run: they go now.
-    const bool now = !insideNotify && QThread::currentThread()->loopLevel() == 0;
-    for (const QPointer<QObject>& object : std::exchange(m_waiting, {})) {
-        if (!object)
-            continue;
-        if (now)
+    // Outside every event and every event loop (before the program's loop starts, or a test's
+    // own code) nothing of Qt's runs around this call: the objects go now.
+    if (!insideNotify && QThread::currentThread()->loopLevel() == 0) {
+        for (const QPointer<QObject>& object : std::exchange(m_waiting, {}))
             delete object.data();
-        else
-            object->deleteLater();
+        return;
     }
+    // Inside notify (the outermost handler has just returned) Qt's own code around it is still
+    // running: the objects go from an event of their own, once that has returned.
+    if (m_reapPosted)
+        return;
+    m_reapPosted = true;
+    QMetaObject::invokeMethod(this, &Application::reap, Qt::QueuedConnection);
+}
+
+void Application::reap()
+{
+    m_reapPosted = false;
+    // This event runs inside notify: at depth 1 nothing runs under it but the event loop. Deeper
+    // it came through a handler that lets events run (a job yielding): the objects wait until
+    // that handler has returned.
+    if (m_depth > 1)
+        return;
+    for (const QPointer<QObject>& object : std::exchange(m_waiting, {}))
+        delete object.data();
 }
 
 void Application::deleteWhenIdle(QObject* object)

@@ -242,8 +242,17 @@ bool QtWindowHost::eventFilter(QObject* object, QEvent* event)
         }
         break;
     case QEvent::WindowActivate:
-        if (activeWindow() != window && window->isVisible())
-            activate(*window);
+        // Qt hands this event down to every widget of the main window in turn, and a model's
+        // activate handler may let events run (the splash panel yields): a widget deleted then
+        // would be taken from under that walk. The model hears of it once the walk is over.
+        QMetaObject::invokeMethod(
+            this,
+            [this, frame = QPointer<QObject>(object)] {
+                Window* activated = frame ? windowOfFrame(frame) : nullptr;
+                if (activated && activeWindow() != activated && activated->isVisible())
+                    activate(*activated);
+            },
+            Qt::QueuedConnection);
         break;
     default:
         break;

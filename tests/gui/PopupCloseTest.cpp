@@ -262,11 +262,11 @@ TEST(PopupClose, EveryWindowClosedByAKeyWhileEachOfItsPopupMenusIsOpenGoesCleanl
             // finds the window's shortcuts.
             if (QApplication::activeWindow() != &main)
                 QApplication::setActiveWindow(&main);
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame.data()); sub && !sub->isAncestorOf(QApplication::focusWidget()))
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame.data());
+                sub && !sub->isAncestorOf(QApplication::focusWidget()))
                 if (QWidget* inside = sub->widget()->focusWidget() ? sub->widget()->focusWidget() : sub->widget())
                     inside->setFocus(Qt::PopupFocusReason);
             QTest::keyClick(menu, c.key, Qt::ControlModifier);
-            if (window.loaded()) fprintf(stderr, "DBG not closed: aw=%s fw=%s pop=%s\n", QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none", QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none", qPrintable(QApplication::activePopupWidget() ? QApplication::activePopupWidget()->objectName() : QString("none")));
             // A key that closed nothing leaves the menu standing: it goes, so the test fails
             // instead of hanging.
             QTimer::singleShot(1000, &qtTestApp(), [] {
