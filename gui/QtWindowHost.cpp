@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace corvalet::gui {
@@ -86,23 +87,42 @@ Window* QtWindowHost::windowOfFrame(QObject* frame) const
     return nullptr;
 }
 
+QPoint QtWindowHost::originOf(const QWidget& frame) const
+{
+    // A child window's place is in the MDI area; a modal window is a window of its own on the
+    // screen, placed in the same terms: over the main window, never at the screen's corner.
+    return frame.isWindow() ? m_mdi->viewport()->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+}
+
 void QtWindowHost::syncFrame(Window& window)
 {
     QWidget* frame = frameOf(window);
     if (!frame || m_syncing)
         return;
+    const QPoint origin = originOf(*frame);
     const QRect wanted(toPixels(window.left()), toPixels(window.top()), toPixels(window.width()),
                        toPixels(window.height()));
     // A place the model asks for is kept, but never a size below what the window's layout needs:
     // a window narrower than its buttons would cut their captions off.
-    QRect rect = wanted;
+    QRect rect = wanted.translated(origin);
     rect.setSize(rect.size().expandedTo(frame->minimumSizeHint()).expandedTo(frame->minimumSize()));
+    // A modal window the model leaves at the area's corner opens in the middle of the main
+    // window, on the screen.
+    if (frame->isWindow() && window.left() == 0 && window.top() == 0) {
+        rect.moveCenter(m_mdi->window()->frameGeometry().center());
+        if (const QScreen* screen = m_mdi->window()->screen()) {
+            const QRect room = screen->availableGeometry();
+            rect.moveLeft(std::max(room.left(), std::min(rect.left(), room.right() + 1 - rect.width())));
+            rect.moveTop(std::max(room.top(), std::min(rect.top(), room.bottom() + 1 - rect.height())));
+        }
+    }
     // A maximised or minimised frame keeps the place for its return to normal.
     const bool normal = !frame->isMaximized() && !frame->isMinimized();
     applyToFrame(window, *frame, normal ? &rect : nullptr);
-    // The model learns the size the window really has.
-    if (normal && rect != wanted)
-        window.move(toTwips(rect.x()), toTwips(rect.y()), toTwips(rect.width()), toTwips(rect.height()));
+    // The model learns the place and size the window really has.
+    const QRect placed = rect.translated(-origin);
+    if (normal && placed != wanted)
+        window.move(toTwips(placed.x()), toTwips(placed.y()), toTwips(placed.width()), toTwips(placed.height()));
 }
 
 void QtWindowHost::applyToFrame(Window& window, QWidget& frameWidget, const QRect* place)
@@ -236,7 +256,8 @@ bool QtWindowHost::eventFilter(QObject* object, QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
         if (!m_syncing) {
-            const QRect g = static_cast<QWidget*>(object)->geometry();
+            const auto* frame = static_cast<QWidget*>(object);
+            const QRect g = frame->geometry().translated(-originOf(*frame));
             const ScopedFlag syncing(m_syncing);
             window->move(toTwips(g.x()), toTwips(g.y()), toTwips(g.width()), toTwips(g.height()));
         }

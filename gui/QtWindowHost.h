@@ -17,6 +17,7 @@
 class QEventLoop;
 class QMdiArea;
 class QMdiSubWindow;
+class QPoint;
 class QRect;
 class QWidget;
 
@@ -60,6 +61,8 @@ private:
     // Hides the entry's frame and lets it go once no event handler runs.
     void retire(Entry& entry);
     void syncFrame(platform::Window& window);
+    // Where the model's place (0, 0) is for the frame, in the frame's own parent's terms.
+    [[nodiscard]] QPoint originOf(const QWidget& frame) const;
     // Caption, place (when given) and state of the window onto its frame.
     void applyToFrame(platform::Window& window, QWidget& frame, const QRect* place);
     [[nodiscard]] int toPixels(int twips) const;

@@ -443,3 +443,43 @@ TEST(MainWindowView, CurveLibraryCommandOpensTheLibraryEditorAgainAfterItCloses)
         EXPECT_FALSE(bench.desktop.app().state().curvLibOpen);
     }
 }
+
+// The main window stands where the user left it: its place and size, and whether it was
+// maximised, are kept in the settings store when it closes and taken at the next start; the
+// first start maximises it.
+TEST(MainWindowView, ThePlaceAndSizeOfTheWindowAreKeptBetweenStarts)
+{
+    qtTestApp();
+    platform::MemorySettings settings;
+    platform::QuietDialogs dialogs;
+    const std::filesystem::path userFolder = std::filesystem::temp_directory_path() / "corvalet_mainwindow_place";
+    const platform::ProgramFolders folders(std::filesystem::path(CORVALET_SOURCE_DIR) / "data", userFolder);
+    // One start of the program on the same settings store; the window closes as the user closes it.
+    const auto run = [&](const std::function<void(gui::MainWindow&)>& use) {
+        gui::Desktop desktop(shell::Services{settings, dialogs, folders}, [] {});
+        desktop.show(desktop.start({}));
+        QCoreApplication::processEvents();
+        use(desktop.window());
+        QCoreApplication::processEvents();
+        desktop.window().close();
+    };
+    const auto stored = [&] { return settings.getSetting("Corvalet", "Startup", "mainWindow"); };
+
+    run([](gui::MainWindow& window) {
+        EXPECT_TRUE(window.isMaximized()) << "the first start";
+        window.showNormal();
+        window.setGeometry(40, 30, 640, 480);
+    });
+    EXPECT_EQ(stored(), "40|30|640|480|0");
+    run([](gui::MainWindow& window) {
+        EXPECT_FALSE(window.isMaximized());
+        EXPECT_EQ(window.geometry(), QRect(40, 30, 640, 480));
+        window.showMaximized();
+    });
+    EXPECT_EQ(stored(), "40|30|640|480|1");
+    run([](gui::MainWindow& window) { EXPECT_TRUE(window.isMaximized()); });
+    // A place on no screen any more is not taken.
+    settings.saveSetting("Corvalet", "Startup", "mainWindow", "-9000|-9000|640|480|0");
+    run([](gui::MainWindow& window) { EXPECT_TRUE(window.isMaximized()); });
+    std::filesystem::remove_all(userFolder);
+}
