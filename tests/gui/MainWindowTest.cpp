@@ -368,9 +368,14 @@ TEST(MainProgram, WithoutADisplayTheRunScriptSaysSoAndRunsTheMainJobUnattended)
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     // Said first, before the build.
     EXPECT_EQ(output.rfind("corvalet: there is no display (DISPLAY and WAYLAND_DISPLAY are not set)", 0), 0u) << output;
-    const std::string made = (folder / "bonnie-redwater-spliced.las").string();
+    // The two logging runs of one well, spliced into one log of it with its UWI.
+    EXPECT_NE(output.find("aspen-lake-4-22-run1.las and aspen-lake-4-22-run2.las"), std::string::npos) << output;
+    const std::string made = (folder / "aspen-lake-4-22-spliced.las").string();
     EXPECT_NE(output.find("New LAS file: " + made), std::string::npos) << output;
-    EXPECT_TRUE(std::filesystem::exists(made));
+    ASSERT_TRUE(std::filesystem::exists(made));
+    std::ifstream in(made, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("100042206118W400"), std::string::npos);
     EXPECT_NE(output.find("corvalet-check: no problems found"), std::string::npos) << output;
 }
 
