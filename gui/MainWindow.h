@@ -83,7 +83,9 @@ private:
     std::unordered_map<std::string, QAction*> m_actions; // by lower-case identifier
     std::vector<QPointer<QAction>> m_mainMenus;          // the menu bar's own entries, in order
     std::vector<QPointer<QAction>> m_childMenus;         // a child window's entries shown now
-    QPointer<QMdiSubWindow> m_menuWindow;                // the child window they belong to
+    // The child window they belong to. Held as a widget: it is compared while it is being
+    // destroyed, when it is no child window any more.
+    QPointer<QWidget> m_menuWindow;
     shell::SplashPanel* m_flash = nullptr;
     QPointer<GridView> m_activeGrid;
     std::function<void()> m_onClose;
