@@ -61,8 +61,7 @@ StepItem wellStepItem(const core::FileInfoRec& input)
         if (inWell && core::classifyLasLine(t) == core::LineClass::Item &&
             platform::equalsNoCase(platform::trimBlanks(core::getMnem(t)), "STEP")) {
             item.line = n;
-            std::string text(t);
-            item.value = std::string(platform::trimBlanks(core::getValue(text)));
+            item.value = core::getValue(t);
             break;
         }
     }
