@@ -501,8 +501,7 @@ void Editor::resolveBracketedValues(Grid& grid, int slot)
         if (value.empty() || value.front() != '[' || value.find(']') != value.size() - 1)
             continue;
         std::string answer;
-        int requestSlot = slot;
-        applyFilterSpecial(m_state, value, requestSlot, answer);
+        applyFilterSpecial(m_state, m_state.filterFile, value, slot, answer);
         grid.setText(r, headerCol::Value, std::string(trimBlanks(answer)));
     }
     grid.autoSizeCols(0, grid.cols() - 1);

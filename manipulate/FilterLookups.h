@@ -7,7 +7,7 @@
 #include <string_view>
 
 namespace corvalet::core {
-struct AppState;
+struct InputData;
 }
 
 namespace corvalet::manipulate {
@@ -29,8 +29,10 @@ struct FilterRequest {
 [[nodiscard]] std::string requestTablePath(const std::string& filterFile, const FilterRequest& request);
 
 // Answers one bracketed request for the input in `slot` (0..3) of the editor; "" when there is
-// no answer. The table named by "File=File" is the filter file's own item File.
-void applyFilterSpecial(const core::AppState& state, const std::string& request, int& slot, std::string& answer);
+// no answer. The table named by "File=File" is the item File of the filter file `filterFile`. The
+// input's header items are read from the header held since it was loaded.
+void applyFilterSpecial(const core::InputData& inputs, const std::string& filterFile, const std::string& request,
+                        int slot, std::string& answer);
 
 // The value in column `column` (named in the table's first line, case ignored) of the first row
 // whose first field is `key` (case ignored), in a comma- or TAB-separated table whose empty and
