@@ -390,9 +390,9 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
 
 } // namespace combine
 
-bool refuseOutputOverInput(const core::AppState& state, platform::Dialogs& dialogs, const std::string& outputPath)
+bool refuseOutputOverInput(const core::InputData& inputs, platform::Dialogs& dialogs, const std::string& outputPath)
 {
-    for (const core::FileInfoRec& input : state.fileInfo) {
+    for (const core::FileInfoRec& input : inputs.fileInfo) {
         if (!input.filePath.empty() && core::sameFile(input.filePath, outputPath)) {
             dialogs.notify(std::string(kDuplicateNameText), MsgStyle::OkOnly + MsgStyle::Exclamation,
                            std::string(kDuplicateNameTitle));
