@@ -18,6 +18,7 @@
 #include "core/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ struct CombineServices {
     bool reportInputs = true;
     // The bytes of memory the run's sample arrays may take; 0: what the machine has available.
     std::uint64_t memoryLimit = 0;
+    // Told of each file the run completes, with the depth steps (rows) it holds, before the run
+    // tells anything more about it.
+    std::function<void(const std::string& path, int steps)> fileComplete{};
 };
 
 // Writes the new file `outputPath` from the editor's grids and inputs. The outcome is Done (-1)
