@@ -51,12 +51,6 @@ std::string groupedNumber(long long n)
     return n < 0 ? "-" + digits : digits;
 }
 
-bool isFolder(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
-}
-
 } // namespace
 
 reports::AnalysisContext analysisContext(App& app)
