@@ -862,12 +862,12 @@ Result scanLasFile(AppState& state, const std::string& path, int index)
     return scanLasFile(state.fileInfo[static_cast<std::size_t>(index)], path);
 }
 
-void overallDepthRange(const AppState& state, double& lo, double& hi)
+void overallDepthRange(const InputData& inputs, double& lo, double& hi)
 {
     lo = 1e13;
     hi = -1e12;
-    for (int i = 0; i < 4 && i < static_cast<int>(state.fileInfo.size()); ++i) {
-        const FileInfoRec& r = state.fileInfo[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 4 && i < static_cast<int>(inputs.fileInfo.size()); ++i) {
+        const FileInfoRec& r = inputs.fileInfo[static_cast<std::size_t>(i)];
         if (r.filePath.empty())
             continue;
         lo = std::min(lo, r.lowDepth);

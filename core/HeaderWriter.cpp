@@ -180,20 +180,19 @@ Result composeEdit(platform::LineReader& reader, std::string_view mnemonic, char
             .at(0, sectionName, oldLine);
     }
 
-    std::string work = oldLine;
-    std::replace(work.begin(), work.end(), '\t', ' ');
-    HeaderParts parts;
-    parts[0] = getMnem(work);
-    parts[1] = getUnit(work);
-    parts[2] = getValue(work); // hides the value's colons as "|" in work
-    parts[3] = getDescr(work);
-    const std::string oldValue(trimBlanks(parts[2]));
+    HeaderParts parts = parseHeaderLine(oldLine);
+    const std::string oldValue = parts[2];
     parts[partIndex] = std::string(newText);
 
+    // The new line keeps the old one's columns: its "." and the ":" before the description, and
+    // the value where the old value stood. A value holding a ":" is not looked for and goes to
+    // the section's own column.
+    std::string work = oldLine;
+    std::replace(work.begin(), work.end(), '\t', ' ');
     const int dotPos = static_cast<int>(work.find('.')) + 1;
-    const int colonPos = static_cast<int>(work.find(':')) + 1;
+    const int colonPos = static_cast<int>(work.rfind(':')) + 1;
     int valuePos = (sec == "W" || sec == "P") ? 16 : 17;
-    if (!trimBlanks(parts[2]).empty() && !oldValue.empty()) {
+    if (!trimBlanks(parts[2]).empty() && !oldValue.empty() && oldValue.find(':') == std::string::npos) {
         if (const std::size_t at = work.find(oldValue); at != std::string::npos)
             valuePos = static_cast<int>(at) + 1;
     }

@@ -24,7 +24,8 @@
 
 namespace corvalet::core {
 struct AppState;
-}
+struct InputData;
+} // namespace corvalet::core
 namespace corvalet::platform {
 class Dialogs;
 class EventPump;
@@ -70,7 +71,7 @@ core::Result doitmastnew(const CombineServices& services, manipulate::Editor& ed
 
 // A new file never takes the place of one of the loaded inputs: true, with "Duplicate File Name!"
 // told (in every mode), when `outputPath` is one of them on disk, in any spelling of its path.
-bool refuseOutputOverInput(const core::AppState& state, platform::Dialogs& dialogs, const std::string& outputPath);
+bool refuseOutputOverInput(const core::InputData& inputs, platform::Dialogs& dialogs, const std::string& outputPath);
 
 // --- texts of the run's messages
 inline constexpr std::string_view kInvalidStepTitle = "Invalid STEP Value";

@@ -66,8 +66,7 @@ StepItem wellStepItem(const core::FileInfoRec& input)
         if (inWell && core::classifyLasLine(t) == core::LineClass::Item &&
             platform::equalsNoCase(platform::trimBlanks(core::getMnem(t)), "STEP")) {
             item.line = n;
-            std::string text(t);
-            item.value = std::string(platform::trimBlanks(core::getValue(text)));
+            item.value = core::getValue(t);
             break;
         }
     }
@@ -445,9 +444,9 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
 
 } // namespace combine
 
-bool refuseOutputOverInput(const core::AppState& state, platform::Dialogs& dialogs, const std::string& outputPath)
+bool refuseOutputOverInput(const core::InputData& inputs, platform::Dialogs& dialogs, const std::string& outputPath)
 {
-    for (const core::FileInfoRec& input : state.fileInfo) {
+    for (const core::FileInfoRec& input : inputs.fileInfo) {
         if (!input.filePath.empty() && core::sameFile(input.filePath, outputPath)) {
             dialogs.notify(std::string(kDuplicateNameText), MsgStyle::OkOnly + MsgStyle::Exclamation,
                            std::string(kDuplicateNameTitle));

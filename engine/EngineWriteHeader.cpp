@@ -728,13 +728,11 @@ void HeaderComposer::fixUps()
     for (const auto& e : edits)
         core::editHeaderText(m_out, e.mnem, e.field, e.text, e.section, show);
     // A description that says how the data are laid out is told the layout written.
-    std::string wrapLine = versionItem("WRAP");
-    const std::string description = core::getDescr(wrapLine);
+    const std::string description = core::getDescr(versionItem("WRAP"));
     if (platform::equalsNoCase(description, kOneLinePerStep) || platform::equalsNoCase(description, kLinesPerStep))
         core::editHeaderText(m_out, "WRAP", 'D', s.wrap ? kLinesPerStep : kOneLinePerStep, "V", show);
     // So is one that names another version than the one written ("... - VERSION 3.0").
-    std::string versLine = versionItem("VERS");
-    std::string versDescription = core::getDescr(versLine);
+    std::string versDescription = core::getDescr(versionItem("VERS"));
     const std::string upper = platform::toUpper(versDescription);
     if (const std::size_t at = upper.find("VERSION"); at != std::string::npos) {
         std::size_t from = at + 7;

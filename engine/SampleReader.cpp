@@ -2,7 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/FileUtils.h"
-#include "core/HeaderLines.h"
 #include "core/JobPacer.h"
 #include "core/LasText.h"
 #include "platform/BusyPointer.h"
@@ -532,9 +531,7 @@ Result Reader::run()
         // pattern. A file that declares WRAP NO has one line per step all the same (its odd line
         // is then reported as such); for any other, guessing a layout would shift every value
         // into the wrong curve.
-        std::string status;
-        std::string unit;
-        const std::string declared = core::getHeaderItem(m_path, "WRAP", "V", status, unit);
+        const std::string declared = m_input.header.item("WRAP", "V");
         unwrapped = platform::equalsNoCase(platform::trimBlanks(declared), "NO");
         m_wrapped = !unwrapped;
     }

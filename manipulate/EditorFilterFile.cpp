@@ -507,7 +507,7 @@ void Editor::resolveBracketedValues(Grid& grid, int slot, char section, std::vec
         const std::string& value = grid.text(r, headerCol::Value);
         if (value.empty() || value.front() != '[' || value.find(']') != value.size() - 1)
             continue;
-        FilterAnswer answer = answerFilterRequest(m_state, value, slot);
+        FilterAnswer answer = answerFilterRequest(m_state, m_state.filterFile, value, slot);
         const std::string item =
             std::string("The ~") + section + " item " + platform::shownValue(trimBlanks(grid.text(r, headerCol::Mnem)));
         const std::string table = core::fileNameOfPath(answer.table);

@@ -68,13 +68,16 @@ std::optional<HeaderReference> headerReference(std::string_view key)
     return ref;
 }
 
-std::string headerItem(const std::string& path, const HeaderReference& ref)
+// The item of the input's header as it was read when the input was loaded: the input is not
+// opened again.
+std::string headerItem(const core::FileInfoRec& input, const HeaderReference& ref)
 {
     if (ref.mnemonic.empty())
         return {};
     std::string status;
     std::string unit;
-    const std::string value = core::getHeaderItem(path, ref.mnemonic, ref.section, status, unit);
+    platform::LineReader header = input.header.lines();
+    const std::string value = core::getHeaderItem(header, ref.mnemonic, ref.section, status, unit);
     // "NOT": the data came before the item, which is absent.
     return status == "NOT" ? std::string() : value;
 }
@@ -224,23 +227,25 @@ std::string requestTablePath(const std::string& filterFile, const FilterRequest&
     return resolveTablePath(request.file, filterFile);
 }
 
-FilterAnswer answerFilterRequest(const core::AppState& state, std::string_view request, int slot)
+FilterAnswer answerFilterRequest(const core::InputData& inputs, const std::string& filterFile, std::string_view request,
+                                 int slot)
 {
     FilterAnswer answer;
     if (!isFilterRequest(request))
         return answer;
-    const std::string inputFile =
-        slot >= 0 && slot < int(state.fileInfo.size()) ? state.fileInfo[std::size_t(slot)].filePath : std::string();
+    static const core::FileInfoRec noInput;
+    const core::FileInfoRec& input =
+        slot >= 0 && slot < int(inputs.fileInfo.size()) ? inputs.fileInfo[std::size_t(slot)] : noInput;
 
     const FilterRequest parts = parseFilterRequest(request);
-    const std::string table = requestTablePath(state.filterFile, parts);
+    const std::string table = requestTablePath(filterFile, parts);
 
     const std::optional<HeaderReference> ref = headerReference(parts.key);
     std::string key;
     if (ref)
-        key = headerItem(inputFile, *ref);
+        key = headerItem(input, *ref);
     else if (equalsNoCase(parts.key, "ThisLASFileName"))
-        key = core::fileNameOfPath(inputFile);
+        key = core::fileNameOfPath(input.filePath);
     else
         key = parts.key;
 
@@ -250,15 +255,16 @@ FilterAnswer answerFilterRequest(const core::AppState& state, std::string_view r
         answer.table = table;
         answer.line = found.line;
         answer.failure = std::move(found.failure);
-    } else if (ref && core::fileExists(inputFile)) {
-        answer.value = headerItem(inputFile, *ref);
+    } else if (ref && !input.filePath.empty()) {
+        answer.value = headerItem(input, *ref);
     }
     return answer;
 }
 
-void applyFilterSpecial(const core::AppState& state, const std::string& request, int& slot, std::string& answer)
+void applyFilterSpecial(const core::InputData& inputs, const std::string& filterFile, const std::string& request,
+                        int slot, std::string& answer)
 {
-    answer = answerFilterRequest(state, request, slot).value;
+    answer = answerFilterRequest(inputs, filterFile, request, slot).value;
 }
 
 } // namespace corvalet::manipulate

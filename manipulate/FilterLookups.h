@@ -8,7 +8,7 @@
 #include <string_view>
 
 namespace corvalet::core {
-struct AppState;
+struct InputData;
 }
 
 namespace corvalet::manipulate {
@@ -39,10 +39,13 @@ struct FilterAnswer {
     std::string failure;
 };
 // Answers one bracketed request for the input in `slot` (0..3) of the editor. The table named by
-// "File=File" is the filter file's own item File.
-[[nodiscard]] FilterAnswer answerFilterRequest(const core::AppState& state, std::string_view request, int slot);
+// "File=File" is the item File of the filter file `filterFile`. The input's header items are read
+// from the header held since it was loaded.
+[[nodiscard]] FilterAnswer answerFilterRequest(const core::InputData& inputs, const std::string& filterFile,
+                                               std::string_view request, int slot);
 // The same, the value alone; "" when there is no answer.
-void applyFilterSpecial(const core::AppState& state, const std::string& request, int& slot, std::string& answer);
+void applyFilterSpecial(const core::InputData& inputs, const std::string& filterFile, const std::string& request,
+                        int slot, std::string& answer);
 
 // What a table look-up found: the value, the 1-based line of its row (0 when no row has the key
 // or the table names no such column) and why the table could not be read ("" when it could).

@@ -87,21 +87,26 @@ TEST(HeaderWriterTest, BuildsLinesAtTheFormatColumns)
 
 TEST(HeaderWriterTest, BuiltLinesSplitBackIntoTheirParts)
 {
-    const HeaderParts rows[] = {
-        {"DEPT", "M", "1000.0", "Depth"},
-        {"DATE", "", "12:30:45", "Log date"},
-        {"GR", "GAPI", "45 310 01 00", "2  GAMMA RAY"},
-        {"LONGMNEMONIC", "OHMM", "1.5", ""},
-        {"NULL", "", "-999.25", "Null value"},
-    };
-    for (const HeaderParts& row : rows) {
-        SCOPED_TRACE(row[0]);
-        HeaderParts parts = row;
-        const std::string line = buildHeaderLine(parts, 6, 40, 15);
-        HeaderParts back;
-        ASSERT_TRUE(splitHeaderLine(line, back));
-        EXPECT_EQ(back, row);
-    }
+    // Every field the grammar can carry, with the characters that border its parts: a unit or a
+    // value holding ":" (only the last ":" ends the value), "|", "." and "/"; a value of several
+    // words.
+    const char* const mnemonics[] = {"DEPT", "LONGMNEMONIC"};
+    const char* const units[] = {"", "M", "HH:MM", "US/M", "1/FT|X"};
+    const char* const values[] = {"", "1000.0", "12:30:45", "A|B", "45 310 01 00", "x.y", "-999.25"};
+    const char* const descriptions[] = {"", "Depth", "a|b", "Log. date", "2  GAMMA RAY"};
+    for (const char* mnem : mnemonics)
+        for (const char* unit : units)
+            for (const char* value : values)
+                for (const char* description : descriptions) {
+                    const HeaderParts row{mnem, unit, value, description};
+                    HeaderParts parts = row;
+                    const std::string line = buildHeaderLine(parts, 6, 40, 15);
+                    SCOPED_TRACE(line);
+                    HeaderParts back;
+                    ASSERT_TRUE(splitHeaderLine(line, back));
+                    EXPECT_EQ(back, row);
+                    EXPECT_EQ(parseHeaderLine(line), row);
+                }
 }
 
 class EditHeaderLineTest : public ::testing::Test {
@@ -189,7 +194,7 @@ TEST_F(EditHeaderLineTest, EveryFieldCanBeEdited)
          " STRT.F        1670.0000 :START DEPTH" + blanks(4)},
         {"STRT", 'D', "TOP", "W", " STRT.M        1670.0000 :    START DEPTH",
          " STRT.M        1670.0000 :TOP" + blanks(12)},
-        // The old value holds colons, so it is not found in the line: the value goes to column 16.
+        // A value holding a ":" is not looked for in the line: the new value goes to column 16.
         {"DATE", 'V', "01:02:03", "W", " DATE.     12:30:45      :    LOG DATE",
          " DATE." + blanks(9) + "01:02:03  :LOG DATE" + blanks(4)},
         {"run", 'V', "2", "P", " RUN .          1            :   RUN NUMBER",
@@ -199,6 +204,29 @@ TEST_F(EditHeaderLineTest, EveryFieldCanBeEdited)
         SCOPED_TRACE(std::string(c.mnem) + " " + c.field);
         writeFile(path, original);
         EXPECT_EQ(edit(c.mnem, c.field, c.text, c.section), Outcome::Done);
+        EXPECT_EQ(readFile(path), expectedWith(c.oldLine, c.newLine));
+    }
+}
+
+TEST_F(EditHeaderLineTest, TheFieldsNotEditedAreWrittenAsTheyWere)
+{
+    // A unit holding a ":" and a value holding a "|" come back whole in the new line.
+    const struct {
+        const char* oldLine;
+        char field;
+        const char* text;
+        std::string newLine;
+    } cases[] = {
+        {" TIME.HH:MM    12:30        :   CLOCK TIME", 'D', "START TIME", " TIME.HH:MM    12:30        :START TIME   "},
+        {" TIME.HH:MM    12:30        :   CLOCK TIME", 'V', "13:45", " TIME.HH:MM    13:45        :CLOCK TIME   "},
+        {" WELL.         A|B          :   WELL NAME", 'D', "NAME", " WELL.         A|B          :NAME" + blanks(8)},
+        {" WELL.         A|B          :   WELL NAME", 'U', "X", " WELL.X        A|B          :WELL NAME   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.oldLine) + " " + c.field);
+        original = std::string("~Well Information\r\n") + c.oldLine + "\r\n~A  DEPTH\r\n1670.000\r\n";
+        writeFile(path, original);
+        EXPECT_EQ(edit(c.oldLine[1] == 'T' ? "TIME" : "WELL", c.field, c.text, "W"), Outcome::Done);
         EXPECT_EQ(readFile(path), expectedWith(c.oldLine, c.newLine));
     }
 }

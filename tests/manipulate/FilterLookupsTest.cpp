@@ -2,6 +2,7 @@
 
 #include "FileFaults.h"
 #include "core/AppState.h"
+#include "core/LasHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,14 @@ struct FilterLookupsTest : ::testing::Test {
               "Harrow-7.las,D2,702.0\r\nshort\r\n");
         write(dir / "filters" / "my.fil", "~Filter\r\n File.   ElevTable.txt : default table\r\n~A\r\n");
         state.filterFile = (dir / "filters" / "my.fil").string();
-        state.fileInfo[1].filePath = (dir / "wells" / "Harrow-7.las").string();
+        load(1, dir / "wells" / "Harrow-7.las");
+    }
+    // The input in `slot` as the editor holds it once loaded: its path and its header.
+    void load(int slot, const fs::path& path)
+    {
+        core::FileInfoRec& input = state.fileInfo[std::size_t(slot)];
+        input.filePath = path.string();
+        EXPECT_TRUE(core::readLasHeader(input.filePath, input.header).ok()) << input.filePath;
     }
     ~FilterLookupsTest() override
     {
@@ -50,7 +58,7 @@ struct FilterLookupsTest : ::testing::Test {
     std::string ask(const std::string& request, int slot = 1)
     {
         std::string answer = "stale";
-        applyFilterSpecial(state, request, slot, answer);
+        applyFilterSpecial(state, state.filterFile, request, slot, answer);
         return answer;
     }
 };
@@ -94,6 +102,19 @@ TEST_F(FilterLookupsTest, EmptySlotOrMissingFilterAnswersNothing)
     EXPECT_EQ(ask("[Key=LAS(~W:UWI)]", 9), "");
     state.filterFile = (dir / "nowhere.fil").string();
     EXPECT_EQ(ask("[File=File;Key=LAS(~W:UWI);Col=ELEV]"), "100071302") << "no default table: the item itself";
+}
+
+// A loaded input is read once: its header items come from the header read then, even when the
+// file has since changed or gone.
+TEST_F(FilterLookupsTest, HeaderItemsComeFromTheHeaderHeldSinceTheInputWasLoaded)
+{
+    const fs::path input = dir / "wells" / "Harrow-7.las";
+    write(input, "~Version\r\n VERS.  2.0 : CWLS\r\n~Well\r\n UWI .  CHANGED : UNIQUE ID\r\n~A DEPT\r\n 1.0\r\n");
+    EXPECT_EQ(ask("[Key=LAS(~W:UWI)]"), "100071302");
+    EXPECT_EQ(ask("[File=File;Key=LAS(~W:UWI);Col=ELEV]"), "650.0");
+    fs::remove(input);
+    EXPECT_EQ(ask("[Key=LAS(~W:UWI)]"), "100071302");
+    EXPECT_EQ(ask("[Key=LAS(:BHT)]"), "85");
 }
 
 TEST_F(FilterLookupsTest, TableLookUpSkipsCommentsAndMatchesKeysWithoutCase)
@@ -142,7 +163,8 @@ TEST_F(FilterLookupsTest, ALookUpTellsTheRowsLineAndATableThatCannotBeRead)
     // Through a request: the answer names its table and line.
     state.filterFile = (dir / "my.fil").string();
     fs::permissions(table, fs::perms::owner_read | fs::perms::owner_write);
-    const FilterAnswer answer = answerFilterRequest(state, "[File=" + table.string() + ";Key=beta;Col=Value]", 1);
+    const FilterAnswer answer =
+        answerFilterRequest(state, state.filterFile, "[File=" + table.string() + ";Key=beta;Col=Value]", 1);
     EXPECT_EQ(answer.value, "2");
     EXPECT_EQ(answer.table, table.string());
     EXPECT_EQ(answer.line, 5);
