@@ -136,6 +136,10 @@ void joinNextStepLine(std::string& joined, DataDelimiter delimiter)
 
 namespace {
 
+// The bytes at a file's start that every reader looks at for what the file is before it reads a
+// line: a file of NUL bytes may have no line end in gigabytes.
+constexpr std::size_t kHeadBytes = 4096;
+
 Result encodingOfMark(platform::ByteOrderMark mark, const std::string& path)
 {
     if (!platform::isUtf16(mark))
@@ -149,17 +153,29 @@ Result encodingOfMark(platform::ByteOrderMark mark, const std::string& path)
 
 Result checkTextEncoding(const std::string& path)
 {
-    return encodingOfMark(platform::fileByteOrderMark(path), path);
+    platform::LineReader in;
+    if (!in.open(path, kHeadBytes))
+        return Result::done(); // the reader that opens it next tells why it cannot
+    return checkTextEncoding(in, path);
 }
 
 Result checkTextEncoding(platform::LineReader& in, const std::string& path)
 {
-    return encodingOfMark(platform::byteOrderMarkOf(in.bytesAt(1, platform::kUtf8ByteOrderMark.size())), path);
+    return checkTextEncodingOfHead(in.bytesAt(1, kHeadBytes), path);
 }
 
 Result checkTextEncodingOfHead(std::string_view head, const std::string& path)
 {
-    return encodingOfMark(platform::byteOrderMarkOf(head), path);
+    if (Result text = encodingOfMark(platform::byteOrderMarkOf(head), path); !text)
+        return text;
+    // NUL bytes in the first line: UTF-16 text without its byte-order mark, or no text at all. (A
+    // good header followed by the zero-filled tail a crash leaves is told at the line where the
+    // tail begins, by the reader's longest line.)
+    if (head.substr(0, head.find_first_of("\r\n")).find('\0') != std::string_view::npos)
+        return Result::failure("The file holds NUL bytes near its start, so it is not the 8-bit text of a LAS file "
+                               "(it may be UTF-16 text without a byte-order mark, or binary data).",
+                               path);
+    return Result::done();
 }
 
 } // namespace corvalet::core

@@ -191,12 +191,14 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
 void joinNextStepLine(std::string& joined, DataDelimiter delimiter);
 
 // Done for a file the readers can take as text; Failed, saying what the file is, for a UTF-16
-// file (by its byte-order mark), which would otherwise read as a file without any section.
+// file (by its byte-order mark), which would otherwise read as a file without any section, and
+// for a file whose first line holds NUL bytes (binary data, or UTF-16 text without its mark),
+// told before any line is read: such a file may have no line end in gigabytes.
 [[nodiscard]] Result checkTextEncoding(const std::string& path);
 // The same for the file open in `in` (named by `path`).
 [[nodiscard]] Result checkTextEncoding(platform::LineReader& in, const std::string& path);
-// The same for the file whose first bytes (at least the three of a byte-order mark, where the
-// file has them) are `head`, for a reader that reads the file in blocks of its own.
+// The same for the file whose first bytes (its first 4096, or all of a shorter file) are `head`,
+// for a reader that reads the file in blocks of its own.
 [[nodiscard]] Result checkTextEncodingOfHead(std::string_view head, const std::string& path);
 
 } // namespace corvalet::core

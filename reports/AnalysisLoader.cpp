@@ -2,7 +2,6 @@
 
 #include "core/LasText.h"
 #include "core/TextUtils.h"
-#include "platform/ByteOrderMark.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
@@ -220,16 +219,9 @@ Result openLas(const std::string& path, BlockLines& in, core::LasHeader& header)
 {
     if (!in.open(path))
         return Result::failure("The file cannot be opened for reading: " + in.error() + ".", path);
-    if (Result text = core::checkTextEncodingOfHead(in.head(platform::kUtf8ByteOrderMark.size()), path); !text)
+    // UTF-16 text, or NUL bytes in the first line, told before any line is read.
+    if (Result text = core::checkTextEncodingOfHead(in.head(kHeadBytes), path); !text)
         return text;
-    // NUL bytes in the first line: UTF-16 text without its byte-order mark, or no text at all. (A
-    // good header followed by the zero-filled tail a crash leaves is told at the line where the
-    // tail begins, by the reader's longest line.)
-    const std::string_view head = in.head(kHeadBytes);
-    if (head.substr(0, head.find_first_of("\r\n")).find('\0') != std::string_view::npos)
-        return Result::failure("The file holds NUL bytes near its start, so it is not the 8-bit text of a LAS file "
-                               "(it may be UTF-16 text without a byte-order mark, or binary data).",
-                               path);
     if (!readLasHeader(in, header))
         return readFailure(path, in);
     if (!header.hasData)

@@ -332,6 +332,9 @@ Result loadLogFile(const std::string& path, LogData& out, const LoadProgress& pr
                                    ? std::string("The file does not exist.")
                                    : "The file cannot be read: " + input.reason + ".",
                                path);
+    // What is no 8-bit text is told from its first bytes, before any line of it is looked for.
+    if (Result text = core::checkTextEncoding(path); !text)
+        return text;
     Result r = readLogFile(path, out, progress);
     if (r.failed()) {
         // A LAS 3.0 file is told as such: what is wrong with it may be only that it is LAS 3.0.

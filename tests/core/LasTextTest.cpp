@@ -131,19 +131,24 @@ TEST(LasText, CommentAndBlankLinesHoldNoData)
     EXPECT_FALSE(isCommentLine("  "));
 }
 
-TEST(LasText, Utf16TextIsToldAsWhatItIs)
+TEST(LasText, Utf16TextAndNulBytesAreToldAsWhatTheyAre)
 {
     ScratchDir dir;
     const struct {
         const char* name;
         std::string bytes;
-        const char* mark; // "" for a file the readers take
+        const char* mark; // "" for a file the readers take, "NUL" for NUL bytes in its first line
     } cases[] = {
         {"utf16le.las", std::string("\xFF\xFE~\0V\0", 6), "FF FE"},
         {"utf16be.las", std::string("\xFE\xFF\0~\0V", 6), "FE FF"},
         {"utf8.las", "\xEF\xBB\xBF~V\r\n", ""},
         {"plain.las", "~V\r\n", ""},
         {"one byte.las", "\xFF", ""},
+        {"nul bytes.las", std::string(8192, '\0'), "NUL"},
+        {"utf16 without mark.las", std::string("~\0V\0\r\0\n\0", 8), "NUL"},
+        // A good first line followed by the zero-filled tail a crash leaves is read on, and told
+        // at the line where the tail begins.
+        {"zero tail.las", "~V\r\n" + std::string(8192, '\0'), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +160,12 @@ TEST(LasText, Utf16TextIsToldAsWhatItIs)
             continue;
         }
         ASSERT_TRUE(r.failed());
+        EXPECT_EQ(r.file, path);
+        if (std::string_view(c.mark) == "NUL") {
+            EXPECT_EQ(r.message, "The file holds NUL bytes near its start, so it is not the 8-bit text of a LAS file "
+                                 "(it may be UTF-16 text without a byte-order mark, or binary data).");
+            continue;
+        }
         EXPECT_EQ(r.message, std::string("The file is UTF-16 text (it begins with the byte-order mark ") + c.mark +
                                  "), not the 8-bit text of a LAS file. Save it as ANSI or UTF-8 text and open it "
                                  "again.");

@@ -339,6 +339,13 @@ TEST(LogData, MessagesSayWhatIsThere)
          {"A second ~VERSION section", "two LAS files"},
          17},
         {"a value where a step needs three", header + "~A\r\n 1000.0\r\n", {"1 value"}, 15},
+        // Told from the first block before any line is read: a file of NUL bytes (a crash's
+        // leftover) may have no line end in gigabytes.
+        {"NUL bytes without a line end",
+         std::string(std::size_t(1) << 20, '\0'),
+         {"holds NUL bytes near its start"},
+         0},
+        {"UTF-16 text without its mark", "~\0V\0\r\0\n\0" + std::string(1000, '\0'), {"holds NUL bytes"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
