@@ -1,5 +1,7 @@
 // How the plot widget draws a view: the title strip, the depth column and each track shown.
+#include "core/HeaderWriter.h"
 #include "gui/TextCodec.h"
+#include "platform/Text.h"
 #include "viewer/LogPlotWidget.h"
 #include "viewer/PlotText.h"
 
@@ -20,6 +22,10 @@ namespace plot {
 
 QString text(const std::string& bytes)
 {
+    // No item of a sound header is longer than its line; a mnemonic or well name of megabytes
+    // would otherwise be laid out whole, in hundreds of megabytes, at every measure and paint.
+    if (bytes.size() > static_cast<std::size_t>(core::maxHeaderLineLength))
+        return gui::fromBytes(platform::shownValue(bytes));
     return gui::fromBytes(bytes);
 }
 

@@ -29,7 +29,8 @@ inline constexpr int kMostDepthTicks = 12;
     return 4 * lineHeight + 3 * paddingOf(lineHeight);
 }
 
-// Text of the file (8-bit bytes, UTF-8 where they are valid UTF-8) as Qt shows it.
+// Text of the file (8-bit bytes, UTF-8 where they are valid UTF-8) as Qt shows it; a text longer
+// than a header line is shown in short, as a message shows a value.
 [[nodiscard]] QString text(const std::string& bytes);
 
 // The mark between the scale ends of a logarithmic track.

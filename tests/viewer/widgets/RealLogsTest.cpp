@@ -201,6 +201,36 @@ TEST(RealLogs, TheFullMnemonicOnHoverAndNoHelpOverTheCurves)
     EXPECT_TRUE(plot.toolTip().isEmpty()); // no help of the whole widget that pops up anywhere
 }
 
+// A mnemonic of 10 MB (a broken export) is shown in short, its first characters and its length,
+// and never laid out whole: that took hundreds of megabytes at each paint. A description as long
+// as a header line allows shows whole on hover.
+TEST(RealLogs, AHugeMnemonicIsShownInShort)
+{
+    ScratchDir dir;
+    const std::string path = dir.file("huge-mnemonic.las");
+    const std::string huge = "GR" + std::string(10'000'000, 'G');
+    const std::string description(200, 'D');
+    writeFile(path, "~Version\r\n VERS. 2.0 : VERSION\r\n WRAP. NO : ONE LINE\r\n"
+                    "~Well\r\n STRT.M 1000 : START\r\n STOP.M 1001 : STOP\r\n STEP.M 0.5 : STEP\r\n"
+                    " NULL. -999.25 : NULL\r\n~Curve\r\n DEPT.M : DEPTH\r\n " +
+                        huge + ".GAPI : GAMMA\r\n SP.MV : " + description +
+                        "\r\n~A\r\n1000 10 1\r\n1000.5 20 2\r\n1001 30 3\r\n");
+    Shown s(QSize(1200, 800));
+    ASSERT_TRUE(s.window.openFile(QString::fromStdString(path)));
+    EXPECT_TRUE(s.told.empty());
+    LogPlotWidget& plot = s.plot();
+    const LogPlotWidget::Layout l = plot.layout();
+    ASSERT_EQ(l.headers.size(), 2U);
+    const QString tip = plot.toolTipAt(l.headers[0].center());
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("GRGGG"))) << tip.left(200).toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("... (10000002 characters) (GAPI)"))) << tip.left(200).toStdString();
+    EXPECT_LT(tip.size(), 1000);
+    const QString second = plot.toolTipAt(l.headers[1].center());
+    EXPECT_TRUE(second.contains(QString::fromStdString(description))) << second.toStdString();
+    const QImage image = plot.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+}
+
 // Fifty curves on paper: as many pages as keep every track legible, each with the depth column;
 // saved as one image, the image is as wide as they all need.
 TEST(RealLogs, FiftyCurvesLieOverPagesAndAsOneImage)
