@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <string>
 
 namespace corvalet::shell {
 
@@ -25,6 +27,25 @@ constexpr int kEscKey = 27;
 // The window's size in twips (500 by 200 pixels at 96 dpi).
 constexpr int kProgressWidth = 7500;
 constexpr int kProgressHeight = 3000;
+
+// Runs the job; an error it lets escape ends it and is told, so that a job that stopped is never
+// taken for one that finished. notify() reaches the user in quiet mode too.
+template<class Job> void runTellingErrors(platform::Dialogs& dialogs, Job&& job)
+{
+    std::string reason;
+    try {
+        job();
+        return;
+    } catch (const std::bad_alloc&) {
+        reason = "out of memory";
+    } catch (const std::exception& error) {
+        reason = error.what();
+    } catch (...) {
+        reason = "unknown error";
+    }
+    platform::logError("process", reason);
+    dialogs.notify(kJobStoppedText + reason, MsgStyle::OkOnly + MsgStyle::Critical, kJobStoppedTitle);
+}
 
 } // namespace
 
@@ -72,7 +93,7 @@ void ProgressWindow::doProcess()
 {
     core::AppState& state = m_state;
     if (state.quietMode) {
-        m_jobs.editorJob();
+        runTellingErrors(m_context.dialogs(), [this] { m_jobs.editorJob(); });
         return;
     }
     platform::Dialogs& dialogs = m_context.dialogs();
@@ -183,13 +204,7 @@ void ProgressWindow::onStartTimer()
     pbarEL.setValue(0);
     // A Cancel confirmed during an earlier job must not stop this one.
     m_state.userCancelled = false;
-    try {
-        process();
-    } catch (const std::exception& error) {
-        platform::logError("process", error.what());
-    } catch (...) {
-        platform::logError("process", "unknown error");
-    }
+    runTellingErrors(m_context.dialogs(), [this] { process(); });
     m_state.userCancelled = false;
     m_state.progressFraction = 0;
     pbarEL.setValue(0);
