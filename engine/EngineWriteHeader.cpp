@@ -138,9 +138,11 @@ private:
     Result parameterSection(const std::string& title);
     void otherSection(const std::string& title);
     void wrapQuestion();
-    void fixUps();
+    Result fixUps();
     void noteSectionsLeftOut();
-    [[nodiscard]] std::string versionItem(std::string_view mnemonic) const;
+    [[nodiscard]] std::string versionItem(std::string_view mnemonic) const { return headerItem('V', mnemonic); }
+    // The line of the item in the section of the header composed so far; "" when it has none.
+    [[nodiscard]] std::string headerItem(char section, std::string_view mnemonic) const;
 
     struct CurveRow {
         std::string mnemonic, unit, value, description;
@@ -174,7 +176,8 @@ Result HeaderComposer::compose()
     m_source.close();
     if (!r)
         return r;
-    fixUps();
+    if (r = fixUps(); !r)
+        return r;
     noteSectionsLeftOut();
     return Result::done();
 }
@@ -557,8 +560,10 @@ void HeaderComposer::otherSection(const std::string& title)
 }
 
 // The items that describe the data, set as the data are written: the first and last depth, the
-// step and NULL, the version and the wrap, and the depth unit of STRT, STOP and STEP.
-void HeaderComposer::fixUps()
+// step and NULL, the version and the wrap, and the depth unit of STRT, STOP and STEP. An item the
+// header lacks stays out; one that is there but cannot be set fails the run, for the new file
+// would state a range or a layout that its data do not have.
+Result HeaderComposer::fixUps()
 {
     const Settings& s = m_run.settings;
     const bool quiet = m_run.quiet();
@@ -577,13 +582,27 @@ void HeaderComposer::fixUps()
         {"NULL", 'V', m_items.null, "W"}, {"VERS", 'V', s.vers, "V"},       {"WRAP", 'V', s.wrap ? "YES" : "NO", "V"},
         {"STRT", 'U', s.depthUnit, "W"},  {"STOP", 'U', s.depthUnit, "W"},  {"STEP", 'U', s.depthUnit, "W"},
     };
+    const auto set = [&](std::string_view mnem, char field, std::string_view text, std::string_view section) {
+        Result edited = core::editHeaderText(m_out, mnem, field, text, section, show);
+        if (!edited.failed())
+            return Result::done();
+        // A line the edit cannot take may hold what it was to be given already.
+        HeaderParts parts;
+        const std::size_t part = std::string_view("MUVD").find(field);
+        if (core::splitHeaderLine(headerItem(section.front(), mnem), parts) && part < parts.size() &&
+            platform::trimBlanks(parts[part]) == platform::trimBlanks(text))
+            return Result::done();
+        return m_run.fail(runError::InvalidSetting, std::move(edited));
+    };
     for (const auto& e : edits)
-        core::editHeaderText(m_out, e.mnem, e.field, e.text, e.section, show);
+        if (Result r = set(e.mnem, e.field, e.text, e.section); !r)
+            return r;
     // A description that says how the data are laid out is told the layout written.
     std::string wrapLine = versionItem("WRAP");
     const std::string description = core::getDescr(wrapLine);
     if (platform::equalsNoCase(description, kOneLinePerStep) || platform::equalsNoCase(description, kLinesPerStep))
-        core::editHeaderText(m_out, "WRAP", 'D', s.wrap ? kLinesPerStep : kOneLinePerStep, "V", show);
+        if (Result r = set("WRAP", 'D', s.wrap ? kLinesPerStep : kOneLinePerStep, "V"); !r)
+            return r;
     // So is one that names another version than the one written ("... - VERSION 3.0").
     std::string versLine = versionItem("VERS");
     std::string versDescription = core::getDescr(versLine);
@@ -598,16 +617,17 @@ void HeaderComposer::fixUps()
         const std::string written = s.vers == "1.2" ? "1.2" : "2.0";
         if (to > from && platform::leadingNumber(upper.substr(from, to - from)) != platform::leadingNumber(written)) {
             versDescription.replace(from, to - from, written);
-            core::editHeaderText(m_out, "VERS", 'D', versDescription, "V", show);
+            return set("VERS", 'D', versDescription, "V");
         }
     }
+    return Result::done();
 }
 
 // The line of a ~V item of the header composed so far ("" without it).
-std::string HeaderComposer::versionItem(std::string_view mnemonic) const
+std::string HeaderComposer::headerItem(char section, std::string_view mnemonic) const
 {
     platform::LineReader header{std::string_view(m_out)};
-    if (core::seekSection(header, 'V') != 0) {
+    if (core::seekSection(header, section) != 0) {
         platform::Line line;
         while (header.next(line) && !core::isSectionTitle(line.text))
             if (platform::equalsNoCase(platform::trimBlanks(core::getMnem(line.text)), mnemonic))

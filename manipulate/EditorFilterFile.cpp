@@ -504,7 +504,7 @@ void Editor::filBut_Click(int index)
     if (index == filterButton::Apply) {
         if (m_services.dialogs.msgBox(kConfirmFilterText, MsgStyle::YesNo + MsgStyle::Question, kConfirmFilterTitle) ==
             MsgResult::Yes)
-            openFilter();
+            static_cast<void>(openFilter()); // it tells its own failure
     } else if (index == filterButton::Remove) {
         if (m_services.dialogs.msgBox(kConfirmRemoveFilterText, MsgStyle::YesNo + MsgStyle::Question) == MsgResult::Yes)
             removeFilter();
