@@ -32,11 +32,6 @@ namespace {
 
 constexpr std::size_t kHeadBytes = 4096;
 
-std::string tidyDepth(double value)
-{
-    return core::trimZeros(platform::formatMask(value, "0.000000000"));
-}
-
 // Whether converting bare line feeds can change the file open in `in`: a file whose line ends
 // are carriage returns alone reads as it is, and so does one whose only odd line ends are CR CR LF.
 bool hasRepairableLineFeeds(platform::LineReader& in)
@@ -72,7 +67,7 @@ std::string refusalReason(LoadRefusal why)
 
 bool Editor::slotUsed(int slot) const
 {
-    return slot >= 0 && slot < kInputSlotCount && !m_state.fileInfo[std::size_t(slot)].filePath.empty();
+    return manipulate::slotUsed(m_state, slot);
 }
 
 std::string Editor::runDepthUnit() const
@@ -90,10 +85,7 @@ double Editor::slotDepthFactor(int slot) const
 
 bool Editor::anySlotUsed() const
 {
-    for (int k = 0; k < kInputSlotCount; ++k)
-        if (slotUsed(k))
-            return true;
-    return false;
+    return manipulate::anySlotUsed(m_state);
 }
 
 int Editor::lowestFreeSlot() const
@@ -421,8 +413,8 @@ void Editor::rebuildFromInputs(int lastSlot)
         double top = 0;
         double bottom = 0;
         if (overallDepthRangeIn(m_state, runDepthUnit(), top, bottom)) {
-            m_prd.setText(prdRow::From, kPrdSettingCol, tidyDepth(top));
-            m_prd.setText(prdRow::To, kPrdSettingCol, tidyDepth(bottom));
+            m_prd.setText(prdRow::From, kPrdSettingCol, depthCellText(top));
+            m_prd.setText(prdRow::To, kPrdSettingCol, depthCellText(bottom));
         }
         drawVisual();
         m_prd.setCheckState(prdRow::MergeParameters, kPrdSettingCol,

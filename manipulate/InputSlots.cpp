@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/FileUtils.h"
+#include "core/TextUtils.h"
 #include "functions/Library.h"
 #include "functions/UnitConversion.h"
 #include "platform/Numbers.h"
@@ -15,11 +16,6 @@ namespace corvalet::manipulate {
 
 namespace {
 
-bool slotUsed(const core::InputData& inputs, int slot)
-{
-    return slot >= 0 && slot < kInputSlotCount && !inputs.fileInfo[std::size_t(slot)].filePath.empty();
-}
-
 // A quotient that floating point leaves a hair off a whole number still counts as whole.
 bool isWhole(double q)
 {
@@ -27,6 +23,19 @@ bool isWhole(double q)
 }
 
 } // namespace
+
+bool slotUsed(const core::InputData& inputs, int slot)
+{
+    return slot >= 0 && slot < kInputSlotCount && !inputs.fileInfo[std::size_t(slot)].filePath.empty();
+}
+
+bool anySlotUsed(const core::InputData& inputs)
+{
+    for (int k = 0; k < kInputSlotCount; ++k)
+        if (slotUsed(inputs, k))
+            return true;
+    return false;
+}
 
 platform::Color slotColor(const core::ConstantTables& constants, int slot)
 {
@@ -206,6 +215,11 @@ double computeNearestDepth(double depth, const core::FileInfoRec& file)
     if (result > file.highDepth)
         result = file.highDepth;
     return result;
+}
+
+std::string depthCellText(double depth)
+{
+    return core::trimZeros(platform::formatMask(depth, "0.000000000"));
 }
 
 double nearestStepMultiple(double x, double step)

@@ -33,6 +33,11 @@ inline constexpr int Index = 5; // hidden: the curve's number within its file
 } // namespace slotRow
 inline constexpr int kSlotGridRows = 6;
 
+// Whether a file is loaded into the slot (0..3); false for any other number.
+[[nodiscard]] bool slotUsed(const core::InputData& inputs, int slot);
+// Whether a file is loaded into any slot.
+[[nodiscard]] bool anySlotUsed(const core::InputData& inputs);
+
 // The colour that marks an input slot wherever its file or curves are shown.
 [[nodiscard]] platform::Color slotColor(const core::ConstantTables& constants, int slot);
 
@@ -97,6 +102,9 @@ bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, 
 // 0 (halves to the even multiple). The result is held inside the file's depth range. A step of 0
 // (a variable sample rate) snaps nothing; the depth is only held inside the range.
 [[nodiscard]] double computeNearestDepth(double depth, const core::FileInfoRec& file);
+// The text of a depth in the editor's From and To cells: nine decimals at most, the trailing zeros
+// dropped down to one decimal ("1000.0", "1000.5").
+[[nodiscard]] std::string depthCellText(double depth);
 // The multiple of `step` nearest to x; a tie goes to the lower multiple. A step of 0 gives x.
 [[nodiscard]] double nearestStepMultiple(double x, double step);
 

@@ -59,11 +59,6 @@ CheckState checkedIf(bool on)
     return on ? CheckState::Checked : CheckState::Unchecked;
 }
 
-bool slotUsed(const core::InputData& inputs, int slot)
-{
-    return !inputs.fileInfo[std::size_t(slot)].filePath.empty();
-}
-
 // "1" and "2" are the two check states; anything else (a non-number reads as 0) keeps the row
 // checked.
 CheckState storedRenameDups(const platform::Settings& settings)

@@ -20,11 +20,6 @@ using platform::trimBlanks;
 
 namespace {
 
-std::string tidyDepth(double value)
-{
-    return core::trimZeros(platform::formatMask(value, "0.000000000"));
-}
-
 // Exchanges two columns of a grid, every cell attribute with them.
 void swapColumns(Grid& grid, int a, int b)
 {
@@ -178,8 +173,8 @@ void Editor::setSpliceDepths()
             kept.push_back(current);
         }
         for (const Feed& feed : kept) {
-            grid.setText(srdRow::from(feed.slot), c, tidyDepth(feed.top));
-            grid.setText(srdRow::to(feed.slot), c, tidyDepth(feed.bottom));
+            grid.setText(srdRow::from(feed.slot), c, depthCellText(feed.top));
+            grid.setText(srdRow::to(feed.slot), c, depthCellText(feed.bottom));
         }
     }
 }

@@ -112,6 +112,32 @@ TEST(InputSlots, IndexKindsAndTheRatiosBetweenTheirUnits)
     }
 }
 
+TEST(InputSlots, DepthCellsHoldNineDecimalsAtMostWithoutTrailingZeros)
+{
+    const struct {
+        double depth;
+        const char* text;
+    } cases[] = {
+        {1000, "1000.0"}, {1000.5, "1000.5"}, {0.0833333333333, "0.083333333"}, {-12.25, "-12.25"},
+        {0, "0.0"},       {1e-10, "0.0"},     {3300.0000000001, "3300.0"},      {3300.000000001, "3300.000000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(depthCellText(c.depth), c.text);
+    }
+}
+
+TEST(InputSlots, ASlotIsUsedWhileItHoldsAFile)
+{
+    core::InputData inputs;
+    EXPECT_FALSE(anySlotUsed(inputs));
+    inputs.fileInfo[2].filePath = "/data/well.las";
+    EXPECT_TRUE(anySlotUsed(inputs));
+    for (int slot : {-1, 0, 1, 3, 4})
+        EXPECT_FALSE(slotUsed(inputs, slot)) << slot;
+    EXPECT_TRUE(slotUsed(inputs, 2));
+}
+
 TEST(InputSlots, OutputSettingsDerivedFromAnInput)
 {
     EXPECT_EQ(outputDepthUnit("ft"), "ft");
