@@ -2,8 +2,8 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <charconv>
-#include <string>
 
 namespace corvalet::core {
 
@@ -12,52 +12,59 @@ namespace {
 struct KnownUnit {
     std::string_view name;
     IndexKind kind;
-    double feet;
+    double size; // feet in one unit of a length, seconds in one unit of a time
+    std::string_view symbol;
 };
 
 constexpr double kFeetPerMetre = 1 / 0.3048;
 
-// The units an index is written in. A time's "feet" stays 0: it has none.
+// The units an index is written in, each with its size and its usual name. The US survey foot
+// differs from the foot by two parts in a million, less than a log's depths are sure to: it is
+// taken for the foot.
 constexpr KnownUnit kUnits[] = {
-    {"F", IndexKind::Length, 1},
-    {"FT", IndexKind::Length, 1},
-    {"FEET", IndexKind::Length, 1},
-    {"FOOT", IndexKind::Length, 1},
-    {"M", IndexKind::Length, kFeetPerMetre},
-    {"METER", IndexKind::Length, kFeetPerMetre},
-    {"METERS", IndexKind::Length, kFeetPerMetre},
-    {"METRE", IndexKind::Length, kFeetPerMetre},
-    {"METRES", IndexKind::Length, kFeetPerMetre},
-    {"CM", IndexKind::Length, kFeetPerMetre / 100},
-    {"MM", IndexKind::Length, kFeetPerMetre / 1000},
-    {"KM", IndexKind::Length, kFeetPerMetre * 1000},
-    {"IN", IndexKind::Length, 1.0 / 12},
-    {"INCH", IndexKind::Length, 1.0 / 12},
-    {"INCHES", IndexKind::Length, 1.0 / 12},
-    {"S", IndexKind::Time, 0},
-    {"SEC", IndexKind::Time, 0},
-    {"SECS", IndexKind::Time, 0},
-    {"SECOND", IndexKind::Time, 0},
-    {"SECONDS", IndexKind::Time, 0},
-    {"MS", IndexKind::Time, 0},
-    {"MSEC", IndexKind::Time, 0},
-    {"MSECS", IndexKind::Time, 0},
-    {"MILLISECOND", IndexKind::Time, 0},
-    {"MILLISECONDS", IndexKind::Time, 0},
-    {"US", IndexKind::Time, 0},
-    {"USEC", IndexKind::Time, 0},
-    {"MIN", IndexKind::Time, 0},
-    {"MINS", IndexKind::Time, 0},
-    {"MINUTE", IndexKind::Time, 0},
-    {"MINUTES", IndexKind::Time, 0},
-    {"H", IndexKind::Time, 0},
-    {"HR", IndexKind::Time, 0},
-    {"HRS", IndexKind::Time, 0},
-    {"HOUR", IndexKind::Time, 0},
-    {"HOURS", IndexKind::Time, 0},
-    {"D", IndexKind::Time, 0},
-    {"DAY", IndexKind::Time, 0},
-    {"DAYS", IndexKind::Time, 0},
+    {"F", IndexKind::Length, 1, "F"},
+    {"FT", IndexKind::Length, 1, "F"},
+    {"FEET", IndexKind::Length, 1, "F"},
+    {"FOOT", IndexKind::Length, 1, "F"},
+    {"USFT", IndexKind::Length, 1, "F"},
+    {"FTUS", IndexKind::Length, 1, "F"},
+    {"M", IndexKind::Length, kFeetPerMetre, "M"},
+    {"MTR", IndexKind::Length, kFeetPerMetre, "M"},
+    {"MTRS", IndexKind::Length, kFeetPerMetre, "M"},
+    {"METER", IndexKind::Length, kFeetPerMetre, "M"},
+    {"METERS", IndexKind::Length, kFeetPerMetre, "M"},
+    {"METRE", IndexKind::Length, kFeetPerMetre, "M"},
+    {"METRES", IndexKind::Length, kFeetPerMetre, "M"},
+    {"CM", IndexKind::Length, kFeetPerMetre / 100, "CM"},
+    {"MM", IndexKind::Length, kFeetPerMetre / 1000, "MM"},
+    {"KM", IndexKind::Length, kFeetPerMetre * 1000, "KM"},
+    {"IN", IndexKind::Length, 1.0 / 12, "IN"},
+    {"INCH", IndexKind::Length, 1.0 / 12, "IN"},
+    {"INCHES", IndexKind::Length, 1.0 / 12, "IN"},
+    {"S", IndexKind::Time, 1, "S"},
+    {"SEC", IndexKind::Time, 1, "S"},
+    {"SECS", IndexKind::Time, 1, "S"},
+    {"SECOND", IndexKind::Time, 1, "S"},
+    {"SECONDS", IndexKind::Time, 1, "S"},
+    {"MS", IndexKind::Time, 1e-3, "MS"},
+    {"MSEC", IndexKind::Time, 1e-3, "MS"},
+    {"MSECS", IndexKind::Time, 1e-3, "MS"},
+    {"MILLISECOND", IndexKind::Time, 1e-3, "MS"},
+    {"MILLISECONDS", IndexKind::Time, 1e-3, "MS"},
+    {"US", IndexKind::Time, 1e-6, "US"},
+    {"USEC", IndexKind::Time, 1e-6, "US"},
+    {"MIN", IndexKind::Time, 60, "MIN"},
+    {"MINS", IndexKind::Time, 60, "MIN"},
+    {"MINUTE", IndexKind::Time, 60, "MIN"},
+    {"MINUTES", IndexKind::Time, 60, "MIN"},
+    {"H", IndexKind::Time, 3600, "HR"},
+    {"HR", IndexKind::Time, 3600, "HR"},
+    {"HRS", IndexKind::Time, 3600, "HR"},
+    {"HOUR", IndexKind::Time, 3600, "HR"},
+    {"HOURS", IndexKind::Time, 3600, "HR"},
+    {"D", IndexKind::Time, 86400, "D"},
+    {"DAY", IndexKind::Time, 86400, "D"},
+    {"DAYS", IndexKind::Time, 86400, "D"},
 };
 
 } // namespace
@@ -78,11 +85,30 @@ IndexUnit indexUnitOf(std::string_view unit)
             return {};
         begin = after;
     }
+    const std::string_view scaleText(name.data(), static_cast<std::size_t>(begin - name.data()));
     const std::string_view base(begin, static_cast<std::size_t>(end - begin));
-    for (const KnownUnit& known : kUnits)
-        if (base == known.name)
-            return {known.kind, known.feet * scale};
+    for (const KnownUnit& known : kUnits) {
+        if (base != known.name)
+            continue;
+        IndexUnit found;
+        found.kind = known.kind;
+        (known.kind == IndexKind::Length ? found.feet : found.seconds) = known.size * scale;
+        // The scale as written, without the zeros before its point ("0.1" is ".1"); none for 1.
+        if (scale != 1)
+            found.symbol = scaleText.substr(std::min(scaleText.find_first_not_of('0'), scaleText.size()));
+        found.symbol += known.symbol;
+        return found;
+    }
     return {};
+}
+
+double indexUnitRatio(std::string_view from, std::string_view to)
+{
+    const IndexUnit a = indexUnitOf(from);
+    const IndexUnit b = indexUnitOf(to);
+    if (a.kind != b.kind || a.kind == IndexKind::Unknown)
+        return 0;
+    return a.isLength() ? a.feet / b.feet : a.seconds / b.seconds;
 }
 
 } // namespace corvalet::core

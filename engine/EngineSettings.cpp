@@ -63,8 +63,6 @@ namespace combine {
 
 namespace {
 
-constexpr std::string_view kLengthKind = "LENGTH";
-
 const std::string& cell(const platform::Grid& prd, int row, int col = kPrdSettingCol)
 {
     return prd.text(row, col);
@@ -154,12 +152,12 @@ core::Result readSettings(Run& run)
     s.decimals = state.dataDecimals;
 
     const std::string indexKind = manipulate::indexKind(s.runDepthUnit, state.unitLibrary);
-    s.lengthIndex = indexKind == kLengthKind;
+    s.lengthIndex = indexKind == manipulate::kLengthIndexKind;
     if (!s.lengthIndex) {
         // The header file's index curve as it is: its unit, value and description, and its
         // mnemonic where LAS allows it to an index; an index of another name (ETIM) is TIME, or
         // INDEX when it is no time, which readers take for the index it is.
-        s.indexMnemonic = indexKind == "TIME" ? "TIME" : "INDEX";
+        s.indexMnemonic = indexKind == manipulate::kTimeIndexKind ? "TIME" : "INDEX";
         const std::vector<core::CurveInfoRec>& curves = state.curveInfo[std::size_t(s.headerSlot)];
         if (!curves.empty()) {
             const std::string mnemonic = platform::toUpper(manipulate::writtenMnemonic(curves.front().mnem));
@@ -192,7 +190,9 @@ std::string indexOf(const core::AppState& state, int slot)
 
 std::string kindText(const std::string& kind)
 {
-    return kind == kLengthKind ? "a depth" : kind == "TIME" ? "a time" : "measured in " + kind;
+    return kind == manipulate::kLengthIndexKind ? "a depth"
+           : kind == manipulate::kTimeIndexKind ? "a time"
+                                                : "measured in " + kind;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/FileUtils.h"
+#include "core/IndexUnits.h"
 #include "core/TextUtils.h"
 #include "functions/Library.h"
 #include "functions/UnitConversion.h"
@@ -93,26 +94,29 @@ std::string lengthUnit(std::string_view unit, const core::TextTable& unitLibrary
     unit = platform::trimBlanks(unit);
     if (unit.empty())
         return {};
-    const auto entry = functions::findUnit(unit, unitLibrary);
     const auto metre = functions::findUnit("M", unitLibrary);
-    if (entry && metre && platform::equalsNoCase(entry->group, metre->group))
+    const auto libraryLength = [&](std::string_view name) {
+        const auto entry = functions::findUnit(name, unitLibrary);
+        return entry && metre && platform::equalsNoCase(entry->group, metre->group);
+    };
+    // The library's lengths as written: it may hold lengths the program's own table lacks.
+    if (libraryLength(unit))
         return std::string(unit);
-    // Spellings that files write for the depth units the library names otherwise.
-    static constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
-        {"FEET", "F"},     {"FOOT", "F"},  {"USFT", "F"},   {"FTUS", "F"}, {"METER", "M"},
-        {"METERS", "M"},   {"METRE", "M"}, {"METRES", "M"}, {"MTR", "M"},  {"MTRS", "M"},
-        {"0.1IN", ".1IN"}, {"INCH", "IN"}, {"INCHES", "IN"}};
-    for (const auto& [spelled, named] : kSpellings)
-        if (platform::equalsNoCase(unit, spelled))
-            return std::string(named);
-    return {};
+    const core::IndexUnit known = core::indexUnitOf(unit);
+    if (!known.isLength())
+        return {};
+    // A spelling of a length the library names otherwise ("FEET" is its "F"); one it does not
+    // name at all stands as written, its size known all the same.
+    return libraryLength(known.symbol) ? known.symbol : std::string(unit);
 }
 
 std::string indexKind(std::string_view unit, const core::TextTable& unitLibrary)
 {
     unit = platform::trimBlanks(unit);
     if (unit.empty() || !lengthUnit(unit, unitLibrary).empty())
-        return "LENGTH";
+        return std::string(kLengthIndexKind);
+    if (core::indexUnitOf(unit).isTime())
+        return std::string(kTimeIndexKind);
     if (const auto entry = functions::findUnit(unit, unitLibrary))
         return platform::toUpper(entry->group);
     return platform::toUpper(unit);
@@ -128,12 +132,15 @@ double unitRatio(std::string_view from, std::string_view to, const core::TextTab
     const std::string toLength = lengthUnit(to, unitLibrary);
     const auto a = functions::findUnit(fromLength.empty() ? from : std::string_view(fromLength), unitLibrary);
     const auto b = functions::findUnit(toLength.empty() ? to : std::string_view(toLength), unitLibrary);
-    if (!a || !b || !platform::equalsNoCase(a->group, b->group) || a->offset != 0 || b->offset != 0)
-        return 0;
-    // The library holds how many of a unit make its group's own: a value in `from` is that many
-    // of `from` over the group's unit.
-    const double ratio = b->factor / a->factor;
-    return std::isfinite(ratio) && ratio > 0 ? ratio : 0;
+    if (a && b && platform::equalsNoCase(a->group, b->group) && a->offset == 0 && b->offset == 0) {
+        // The library holds how many of a unit make its group's own: a value in `from` is that
+        // many of `from` over the group's unit.
+        const double ratio = b->factor / a->factor;
+        return std::isfinite(ratio) && ratio > 0 ? ratio : 0;
+    }
+    // Two index units the library cannot relate relate by their sizes when the program knows both
+    // as lengths or both as times.
+    return core::indexUnitRatio(from, to);
 }
 
 std::string inputDepthUnit(const core::FileInfoRec& file, const core::TextTable& unitLibrary)

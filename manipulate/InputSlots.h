@@ -59,16 +59,22 @@ inline constexpr int kSlotGridRows = 6;
 // The depth unit of the new file from an input's STOP unit: "FT", "F" and "M" (any case) stay as
 // written; any other unit is "M" when it begins with an M, else "F" (an empty unit too).
 [[nodiscard]] std::string outputDepthUnit(std::string_view rangeUnit);
-// The length a unit names: the unit as written when the unit library holds it as a length
-// (".1IN", "CM", "ft" …), "F" or "M" for the spellings of feet and metres it lacks ("FEET",
-// "Metres" …); "" for any other unit (a time, a unit no library names) and for none.
+// The length a unit names, for the library and the program's own table of index units
+// (core/IndexUnits.h) alike: the unit as written when the library holds it as a length (".1IN",
+// "CM", "ft" …); the library's name of a length it spells otherwise ("F" for "FEET", "M" for
+// "Metres"); a length the library does not name at all as written ("2M"); "" for any other unit
+// (a time, a unit neither knows) and for none.
 [[nodiscard]] std::string lengthUnit(std::string_view unit, const core::TextTable& unitLibrary);
+// The kinds of index indexKind names besides the library's groups.
+inline constexpr std::string_view kLengthIndexKind = "LENGTH";
+inline constexpr std::string_view kTimeIndexKind = "TIME";
 // What an index in `unit` measures, which two files must share to be combined: "LENGTH" for a
-// length (and for no unit, whose depths are taken as feet), the library group of any other unit
-// the library holds ("TIME" for S, MS …), else the unit itself in upper case.
+// length (and for no unit, whose depths are taken as feet), "TIME" for a time, the library group
+// of any other unit the library holds, else the unit itself in upper case.
 [[nodiscard]] std::string indexKind(std::string_view unit, const core::TextTable& unitLibrary);
 // What a value in `from` is multiplied by to be in `to`: 1 for one unit (or `from` empty), the
-// library's ratio for two lengths or two units of one library group, 0 when the two cannot be
+// library's ratio for two lengths or two units of one library group, else the ratio of their
+// sizes for two lengths or two times of the program's own table; 0 when the two cannot be
 // related.
 [[nodiscard]] double unitRatio(std::string_view from, std::string_view to, const core::TextTable& unitLibrary);
 // The unit an input's index is in (the index curve's own unit, which the analysis gave its ~W

@@ -85,6 +85,41 @@ TEST_F(DepthUnits, AMetreWellIsWrittenInTenthsOfAnInch)
         EXPECT_DOUBLE_EQ(sampleAt(out, depths[i], 2), 10.0 + double(i));
 }
 
+// A new file's unit written in a spelling the unit library does not hold is still the unit it
+// names: the depths are converted into it, not relabelled; a unit known nowhere is refused.
+TEST_F(DepthUnits, AUnitSpelledOutConvertsTheDepthsItNames)
+{
+    const struct {
+        const char* fixture;
+        const char* unit;
+        const char* rate; // one step of the input, in the unit
+        std::vector<double> depths;
+        bool written;
+    } cases[] = {
+        {"engine/metre-well.las", "FEET", "3.280839895", {1000 / 0.3048, 1005 / 0.3048}, true},
+        {"engine/metre-well.las", "Metres", "1", {1000, 1005}, true},
+        {"engine/time-ms.las", "SECONDS", "0.1", {0, 0.4}, true},
+        {"engine/metre-well.las", "CENTIMETRES", "100", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        open();
+        ASSERT_TRUE(editor->loadSlot(0, fixture(c.fixture)));
+        setPrd(prdRow::DepthUnits, c.unit);
+        setPrd(prdRow::SampleRate, c.rate);
+        const std::string out = dir.file(std::string(c.unit) + ".las");
+        const core::Result result = run(out);
+        ASSERT_EQ(result.ok(), c.written) << result.describe();
+        if (!c.written)
+            continue;
+        EXPECT_EQ(strtUnit(out), c.unit);
+        const std::vector<double> depths = writtenDepths(out);
+        ASSERT_FALSE(depths.empty());
+        EXPECT_NEAR(depths.front(), c.depths.front(), 1e-3);
+        EXPECT_NEAR(depths.back(), c.depths.back(), 1e-3);
+    }
+}
+
 TEST_F(DepthUnits, AWellInTenthsOfAnInchAloneKeepsItsUnit)
 {
     open();

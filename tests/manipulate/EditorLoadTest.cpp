@@ -70,7 +70,9 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     EXPECT_EQ(setting(prd(), prdRow::Vers), "2.0");
     EXPECT_EQ(setting(prd(), prdRow::HeaderFile), b);
     EXPECT_EQ(setting(prd(), prdRow::From), "100.25");
-    EXPECT_EQ(setting(prd(), prdRow::To), "1670.0");
+    // 1670 m of the metre file, in the feet of the last one: the program knows both units whether
+    // or not a unit library is loaded.
+    EXPECT_EQ(setting(prd(), prdRow::To), "5479.002624672");
     EXPECT_EQ(prd().checkState(prdRow::MergeParameters, kPrdSettingCol), CheckState::Checked);
     EXPECT_EQ(e.OText().text(), "Five curves for the channel grid.");
 
@@ -82,9 +84,9 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     struct Row {
         int row;
         const char* text;
-    } rows[] = {{prdRow::From, "100.0"},    {prdRow::To, "1670.0"},     {prdRow::SampleRate, "0.5000"},
-                {prdRow::DepthUnits, "FT"}, {prdRow::DepthOffset, "0"}, {prdRow::Direction, "Shallow to Deep"},
-                {prdRow::Wrap, "No"},       {prdRow::Vers, "1.2"},      {prdRow::Null, "-999.2500"},
+    } rows[] = {{prdRow::From, "100.0"},    {prdRow::To, "5479.002624672"}, {prdRow::SampleRate, "0.5000"},
+                {prdRow::DepthUnits, "FT"}, {prdRow::DepthOffset, "0"},     {prdRow::Direction, "Shallow to Deep"},
+                {prdRow::Wrap, "No"},       {prdRow::Vers, "1.2"},          {prdRow::Null, "-999.2500"},
                 {prdRow::FormatDot, "6"},   {prdRow::DataDecimals, "4"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.row);

@@ -89,9 +89,22 @@ TEST(InputSlots, IndexKindsAndTheRatiosBetweenTheirUnits)
         const char* length; // lengthUnit
         const char* kind;   // indexKind
     } units[] = {
-        {"F", "F", "LENGTH"},    {".1in", ".1in", "LENGTH"}, {"Metres", "M", "LENGTH"},
-        {"FEET", "F", "LENGTH"}, {"", "", "LENGTH"},         {"S", "", "TIME"},
-        {"ms", "", "TIME"},      {"G/C3", "", "DENSITY"},    {"\xd0\xbc", "", "\xd0\xbc"},
+        {"F", "F", "LENGTH"},
+        {".1in", ".1in", "LENGTH"},
+        {"Metres", "M", "LENGTH"},
+        {"FEET", "F", "LENGTH"},
+        {"", "", "LENGTH"},
+        {"S", "", "TIME"},
+        {"ms", "", "TIME"},
+        {"G/C3", "", "DENSITY"},
+        {"\xd0\xbc", "", "\xd0\xbc"},
+        // Lengths and times the library does not name are known by the program's own table.
+        {"0.1 IN", ".1IN", "LENGTH"},
+        {"USFT", "F", "LENGTH"},
+        {"2M", "2M", "LENGTH"},
+        {"SECONDS", "", "TIME"},
+        {"DAYS", "", "TIME"},
+        {"CENTIMETRES", "", "CENTIMETRES"},
     };
     for (const auto& u : units) {
         SCOPED_TRACE(u.unit);
@@ -103,8 +116,9 @@ TEST(InputSlots, IndexKindsAndTheRatiosBetweenTheirUnits)
         const char* to;
         double ratio;
     } ratios[] = {
-        {"F", ".1IN", 120}, {"FT", "M", 0.3048}, {"FEET", "F", 1}, {"S", "MS", 1000},
-        {"", "M", 1},       {"F", "F", 1},       {"F", "S", 0},    {"M", "XYZ", 0},
+        {"F", ".1IN", 120},      {"FT", "M", 0.3048},  {"FEET", "F", 1},   {"S", "MS", 1000},      {"", "M", 1},
+        {"F", "F", 1},           {"F", "S", 0},        {"M", "XYZ", 0},    {"FEET", "M", 0.3048},  {"2M", "M", 2},
+        {"SECONDS", "MS", 1000}, {"MINUTES", "S", 60}, {"DAYS", "HR", 24}, {"FEET", "SECONDS", 0},
     };
     for (const auto& r : ratios) {
         SCOPED_TRACE(std::string(r.from) + " to " + r.to);
