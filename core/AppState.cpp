@@ -4,31 +4,6 @@ namespace corvalet::core {
 
 namespace {
 
-struct FunRow {
-    const char* caption;
-    const char* mnemonic;
-    const char* key;
-};
-
-constexpr FunRow funRows[16] = {
-    {"Create Conductivity from selected Resistivity", "CILD", "RES2COND"},
-    {"Create Resistivity from selected Conductivity", "ILD", "COND2RES"},
-    {"Create Porosity from selected Bulk Density", "DPHI", "BULKDEN2PORO"},
-    {"Create Bulk Density from selected Porosity", "RHOB", "PORO2BULKDEN"},
-    {"Change Density Porosity Matrix", "DPHI", "DENMATRIX"},
-    {"Create Porosity from selected Sonic Transit Time", "SPHI", "DT2PORO"},
-    {"Create Sonic Transit Time from selected Porosity", "DT", "PORO2DT"},
-    {"Change Neutron Porosity Matrix (TNPH CP 1e)", "NPHI", "NPORCP1E"},
-    {"Change Neutron Porosity Matrix (NPHI CP 1c)", "NPHI", "NPHICP1c"},
-    {"Create Neutron Porosity from Neutron Count Rates", "NPHI", "NEUTCR2PORO"},
-    {"Apply Math Function", "", "MATH"},
-    {"Min/Max", "", "MINMAX"},
-    {"Compute Porosity Average (PHIT)", "", "AVEPORO"},
-    {"Replace one value with another", "", "REPLACE"},
-    {"Average the Data", "", "AVERAGE"},
-    {"Scale Conversions", "", "SCALE"},
-};
-
 constexpr std::int32_t colors[16] = {
     0x80FFFF, 0xFFFF00, 0x00FF00, 0x80C0FF, 0x008000, 0xFF0000, 0x00FFFF, 0xFFFFFF,
     0x404040, 0x800000, 0x808000, 0x000080, 0x800080, 0x80FFFF, 0x808080, 0xC0C0C0,
@@ -98,14 +73,6 @@ void initGlobals(AppState& s)
 
     fillChart(s.neutronChart1, chart1Values);
     fillChart(s.neutronChart2, chart2Values);
-
-    s.funTable.redim(2, 16);
-    for (int row = 1; row <= 16; ++row) {
-        const FunRow& f = funRows[row - 1];
-        s.funTable(0, row) = f.caption;
-        s.funTable(1, row) = f.mnemonic;
-        s.funTable(2, row) = f.key;
-    }
 }
 
 } // namespace corvalet::core

@@ -140,7 +140,7 @@ struct ConstantTables {
     std::array<std::int32_t, 16> fileColors{}; // 0x00BBGGRR
     Table<float> neutronChart1;                // (point 0..13, column 0..1)
     Table<float> neutronChart2;
-    TextTable funTable; // (0..2, 0..16): caption, default mnemonic, key; row = function + 1
+    // The curve functions' table, funTable, is the function layer's (functions/CurveFunctionTable.h).
 };
 
 struct AppState : RunState,

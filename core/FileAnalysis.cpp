@@ -1,6 +1,7 @@
 #include "core/FileAnalysis.h"
 
 #include "core/AppState.h"
+#include "core/DataDepths.h"
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
 #include "core/LasHeader.h"
@@ -352,11 +353,11 @@ Result countDataCols(LineReader& in, const std::string& path, std::int64_t lines
 }
 
 void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::string_view wrapText,
-                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter)
+                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter, std::string_view nullText)
 {
     LineReader in;
     if (in.open(path)) {
-        readDataDepthRange(in, valuesPerStep, wrapText, depths, positions, delimiter);
+        readDataDepthRange(in, valuesPerStep, wrapText, depths, positions, delimiter, nullText);
         return;
     }
     depths[0] = depths[1] = 0;
@@ -457,14 +458,22 @@ std::string_view withoutEndMarker(std::string_view text)
     return text;
 }
 
-// Where the last whole depth step of the data begins, found from the file's end backwards past
-// the lines that hold no value and a trailing Ctrl-Z: the last data line when every step is one
-// line; for wrapped data the last line that holds a depth alone and, with the lines after it,
-// exactly `valuesPerStep` values, so that a last step cut short gives way to the one before it.
-// False when the data hold no such step within the last few steps' worth of their lines.
-bool findLastStep(LineReader& in, std::int64_t dataStart, std::int64_t valuesPerStep, bool wrapped,
-                  DataDelimiter delimiter, double& depth, std::int64_t& position)
+// One whole depth step found from the file's end: its depth and the position of its first line.
+struct TailStep {
+    double depth = 0;
+    std::int64_t position = 0;
+};
+
+// The last few whole depth steps of the data, the last one first, found from the file's end
+// backwards past the lines that hold no value and a trailing Ctrl-Z: the last data lines when
+// every step is one line; for wrapped data each line that holds a depth alone and, with the lines
+// after it, exactly `valuesPerStep` values, so that a last step cut short gives way to the one
+// before it. Empty when the data hold no such step within the last few steps' worth of their
+// lines.
+std::vector<TailStep> lastSteps(LineReader& in, std::int64_t dataStart, std::int64_t valuesPerStep, bool wrapped,
+                                DataDelimiter delimiter, std::size_t wanted)
 {
+    std::vector<TailStep> found;
     LinesFromTheEnd lines(in, dataStart);
     std::string_view text;
     std::int64_t start = 0;
@@ -472,7 +481,15 @@ bool findLastStep(LineReader& in, std::int64_t dataStart, std::int64_t valuesPer
     bool last = true; // no data line read yet: the next one is the file's last, which a Ctrl-Z may end
     // Values from each data line read to the file's end: sums[k] for the k + 1 lines read last.
     std::vector<std::int64_t> sums;
-    while (lines.previous(text, start)) {
+    // Once a whole wrapped step is found, the one before it begins where the values from the
+    // file's end reach this many (its first line the depth alone).
+    std::int64_t nextStepAt = 0;
+    const auto take = [&](std::string_view line, std::int64_t at) {
+        const char* p = line.data();
+        nextDataField(p, p + line.size(), delimiter, field);
+        found.push_back({leadingNumber(platform::plainText(leadingNumber(field))), at});
+    };
+    while (found.size() < wanted && lines.previous(text, start)) {
         if (isNoDataLine(text))
             continue;
         if (last) {
@@ -484,28 +501,72 @@ bool findLastStep(LineReader& in, std::int64_t dataStart, std::int64_t valuesPer
         const std::int64_t count = countDataFields(text, delimiter);
         const std::int64_t after = sums.empty() ? 0 : sums.back();
         sums.push_back(after + count);
+        if (!wrapped) {
+            take(text, start);
+            continue;
+        }
+        if (!found.empty()) {
+            if (after + count < nextStepAt)
+                continue;
+            // A step that does not begin where the one after it ends: the steps lose their shape
+            // here, and the steps found are all there is to go by.
+            if (after + count > nextStepAt || count != 1)
+                break;
+            take(text, start);
+            nextStepAt += valuesPerStep;
+            continue;
+        }
         // A step read whole ends where the values from the lines after it reach a line's end.
-        const bool whole =
-            !wrapped || (count == 1 && (after + 1 == valuesPerStep ||
-                                        std::binary_search(sums.begin(), sums.end() - 1, after + 1 - valuesPerStep)));
+        const bool whole = count == 1 && (after + 1 == valuesPerStep ||
+                                          std::binary_search(sums.begin(), sums.end() - 1, after + 1 - valuesPerStep));
         if (whole) {
-            const char* p = text.data();
-            nextDataField(p, p + text.size(), delimiter, field);
-            depth = leadingNumber(platform::plainText(leadingNumber(field)));
-            position = start;
-            return true;
+            take(text, start);
+            nextStepAt = after + count + valuesPerStep;
+            continue;
         }
         // Three steps' worth of values and none of them whole: the data have no such step.
         if (after + count > 3 * valuesPerStep)
-            return false;
+            break;
     }
-    return false;
+    return found;
+}
+
+// The last step of the data that goes on from the steps before it: a last line that runs back
+// against the order of the depths (a depth of 69.69 after 8420 to 8424) or holds the NULL value as
+// its depth is a stray line, not where the data end. `first` is the data's first depth.
+std::size_t lastStepThatGoesOn(const std::vector<TailStep>& steps, double first, double nullDepth)
+{
+    const std::size_t n = steps.size();
+    if (n < 2)
+        return 0;
+    // The data's direction is the way most of the last steps lie from the first: a stray line or
+    // two among them do not turn it.
+    std::vector<double> from;
+    for (const TailStep& step : steps)
+        if (step.depth != first)
+            from.push_back(step.depth - first);
+    double direction = 1;
+    if (!from.empty()) {
+        std::nth_element(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(from.size() / 2), from.end());
+        direction = from[from.size() / 2] < 0 ? -1 : 1;
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        double furthest = steps[i + 1].depth;
+        for (std::size_t j = i + 2; j < n; ++j)
+            if ((steps[j].depth - furthest) * direction > 0)
+                furthest = steps[j].depth;
+        const double depth = steps[i].depth;
+        const bool stray = (depth - furthest) * direction <= 0 || depth == nullDepth || depth == internalNull;
+        if (!stray)
+            return i;
+    }
+    return n - 1;
 }
 
 } // namespace
 
 void readDataDepthRange(LineReader& in, std::int64_t valuesPerStep, std::string_view wrapText, double depths[2],
-                        std::int64_t positions[3], DataDelimiter delimiter)
+                        std::int64_t positions[3], DataDelimiter delimiter, std::string_view nullText)
 {
     depths[0] = depths[1] = 0;
     positions[0] = positions[1] = positions[2] = 0;
@@ -525,7 +586,17 @@ void readDataDepthRange(LineReader& in, std::int64_t valuesPerStep, std::string_
     if (valuesPerStep < 1)
         return;
     const bool wrapped = platform::equalsNoCase(wrapText, "YES");
-    findLastStep(in, positions[0], valuesPerStep, wrapped, delimiter, depths[1], positions[1]);
+    // A few steps more than the stray lines a file may end with.
+    constexpr std::size_t kTailSteps = 8;
+    const std::vector<TailStep> steps = lastSteps(in, positions[0], valuesPerStep, wrapped, delimiter, kTailSteps);
+    if (steps.empty())
+        return;
+    double nullDepth = internalNull;
+    if (!platform::strictNumber(trimBlanks(nullText), nullDepth))
+        nullDepth = internalNull;
+    const TailStep& last = steps[lastStepThatGoesOn(steps, depths[0], nullDepth)];
+    depths[1] = last.depth;
+    positions[1] = last.position;
 }
 
 namespace {
@@ -540,26 +611,34 @@ bool beginsWithNumber(std::string_view text)
     return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
-// A ~W range that is missing, is no number or holds none of the file's data cannot place its
-// depths (the new file would be one row at depth 0, or all NULL): the data's own first and last
-// depth stand for it, and the record says why.
-void useDataRangeWhereWellRangeFails(FileInfoRec& rec, const WellRange& range)
+// The ~W range says where the data lie; where it is missing, is no number or does not hold the
+// data as they stand (a STOP never updated, a STRT past the first depth, a range of another well)
+// the data's own first and last depth stand for it, and the record says why. A range that holds
+// none of the data would place none of them; one that ends short of them would leave samples out
+// of every new file. A range that holds the data stays as it is. `lastFound`: the data's last
+// depth step was found.
+void settleDepthRange(FileInfoRec& rec, const WellRange& range, bool lastFound)
 {
     const std::string_view strt = trimBlanks(range[0][0]);
     const std::string_view stop = trimBlanks(range[1][0]);
+    const double dataLow = std::min(rec.firstDataDepth, rec.lastDataDepth);
+    const double dataHigh = std::max(rec.firstDataDepth, rec.lastDataDepth);
+    // Depths within half a step of their row are on it; the first depth was kept to four decimals.
+    const double tolerance = std::max(std::fabs(rec.step) / 2, 0.0001);
+    const std::string wellRange = "from " + platform::plainText(rec.strt) + " to " + platform::plainText(rec.stop);
     std::string why;
     if (strt.empty() && stop.empty())
         why = "has no STRT and no STOP";
     else if (strt.empty() || stop.empty())
         why = std::string("has no ") + (strt.empty() ? "STRT" : "STOP");
     else if (!beginsWithNumber(strt))
-        why = "has STRT \"" + std::string(strt) + "\", which is not a number";
+        why = "has STRT " + platform::quotedValue(strt) + ", which is not a number";
     else if (!beginsWithNumber(stop))
-        why = "has STOP \"" + std::string(stop) + "\", which is not a number";
-    else if (std::max(rec.firstDataDepth, rec.lastDataDepth) < rec.lowDepth ||
-             std::min(rec.firstDataDepth, rec.lastDataDepth) > rec.highDepth)
-        why = "from " + platform::plainText(rec.strt) + " to " + platform::plainText(rec.stop) +
-              " holds none of its data";
+        why = "has STOP " + platform::quotedValue(stop) + ", which is not a number";
+    else if (dataHigh < rec.lowDepth || dataLow > rec.highDepth)
+        why = wellRange + " holds none of its data";
+    else if (lastFound && (dataLow < rec.lowDepth - tolerance || dataHigh > rec.highDepth + tolerance))
+        why = wellRange + " leaves out part of its data";
     if (why.empty())
         return;
     rec.rangeNote = why;
@@ -708,7 +787,9 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path, co
     rec.stop = leadingNumber(range[1][0]);
     // A step read with float noise (0.15240000188350677) is the step it stands for (0.1524): the
     // run compares it with the new file's step, which is written as that decimal.
-    rec.step = platform::decimalValue(leadingNumber(range[2][0]));
+    rec.wellStepText = std::string(trimBlanks(range[2][0]));
+    rec.wellStep = platform::decimalValue(leadingNumber(range[2][0]));
+    rec.step = rec.wellStep;
     rec.lowDepth = std::min(rec.strt, rec.stop);
     rec.highDepth = std::max(rec.strt, rec.stop);
     rec.nullText = range[3][0];
@@ -752,14 +833,20 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path, co
 
     double depths[2];
     std::int64_t positions[3];
-    readDataDepthRange(in, rec.valuesPerStep, rec.wrapText, depths, positions, rec.delimiter);
+    readDataDepthRange(in, rec.valuesPerStep, rec.wrapText, depths, positions, rec.delimiter, rec.nullText);
     rec.dataStartPos = positions[0];
     rec.lastStepPos = positions[1];
     rec.firstDataDepth = depths[0];
     rec.lastDataDepth = depths[1];
-    if (unitRatio && *unitRatio)
+    if (unitRatio && *unitRatio) {
         rangeInIndexUnit(rec, range, *unitRatio);
-    useDataRangeWhereWellRangeFails(rec, range);
+        // The header's step, as the data are measured, is what the data's own step is held to.
+        rec.wellStep = rec.step;
+    }
+    // The data correct what the header says of them: first their step, which tells how near
+    // their depths must come to the ~W range to be on it, then the range.
+    settleDataStep(in, rec);
+    settleDepthRange(rec, range, rec.lastStepPos != 0);
 
     std::string unit;
     rec.versText = rec.header.value("VERS", unit);
@@ -775,12 +862,12 @@ Result scanLasFile(AppState& state, const std::string& path, int index)
     return scanLasFile(state.fileInfo[static_cast<std::size_t>(index)], path);
 }
 
-void overallDepthRange(const AppState& state, double& lo, double& hi)
+void overallDepthRange(const InputData& inputs, double& lo, double& hi)
 {
     lo = 1e13;
     hi = -1e12;
-    for (int i = 0; i < 4 && i < static_cast<int>(state.fileInfo.size()); ++i) {
-        const FileInfoRec& r = state.fileInfo[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 4 && i < static_cast<int>(inputs.fileInfo.size()); ++i) {
+        const FileInfoRec& r = inputs.fileInfo[static_cast<std::size_t>(i)];
         if (r.filePath.empty())
             continue;
         lo = std::min(lo, r.lowDepth);

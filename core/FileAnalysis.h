@@ -20,6 +20,7 @@ class LineReader;
 namespace corvalet::core {
 
 struct AppState;
+struct InputData;
 struct FileInfoRec;
 
 enum class WrapKind { Error = 0, OneLine = 1, Wrapped = 2, Undetermined = 3 };
@@ -73,15 +74,19 @@ Result countDataCols(platform::LineReader& in, const std::string& path, std::int
 // where the last depth step begins (1); zeros for what the file does not give. Comment lines,
 // blank lines and a Ctrl-Z at the end hold no value. The last step is looked for from the file's
 // end backwards, as far as the text after it and its own lines reach, whatever their length
-// against the first step's.
+// against the first step's. A last line that runs back against the order of the depths, or whose
+// depth is the NULL value (`nullText`, and -999.25), is a stray line: the last step is the one
+// before it that goes on.
 void readDataDepthRange(const std::string& path, std::int64_t valuesPerStep, std::string_view wrapText,
-                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks);
+                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks,
+                        std::string_view nullText = {});
 void readDataDepthRange(platform::LineReader& in, std::int64_t valuesPerStep, std::string_view wrapText,
-                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks);
+                        double depths[2], std::int64_t positions[3], DataDelimiter delimiter = DataDelimiter::Blanks,
+                        std::string_view nullText = {});
 
 // The smallest and largest depth over the loaded input records (0..3); with no input loaded lo
 // stays 1e13 and hi -1e12.
-void overallDepthRange(const AppState& state, double& lo, double& hi);
+void overallDepthRange(const InputData& inputs, double& lo, double& hi);
 
 // End columns (from 1) and number masks of the fields of a data line, separated by blanks and
 // TABs or by the delimiter given. False for a blank line.

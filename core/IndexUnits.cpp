@@ -12,7 +12,7 @@ namespace {
 struct KnownUnit {
     std::string_view name;
     IndexKind kind;
-    double size; // feet in one unit of a length, seconds in one unit of a time
+    double feet; // in one unit of a length; a time has none
     std::string_view symbol;
 };
 
@@ -41,30 +41,30 @@ constexpr KnownUnit kUnits[] = {
     {"IN", IndexKind::Length, 1.0 / 12, "IN"},
     {"INCH", IndexKind::Length, 1.0 / 12, "IN"},
     {"INCHES", IndexKind::Length, 1.0 / 12, "IN"},
-    {"S", IndexKind::Time, 1, "S"},
-    {"SEC", IndexKind::Time, 1, "S"},
-    {"SECS", IndexKind::Time, 1, "S"},
-    {"SECOND", IndexKind::Time, 1, "S"},
-    {"SECONDS", IndexKind::Time, 1, "S"},
-    {"MS", IndexKind::Time, 1e-3, "MS"},
-    {"MSEC", IndexKind::Time, 1e-3, "MS"},
-    {"MSECS", IndexKind::Time, 1e-3, "MS"},
-    {"MILLISECOND", IndexKind::Time, 1e-3, "MS"},
-    {"MILLISECONDS", IndexKind::Time, 1e-3, "MS"},
-    {"US", IndexKind::Time, 1e-6, "US"},
-    {"USEC", IndexKind::Time, 1e-6, "US"},
-    {"MIN", IndexKind::Time, 60, "MIN"},
-    {"MINS", IndexKind::Time, 60, "MIN"},
-    {"MINUTE", IndexKind::Time, 60, "MIN"},
-    {"MINUTES", IndexKind::Time, 60, "MIN"},
-    {"H", IndexKind::Time, 3600, "HR"},
-    {"HR", IndexKind::Time, 3600, "HR"},
-    {"HRS", IndexKind::Time, 3600, "HR"},
-    {"HOUR", IndexKind::Time, 3600, "HR"},
-    {"HOURS", IndexKind::Time, 3600, "HR"},
-    {"D", IndexKind::Time, 86400, "D"},
-    {"DAY", IndexKind::Time, 86400, "D"},
-    {"DAYS", IndexKind::Time, 86400, "D"},
+    {"S", IndexKind::Time, 0, "S"},
+    {"SEC", IndexKind::Time, 0, "S"},
+    {"SECS", IndexKind::Time, 0, "S"},
+    {"SECOND", IndexKind::Time, 0, "S"},
+    {"SECONDS", IndexKind::Time, 0, "S"},
+    {"MS", IndexKind::Time, 0, "MS"},
+    {"MSEC", IndexKind::Time, 0, "MS"},
+    {"MSECS", IndexKind::Time, 0, "MS"},
+    {"MILLISECOND", IndexKind::Time, 0, "MS"},
+    {"MILLISECONDS", IndexKind::Time, 0, "MS"},
+    {"US", IndexKind::Time, 0, "US"},
+    {"USEC", IndexKind::Time, 0, "US"},
+    {"MIN", IndexKind::Time, 0, "MIN"},
+    {"MINS", IndexKind::Time, 0, "MIN"},
+    {"MINUTE", IndexKind::Time, 0, "MIN"},
+    {"MINUTES", IndexKind::Time, 0, "MIN"},
+    {"H", IndexKind::Time, 0, "HR"},
+    {"HR", IndexKind::Time, 0, "HR"},
+    {"HRS", IndexKind::Time, 0, "HR"},
+    {"HOUR", IndexKind::Time, 0, "HR"},
+    {"HOURS", IndexKind::Time, 0, "HR"},
+    {"D", IndexKind::Time, 0, "D"},
+    {"DAY", IndexKind::Time, 0, "D"},
+    {"DAYS", IndexKind::Time, 0, "D"},
 };
 
 } // namespace
@@ -92,7 +92,7 @@ IndexUnit indexUnitOf(std::string_view unit)
             continue;
         IndexUnit found;
         found.kind = known.kind;
-        (known.kind == IndexKind::Length ? found.feet : found.seconds) = known.size * scale;
+        found.feet = known.feet * scale;
         // The scale as written, without the zeros before its point ("0.1" is ".1"); none for 1.
         if (scale != 1)
             found.symbol = scaleText.substr(std::min(scaleText.find_first_not_of('0'), scaleText.size()));
@@ -100,15 +100,6 @@ IndexUnit indexUnitOf(std::string_view unit)
         return found;
     }
     return {};
-}
-
-double indexUnitRatio(std::string_view from, std::string_view to)
-{
-    const IndexUnit a = indexUnitOf(from);
-    const IndexUnit b = indexUnitOf(to);
-    if (a.kind != b.kind || a.kind == IndexKind::Unknown)
-        return 0;
-    return a.isLength() ? a.feet / b.feet : a.seconds / b.seconds;
 }
 
 } // namespace corvalet::core

@@ -14,8 +14,7 @@ enum class IndexKind { Length, Time, Unknown };
 
 struct IndexUnit {
     IndexKind kind = IndexKind::Unknown;
-    double feet = 0;    // feet in one unit of a length; 0 for a time or an unknown unit
-    double seconds = 0; // seconds in one unit of a time; 0 for a length or an unknown unit
+    double feet = 0; // feet in one unit of a length; 0 for a time or an unknown unit
     // The unit's usual name, in capitals: "F" for FEET and FT alike, "M" for METRES, ".1IN" for
     // "0.1 in", "S" for SECONDS; "" for an unknown unit.
     std::string symbol;
@@ -26,9 +25,5 @@ struct IndexUnit {
 
 // The kind of index the unit names; Unknown for an empty unit and for any unit not known here.
 [[nodiscard]] IndexUnit indexUnitOf(std::string_view unit);
-
-// What a value in `from` is multiplied by to be in `to`: the ratio of their sizes when both are
-// lengths or both are times known here; 0 when they are not.
-[[nodiscard]] double indexUnitRatio(std::string_view from, std::string_view to);
 
 } // namespace corvalet::core

@@ -36,7 +36,9 @@ struct LasHeader {
 };
 
 // Reads the lines of `in` from its start up to and including the ~A title line (or to the end of
-// the file). False on a read error.
+// the file). An item of ~V, ~W or ~P without its colon is held as the item it is, with its
+// description when the next line holds only that (": COMPANY"); that line then stays empty, so
+// that each line keeps its number. False on a read error.
 bool readLasHeader(platform::LineReader& in, LasHeader& header);
 // Opens the file and reads its header only.
 [[nodiscard]] Result readLasHeader(const std::string& path, LasHeader& header);

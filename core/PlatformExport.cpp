@@ -15,6 +15,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -311,7 +312,8 @@ private:
 
 void Repair::itemTooLong(const std::string& mnem, const Source& source)
 {
-    m_failure = Result::failure("The header item " + mnem + " cannot be written: its line would be longer than " +
+    m_failure = Result::failure("The header item " + platform::shownValue(mnem) +
+                                    " cannot be written: its line would be longer than " +
                                     std::to_string(maxHeaderLineLength) + " characters",
                                 m_input);
     if (!m_in || source.section == 0)
@@ -612,10 +614,10 @@ Result repairQV25Las(AppState& state, platform::Dialogs& dialogs, const std::str
         Repair repair(state, dialogs, pump);
         result = repair.run(input, output);
     } catch (const std::exception& e) {
-        logError("repairQV25Las", e.what());
-        result = Result::failure(std::string("The repair stopped: ") + e.what(), input);
+        logError("repairQV25Las", "The repair of " + input + " stopped: " + platform::describeError(e));
+        result = Result::failure("The repair stopped: " + platform::describeError(e), input);
     } catch (...) {
-        logError("repairQV25Las", "unknown error");
+        logError("repairQV25Las", "The repair of " + input + " stopped on an unknown error");
         result = Result::failure("The repair stopped on an unexpected error", input);
     }
     if (!result.ok())

@@ -11,11 +11,15 @@ namespace corvalet::core {
 
 // One analysed input file. A record whose filePath is empty is a free slot.
 struct FileInfoRec {
-    double strt = 0;                                 // ~W STRT value
-    double stop = 0;                                 // ~W STOP value
-    double step = 0;                                 // ~W STEP value
+    double strt = 0;                                 // ~W STRT value, or the data's first depth (rangeNote)
+    double stop = 0;                                 // ~W STOP value, or the data's last depth (rangeNote)
+    double step = 0;                                 // the step the data are read at (DataDepths.h)
+    double wellStep = 0;                             // ~W STEP value
+    std::string wellStepText;                        // ~W STEP value as written
+    bool stepFromData = false;                       // step is the data's own spacing, not ~W STEP
+    std::string stepProblem;                         // why neither ~W STEP nor the data give a step
     double firstDataDepth = 0;                       // first index value of the data, to four decimals
-    double lastDataDepth = 0;                        // index value of the last depth step of the data
+    double lastDataDepth = 0;                        // index value of the last depth step that goes on
     double lowDepth = 0;                             // smaller of strt and stop
     double highDepth = 0;                            // larger of strt and stop
     std::string nullText;                            // ~W NULL value as written

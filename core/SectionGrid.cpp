@@ -6,7 +6,9 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace corvalet::core {
 
@@ -100,18 +102,55 @@ void setupSectionGrid(const WindowFlags& windows, Grid& ord)
 
 namespace {
 
+struct OrderEntry {
+    bool present = false;
+    std::string name;
+};
+
+// The sections of getSectionOrder's list as the new file writes them: in the file's order when
+// that order is one a LAS file may have, ~V first; otherwise (a file that begins with ~Parameter,
+// or holds ~Well before ~Version) in the standard order V, W, C, P, O, A, which a reader of the
+// new file can take. The file itself is read in whatever order it holds them.
+std::vector<OrderEntry> writtenOrder(const TextTable& list)
+{
+    std::vector<OrderEntry> entries;
+    for (int k = 1; k <= 6 && k < kSectionGridCols; ++k) {
+        OrderEntry entry;
+        entry.present = list.contains(0, k) && platform::leadingNumber(list(0, k)) != 0;
+        entry.name = list.contains(1, k) ? list(1, k) : std::string();
+        entries.push_back(std::move(entry));
+    }
+    const auto letterOf = [](const OrderEntry& e) { return e.name.empty() ? '\0' : platform::upperAscii(e.name[0]); };
+    bool legal = true;
+    for (const OrderEntry& entry : entries) {
+        if (!entry.present)
+            continue;
+        legal = letterOf(entry) == 'V';
+        break;
+    }
+    const bool hasVersion = std::any_of(entries.begin(), entries.end(),
+                                        [&](const OrderEntry& e) { return e.present && letterOf(e) == 'V'; });
+    if (legal || !hasVersion)
+        return entries;
+    constexpr std::string_view standardOrder = "VWCPOA";
+    std::stable_sort(entries.begin(), entries.end(), [&](const OrderEntry& a, const OrderEntry& b) {
+        return standardOrder.find(letterOf(a)) < standardOrder.find(letterOf(b));
+    });
+    return entries;
+}
+
 // Shows the list of getSectionOrder in the grid.
 void showSectionOrder(AppState& state, Grid& ord, const TextTable& list)
 {
     setupSectionGrid(state, ord);
     ord.setRedraw(false);
-    for (int k = 1; k <= 6 && k < kSectionGridCols; ++k) {
-        const std::string position = list.contains(0, k) ? list(0, k) : std::string();
-        const std::string name = list.contains(1, k) ? list(1, k) : std::string();
-        const bool present = platform::leadingNumber(position) != 0;
-        ord.setCheckState(kIncludeRow, k, present ? CheckState::Checked : CheckState::Unchecked);
-        ord.setText(kNameRow, k, "~" + name);
-        ord.setCellData(kNameRow, k, "~" + name.substr(0, 1));
+    const std::vector<OrderEntry> entries = writtenOrder(list);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        const OrderEntry& entry = entries[i];
+        ord.setCheckState(kIncludeRow, k, entry.present ? CheckState::Checked : CheckState::Unchecked);
+        ord.setText(kNameRow, k, "~" + entry.name);
+        ord.setCellData(kNameRow, k, "~" + entry.name.substr(0, 1));
     }
     includeRequiredSections(ord);
     centreColumns(ord, ord.cols() - 1);
@@ -177,9 +216,10 @@ void ordAfterEdit(Grid& ord, platform::Dialogs& dialogs, int row, int col)
         const char letter = sectionLetter(ord, col);
         if (letter == 'V' || letter == 'W' || letter == 'C' || letter == 'v' || letter == 'w' || letter == 'c') {
             using namespace platform;
-            const int answer = dialogs.msgBox("Choosing not to include this section, " + ord.text(kNameRow, col) +
-                                                  ", will produce a LAS Certification error. Proceed?",
-                                              MsgStyle::YesNo + MsgStyle::DefaultButton2, "Warning!");
+            const int answer =
+                dialogs.msgBox("Choosing not to include this section, " + shownValue(ord.text(kNameRow, col)) +
+                                   ", will produce a LAS Certification error. Proceed?",
+                               MsgStyle::YesNo + MsgStyle::DefaultButton2, "Warning!");
             if (answer == MsgResult::No)
                 ord.setCheckState(row, col, CheckState::Checked);
         }

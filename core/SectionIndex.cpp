@@ -5,6 +5,7 @@
 #include "core/HeaderLines.h"
 #include "core/Result.h"
 #include "platform/LineReader.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -231,7 +232,8 @@ bool indexLasSections(AppState& state, const std::string& path, IndexExtent exte
         if (indexFile(state, path, extent))
             return true;
     } catch (const std::exception& e) {
-        logError("indexLasSections", path + ": " + e.what());
+        logError("indexLasSections",
+                 "The section titles of " + path + " could not be read: " + platform::describeError(e));
     }
     resetIndex(state);
     return false;
@@ -244,7 +246,7 @@ bool indexLasSections(AppState& state, platform::LineReader& reader, IndexExtent
         indexLines(state, reader, extent);
         return true;
     } catch (const std::exception& e) {
-        logError("indexLasSections", e.what());
+        logError("indexLasSections", "The section titles could not be read: " + platform::describeError(e));
     }
     resetIndex(state);
     return false;

@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -436,12 +437,13 @@ Result convertAsciiToLasBatch(ConversionServices& services, const std::string& i
             *wroteFile = converter.wroteFile();
         return r;
     } catch (const std::exception& e) {
-        core::logError("convertAsciiToLasBatch", inputPath + ": " + e.what());
+        core::logError("convertAsciiToLasBatch",
+                       "The conversion of " + inputPath + " failed: " + platform::describeError(e));
         if (services.state.userCancelled) {
             services.state.userCancelled = false;
             return Result::cancellation();
         }
-        return Result::failure(std::string("The conversion of ") + inputPath + " failed: " + e.what(), outputPath);
+        return Result::failure("The conversion of " + inputPath + " failed: " + platform::describeError(e), outputPath);
     }
 }
 

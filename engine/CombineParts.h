@@ -22,8 +22,8 @@ class Grid;
 
 namespace corvalet::engine::combine {
 
-// The numbers shown after "#=" in the run's error box, as the program has always numbered its
-// failures.
+// The kinds of failure a run ends with, as the program has always numbered them. The user is told
+// the reason in words; the number only tells the kinds apart.
 namespace runError {
 inline constexpr int InvalidSetting = 5;
 inline constexpr int Overflow = 6;

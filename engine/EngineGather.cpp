@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -22,11 +23,6 @@ using core::Result;
 namespace {
 
 constexpr double kOpen = 0; // a curve record's limit that leaves its end open
-
-bool usedSlot(const core::InputData& inputs, int slot)
-{
-    return !inputs.fileInfo[std::size_t(slot)].filePath.empty();
-}
 
 // A feed's interval end: "" and "0" leave it open.
 bool openEnd(const std::string& text, double value)
@@ -165,6 +161,14 @@ std::string numberOf(long long n, const char* one, const char* many)
 // A step or a depth as the user reads it: at most six decimals, no trailing zeros.
 std::string shortNumber(double value)
 {
+    // Six decimals keep a depth's float noise out of a note. A value they would show as 0 (a
+    // STEP of 1e-9) or write out in dozens of digits is shown in six significant digits: a note
+    // never says 0 of a step that is not.
+    if (value != 0 && std::isfinite(value) && (std::fabs(value) < 0.0000005 || std::fabs(value) >= 1e15)) {
+        char buffer[32];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+        return ec == std::errc() ? std::string(buffer, end) : platform::plainText(value);
+    }
     std::string text = platform::formatMask(value, "0.000000");
     while (text.size() > 1 && text.back() == '0')
         text.pop_back();
@@ -176,6 +180,20 @@ std::string shortNumber(double value)
 bool feedsTheNewFile(const std::vector<core::CurveInfoRec>& curves)
 {
     return std::any_of(curves.begin(), curves.end(), [](const core::CurveInfoRec& c) { return c.selected; });
+}
+
+// What ~W STEP says, for a note that puts it beside the data's step.
+std::string wellStepPhrase(const core::FileInfoRec& input, const std::string& unitText)
+{
+    const std::string_view text = platform::trimBlanks(input.wellStepText);
+    double value = 0;
+    if (text.empty())
+        return "is missing";
+    if (!platform::strictNumber(text, value) && input.wellStep == 0)
+        return "is " + platform::quotedValue(text) + ", which is not a number";
+    if (input.wellStep == 0)
+        return "is 0";
+    return "is " + shortNumber(std::fabs(input.wellStep)) + unitText;
 }
 
 // What the read of input `k` found that the new file does not show: told to the user when the run
@@ -191,6 +209,8 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
     const std::string name = core::fileNameOfPath(input.filePath);
     const std::string unit = manipulate::inputDepthUnit(input, state.unitLibrary);
     const std::string unitText = unit.empty() ? std::string() : " " + unit;
+    const std::string runUnit = s.runDepthUnit.empty() ? std::string() : " " + s.runDepthUnit;
+    const bool feeds = feedsTheNewFile(state.curveInfo[std::size_t(k)]);
 
     if (!input.indexUnitNote.empty())
         run.notes.push_back("The ~W range of " + name + " " + input.indexUnitNote + ".");
@@ -199,10 +219,21 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
                             ": the first and last depth of its data, " + shortNumber(input.firstDataDepth) + " and " +
                             shortNumber(input.lastDataDepth) + ", stood in its place.");
 
-    if (report.stepsOnGrid == 0 && feedsTheNewFile(state.curveInfo[std::size_t(k)])) {
+    if (input.stepFromData) {
+        // Depths within 1 % of their spacing but off the rows of that step by more than the
+        // decimals written show: each went to the row nearest it.
+        const double off = report.furthestOffRow;
+        const bool offRows = off >= 0.5 * std::pow(10.0, -s.decimals) && shortNumber(off) != "0";
+        run.notes.push_back(
+            "The ~W STEP of " + name + " " + wellStepPhrase(input, unitText) + ", but its depths lie " +
+            shortNumber(std::fabs(input.step)) + unitText + " apart: it was read at that step" +
+            (offRows ? ", each sample at the row nearest its depth (up to " + shortNumber(off) + runUnit + " from it)."
+                     : std::string(".")));
+    }
+
+    if (report.stepsOnGrid == 0 && feeds) {
         const std::string text = "Not one depth step of " + name + " lies within the new file's depths from " +
-                                 shortNumber(s.low) + " to " + shortNumber(s.low + (run.rows - 1) * s.step) +
-                                 (s.runDepthUnit.empty() ? "" : " " + s.runDepthUnit) +
+                                 shortNumber(s.low) + " to " + shortNumber(s.low + (run.rows - 1) * s.step) + runUnit +
                                  (report.steps > 0 ? " (its data run from " + shortNumber(report.firstDepth) + " to " +
                                                          shortNumber(report.lastDepth) + unitText + ")"
                                                    : " (it holds no data)") +
@@ -212,23 +243,16 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
         run.notes.push_back(text);
     }
 
-    // The new file's depths come from the ~W ranges: data beyond an input's own range are left out
-    // of it, which the user should know when it is the file's header that left them out.
-    const double dataLow = std::min(report.firstDepth, report.lastDepth);
-    const double dataHigh = std::max(report.firstDepth, report.lastDepth);
-    const double halfStep = std::fabs(input.step) / 2;
-    if (report.stepsOnGrid > 0 && report.steps > report.stepsOnGrid && input.rangeNote.empty() &&
-        feedsTheNewFile(state.curveInfo[std::size_t(k)]) &&
-        (dataLow < std::min(input.strt, input.stop) - halfStep ||
-         dataHigh > std::max(input.strt, input.stop) + halfStep))
-        run.notes.push_back(
-            numberOf(report.steps - report.stepsOnGrid, "depth step", "depth steps") + " of " + name +
-            (report.steps - report.stepsOnGrid == 1 ? " lies" : " lie") + " outside the new file's depths from " +
-            shortNumber(s.low) + " to " + shortNumber(s.low + (run.rows - 1) * s.step) +
-            (s.runDepthUnit.empty() ? "" : " " + s.runDepthUnit) +
-            (report.steps - report.stepsOnGrid == 1 ? " and is" : " and are") + " not in it: its data run from " +
-            shortNumber(report.firstDepth) + " to " + shortNumber(report.lastDepth) + unitText +
-            ", beyond its ~W range from " + shortNumber(input.strt) + " to " + shortNumber(input.stop) + ".");
+    // A line whose depth lies outside the data's own (a last line of 69.69 after 8420 to 8424, a
+    // depth of -999.25) has no row in the new file. The steps a range the user chose leaves out
+    // are left out as chosen, without a word.
+    if (report.strays > 0 && report.stepsOnGrid > 0 && feeds)
+        run.notes.push_back(numberOf(report.strays, "depth step", "depth steps") + " of " + name +
+                            (report.strays == 1 ? " lies" : " lie") + " outside the depths of its data from " +
+                            shortNumber(input.firstDataDepth) + " to " + shortNumber(input.lastDataDepth) + unitText +
+                            (report.strays == 1 ? " and is" : " and are") +
+                            " not in the new file; the first is on line " + std::to_string(report.firstStrayLine) +
+                            ", at " + shortNumber(report.firstStrayDepth) + unitText + ".");
 
     // The data's own step, from the steps that go on in the file's direction and the first and
     // last depth, against ~W STEP: over the whole file they drift apart by more than half a step
@@ -249,11 +273,41 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
                                 "rows stay empty.");
     }
 
+    // An input read at a coarser step than its own: how its samples were combined.
+    const double depthFactor = manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary);
+    const double ownStep = std::fabs(input.step / depthFactor);
+    const bool coarser = feeds && report.stepsOnGrid > 0 && !stepNoted && ownStep > 0 && s.step > ownStep * (1 + 1e-9);
+    if (coarser) {
+        const ReadPlan plan = planSampleRead(ownStep, s.step);
+        std::string text = name + " was read at the new file's step of " + shortNumber(s.step) + runUnit +
+                           ", coarser than its own of " + shortNumber(ownStep) + runUnit + ": ";
+        if (plan.averaging)
+            text += "each row of the new file holds the mean of the " + std::to_string(plan.ratio) + " samples of " +
+                    name + " around its depth that are not NULL.";
+        else
+            text += "each sample went to the row nearest its depth, and where two fell on one row the later one "
+                    "stays" +
+                    (report.crowded > 0 ? " (" + numberOf(report.crowded, "sample", "samples") + " of " + name +
+                                              (report.crowded == 1 ? " was" : " were") + " left out that way)"
+                                        : std::string()) +
+                    ".";
+        run.notes.push_back(text);
+    }
+
+    // An input read at a finer step than its own has its rows between samples filled: values the
+    // input does not hold.
+    if (feeds && report.stepsOnGrid > 0 && !stepNoted && ownStep > 0 &&
+        gapActionFor(ownStep, s.step) == GapAction::ForceLinear)
+        run.notes.push_back(name + ", whose depths lie " + shortNumber(ownStep) + runUnit +
+                            " apart, was read at the new file's finer step of " + shortNumber(s.step) + runUnit +
+                            ": the rows between its samples were filled along straight lines from one sample to "
+                            "the next.");
+
     if (report.notNumbers > 0)
         run.notes.push_back(numberOf(report.notNumbers, "sample", "samples") + " of " + name +
                             (report.notNumbers == 1 ? " is not a number and was" : " are not numbers and were") +
-                            " written as NULL; the first is \"" + report.firstNotNumber + "\" on line " +
-                            std::to_string(report.firstNotNumberLine) + ".");
+                            " written as NULL; the first is " + platform::quotedValue(report.firstNotNumber) +
+                            " on line " + std::to_string(report.firstNotNumberLine) + ".");
 
     if (report.merged > 0)
         run.notes.push_back(numberOf(report.merged, "depth step", "depth steps") + " of " + name +
@@ -265,13 +319,11 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
 
     // Data that follow their STEP but from another start than the new rows: each sample went to
     // the nearest row, that far from its own depth.
-    if (report.offRows != 0 && !stepNoted) {
-        const std::string runUnit = s.runDepthUnit.empty() ? std::string() : " " + s.runDepthUnit;
+    if (report.offRows != 0 && !stepNoted)
         run.notes.push_back("The depth steps of " + name + " lie " + shortNumber(std::fabs(report.offRows)) + runUnit +
                             " off the rows of the new file, from its first depth " + shortNumber(report.firstDepth) +
                             unitText + " on the row of " + shortNumber(report.firstRowDepth) + runUnit +
                             ": each sample went to the nearest row, not to its own depth.");
-    }
 
     // Steps off the rows of a STEP the data follow as a whole; where they do not, the note above
     // has said what it means for every step.
@@ -280,7 +332,7 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
                             (count == 1 ? " lies " : " lie ") + what + "; the first is on line " +
                             std::to_string(line) + ", at " + shortNumber(depth) + unitText + ".");
     };
-    if (report.crowded > 0 && !stepNoted)
+    if (report.crowded > 0 && !stepNoted && !coarser)
         stepsToldWithTheFirst(report.crowded,
                               "closer to the step before than its STEP and shared that step's row of the new file "
                               "(the last one stays)",
@@ -301,7 +353,7 @@ std::vector<GatheredCurve> planGathering(Run& run)
     for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
         run.slotBase[std::size_t(k)] = channels;
         run.slotCurves[std::size_t(k)] = 0;
-        if (!usedSlot(state, k))
+        if (!manipulate::slotUsed(state, k))
             continue;
         const int n = manipulate::slotCurveCount(state, k);
         if (k > 0 && n == 0)
@@ -310,17 +362,11 @@ std::vector<GatheredCurve> planGathering(Run& run)
         channels += n;
     }
     std::vector<GatheredCurve> plan(static_cast<std::size_t>(std::max(channels, 1)));
-    // The gap filling of each input as far as it can be known before anything is read: an input
-    // that forces Linear makes it Linear for the inputs after it.
-    NullFillTechnique technique = run.settings.technique;
+    // The gap filling of each input as far as it can be known before anything is read.
     for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
         if (run.slotCurves[std::size_t(k)] == 0)
             continue;
-        planSlot(run, k, fillsFlatTop(run, k, technique), plan);
-        const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
-        const double depthFactor = manipulate::inputDepthFactor(input, run.settings.runDepthUnit, state.unitLibrary);
-        if (gapActionFor(input.step / depthFactor, run.settings.step) == GapAction::ForceLinear)
-            technique = NullFillTechnique::Linear;
+        planSlot(run, k, fillsFlatTop(run, k, run.settings.technique), plan);
     }
     for (std::size_t j = 0; j < run.channels.size(); ++j) {
         for (int k = 0; k < manipulate::kInputSlotCount; ++k) {

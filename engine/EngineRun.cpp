@@ -15,6 +15,7 @@
 #include "platform/LineReader.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -35,6 +36,11 @@ namespace {
 
 // More depth steps than any log holds; beyond it the range or the step was mistyped.
 constexpr double kMaxRows = 2.0e8;
+// A new file of more rows than this many times all its inputs hold, and more than kManyRows, is
+// no resampling a user asks for: a depth unit or step taken for another (feet read as metres, a
+// step in the wrong unit) makes one. It is written only when the user says so.
+constexpr double kRowsMultiple = 20;
+constexpr double kManyRows = 200000;
 
 // The ~W STEP item of an input, from the header it holds: its 1-based line (0 when the file has
 // none) and its value text.
@@ -60,8 +66,7 @@ StepItem wellStepItem(const core::FileInfoRec& input)
         if (inWell && core::classifyLasLine(t) == core::LineClass::Item &&
             platform::equalsNoCase(platform::trimBlanks(core::getMnem(t)), "STEP")) {
             item.line = n;
-            std::string text(t);
-            item.value = std::string(platform::trimBlanks(core::getValue(text)));
+            item.value = core::getValue(t);
             break;
         }
     }
@@ -69,29 +74,29 @@ StepItem wellStepItem(const core::FileInfoRec& input)
 }
 
 // Why the inputs give no step the new file can take: each input whose ~W STEP is missing, no
-// number or 0, with its line.
+// number or 0, with its line, and where its data give no step either, why they do not.
 std::string inputStepProblems(const core::InputData& inputs)
 {
     std::string text;
     for (const core::FileInfoRec& input : inputs.fileInfo) {
-        if (input.filePath.empty())
+        // An input read at a step of its own (its STEP, or its data's spacing) is no problem.
+        if (input.filePath.empty() || input.step != 0)
             continue;
         const std::string name = core::fileNameOfPath(input.filePath);
         const StepItem item = wellStepItem(input);
         double value = 0;
         std::string problem;
         if (item.line == 0)
-            problem = name + " has no STEP in its ~W section.";
+            problem = name + " has no STEP in its ~W section";
         else if (item.value.empty())
-            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " has no value.";
+            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " has no value";
         else if (!platform::strictNumber(item.value, value) && platform::leadingNumber(item.value) == 0)
-            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is \"" + item.value +
-                      "\", which is not a number.";
-        else if (platform::leadingNumber(item.value) == 0)
-            problem = "The STEP of " + name + " on line " + std::to_string(item.line) +
-                      " is 0: its depths are not evenly spaced.";
-        if (!problem.empty())
-            text += " " + problem;
+            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is " +
+                      platform::quotedValue(item.value) + ", which is not a number";
+        else
+            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is 0";
+        problem += input.stepProblem.empty() ? std::string(".") : ", and " + input.stepProblem + ".";
+        text += " " + problem;
     }
     return text;
 }
@@ -153,9 +158,9 @@ std::string wrapUnnecessaryText(int channels, int width)
            "). Are you sure you want WRAP set to YES?";
 }
 
-std::string runErrorText(const core::Result& failure, int number)
+std::string runErrorText(const core::Result& failure)
 {
-    return "Error in doitmastnew was " + failure.describe() + ", #=" + std::to_string(number);
+    return failure.describe();
 }
 
 namespace combine {
@@ -230,14 +235,18 @@ Result checkMemory(Run& run)
         inputCurves += curve.used ? 1 : 0;
         gatheredValues += held(curve);
     }
+    // What each channel gives back once it is built, summed in one pass over the input curves:
+    // a file of a hundred thousand curves is planned as fast as one of ten.
+    std::vector<double> givenBack(run.channels.size(), 0.0);
+    for (const GatheredCurve& curve : plan)
+        if (curve.lastUse >= 0 && static_cast<std::size_t>(curve.lastUse) < givenBack.size())
+            givenBack[static_cast<std::size_t>(curve.lastUse)] += held(curve);
     double live = gatheredValues;
     double most = gatheredValues + finest;
-    for (int j = 0; j < static_cast<int>(run.channels.size()); ++j) {
+    for (const double back : givenBack) {
         live += rows;
         most = std::max(most, live);
-        for (const GatheredCurve& curve : plan)
-            if (curve.lastUse == j)
-                live -= held(curve);
+        live -= back;
     }
     const double needed = (rows + most) * static_cast<double>(sizeof(double));
     const std::uint64_t available = run.services.memoryLimit > 0 ? run.services.memoryLimit : availableMemory();
@@ -257,6 +266,48 @@ Result checkMemory(Run& run)
                         " available. Choose a shorter depth range or a larger step.");
 }
 
+// The rows of an input's data, from its first to its last depth at its step; 0 when its step
+// is not known.
+double inputRows(const core::FileInfoRec& input)
+{
+    const double step = std::fabs(input.step);
+    if (!(step > 0) || !std::isfinite(step))
+        return 0;
+    const double rows = std::nearbyint(std::fabs(input.lastDataDepth - input.firstDataDepth) / step) + 1;
+    return std::isfinite(rows) ? rows : 0;
+}
+
+// Estimates the new file's rows and size against what its inputs hold before anything is
+// written: far more rows than the inputs is refused in a quiet run and asked about otherwise,
+// with the figures.
+Result checkNewFileRows(Run& run)
+{
+    const Settings& s = run.settings;
+    double inputs = 0;
+    for (const core::FileInfoRec& input : run.state.fileInfo)
+        if (!input.filePath.empty())
+            inputs += inputRows(input);
+    const double rows = static_cast<double>(run.rows);
+    if (inputs <= 0 || rows <= kManyRows || rows <= kRowsMultiple * inputs)
+        return Result::done();
+    const double record = static_cast<double>(run.channels.size() + 1) * std::max(s.width, 1) + 2;
+    const std::string unit = s.runDepthUnit.empty() ? std::string() : " " + s.runDepthUnit;
+    const std::string text =
+        "The new file would hold " + platform::plainText(rows) + " rows (about " + memoryText(rows * record) + "), " +
+        platform::plainText(std::floor(rows / inputs)) + " times the " + platform::plainText(inputs) +
+        " rows of its inputs: its depths from " + platform::decimalText(s.low) + " to " +
+        platform::decimalText(s.low + static_cast<double>(run.rows - 1) * s.step) + unit + " at a step of " +
+        platform::decimalText(s.writtenStep) + unit +
+        ". A depth unit or step taken for another (feet read as metres, a step in the wrong unit) makes such a "
+        "file; check the inputs' depth units and the new file's step.";
+    if (run.quiet())
+        return run.fail(runError::InvalidSetting, text);
+    const int answer = run.services.dialogs.msgBox(text + " Write the new file all the same?",
+                                                   MsgStyle::YesNo + MsgStyle::Question + MsgStyle::DefaultButton2,
+                                                   std::string(kManyRowsTitle), MsgResult::No);
+    return answer == MsgResult::Yes ? Result::done() : Result::cancellation(text);
+}
+
 } // namespace
 
 Result checkSettings(Run& run)
@@ -268,12 +319,15 @@ Result checkSettings(Run& run)
         // Told in every mode: an unattended run would otherwise end with no reason given. The
         // text says which input gives no usable step, and a command line, where no grid can be
         // typed into, how to give one.
-        std::string text = std::string(kInvalidStepText) + inputStepProblems(run.state);
+        const std::string why = inputStepProblems(run.state);
+        std::string text = std::string(kInvalidStepText) + why;
         if (run.quiet())
             text += std::string(" ") + std::string(kStepOnTheCommandLineText);
         dialogs.notify(text, MsgStyle::OkOnly + MsgStyle::Critical, std::string(kInvalidStepTitle));
         run.prd.setText(prdRow::SampleRate, kPrdSettingCol, {});
-        return Result::cancellation();
+        // The refusal keeps its reason for whoever reports the run (the command line's last word).
+        return Result::cancellation(why.empty() ? std::string(kInvalidStepText)
+                                                : std::string(platform::trimBlanks(why)));
     }
 
     const int needed = stepDecimals(s.writtenStep);
@@ -287,15 +341,23 @@ Result checkSettings(Run& run)
         run.prd.setText(prdRow::DataDecimals, kPrdSettingCol, std::to_string(needed));
     }
 
-    const double steps = std::nearbyint((s.high - s.low) / s.step);
+    // The rows run from the range's low end by whole steps and end at the last row inside the
+    // range asked: a range that ends between two rows ends at the row before it, never past it.
+    // A range within a hundredth of a step (and the rounding of a long range) of a whole number of
+    // steps takes that number.
+    const double ratio = (s.high - s.low) / s.step;
+    const double steps = std::floor(ratio + 1e-2);
     if (!std::isfinite(steps) || steps + 1 > kMaxRows)
         return run.fail(combine::runError::InvalidSetting, "The depth range from " + platform::plainText(s.low) +
                                                                " to " + platform::plainText(s.high) + " at a step of " +
                                                                platform::plainText(s.writtenStep) +
                                                                " makes more depth steps than a new file can hold.");
     run.rows = static_cast<int>(std::fabs(steps)) + 1;
+    // What cannot be done at all is told first; what can is then weighed against the inputs.
     if (Result fits = checkMemory(run); !fits)
         return fits;
+    if (Result many = checkNewFileRows(run); !many)
+        return many;
     computeDepths(run);
 
     // Fixed columns must hold every depth and the NULL text with a blank before them; delimited
@@ -382,9 +444,9 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
 
 } // namespace combine
 
-bool refuseOutputOverInput(const core::AppState& state, platform::Dialogs& dialogs, const std::string& outputPath)
+bool refuseOutputOverInput(const core::InputData& inputs, platform::Dialogs& dialogs, const std::string& outputPath)
 {
-    for (const core::FileInfoRec& input : state.fileInfo) {
+    for (const core::FileInfoRec& input : inputs.fileInfo) {
         if (!input.filePath.empty() && core::sameFile(input.filePath, outputPath)) {
             dialogs.notify(std::string(kDuplicateNameText), MsgStyle::OkOnly + MsgStyle::Exclamation,
                            std::string(kDuplicateNameTitle));
@@ -409,7 +471,7 @@ Result doitmastnew(const CombineServices& services, manipulate::Editor& editor, 
         r = run.fail(combine::runError::OutOfMemory,
                      "There is not enough memory for the new file " + core::fileNameOfPath(outputPath) + ".");
     } catch (const std::exception& error) {
-        r = run.fail(combine::runError::InvalidSetting, error.what());
+        r = run.fail(combine::runError::InvalidSetting, platform::describeError(error));
     }
     if (r.ok()) {
         state.progressFraction = 1;
@@ -420,11 +482,11 @@ Result doitmastnew(const CombineServices& services, manipulate::Editor& editor, 
         // A cancel or a refused question: the user knows, so no error box follows.
         state.userCancelled = true;
     } else {
-        const std::string text = runErrorText(r, run.errorNumber);
+        const std::string text = runErrorText(r);
         if (state.quietMode)
-            platform::logError("doitmastnew", text);
+            platform::logError("new file", text);
         else
-            services.dialogs.msgBox(text, MsgStyle::OkOnly + MsgStyle::Critical);
+            services.dialogs.msgBox(text, MsgStyle::OkOnly + MsgStyle::Critical, std::string(kRunFailedTitle));
     }
     editor.tabb().setCurrentTab(manipulate::editorTab::Properties);
     return r;

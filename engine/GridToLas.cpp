@@ -15,6 +15,7 @@
 #include "platform/Grid.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <cstdio>
@@ -429,8 +430,9 @@ Result writeGridAsLas(ConversionServices& services, platform::Grid& grd, const G
     try {
         return GridWriter(services, grd, request).run();
     } catch (const std::exception& e) {
-        core::logError("writeGridAsLas", e.what());
-        const std::string text = "The new LAS file " + request.outputPath + " could not be written: " + e.what();
+        const std::string text =
+            "The new LAS file " + request.outputPath + " could not be written: " + platform::describeError(e);
+        core::logError("writeGridAsLas", text);
         services.dialogs.msgBox(text, MsgStyle::OkOnly | MsgStyle::Critical, "Corvalet");
         return Result::failure(text, request.outputPath);
     }

@@ -26,9 +26,10 @@ std::span<double> rowsFromOne(core::SampleMatrix& m, int c)
     return m.firstHeldRow(c) == 0 && !held.empty() ? held.subspan(1) : held;
 }
 
-// Fills the inner gaps of consecutive rows; false when a value overflows. Every row outside them
-// is NULL, so the gaps between their samples are all the gaps there are.
-bool fillLinear(std::span<double> m)
+// Fills the inner gaps of consecutive rows, those of at most `longest` rows when it is 0 or more;
+// false when a value overflows. Every row outside them is NULL, so the gaps between their samples
+// are all the gaps there are.
+bool fillLinear(std::span<double> m, int longest)
 {
     const int last = static_cast<int>(m.size()) - 1;
     int p = 0;
@@ -43,6 +44,10 @@ bool fillLinear(std::span<double> m)
             ++e;
         if (e > last - 1)
             return true; // the gap runs to the last row and stays NULL
+        if (longest >= 0 && e - s > longest) {
+            p = e + 1; // a gap longer than asked stays as it is
+            continue;
+        }
         const double a = m[s];
         const double b = m[e + 1];
         for (int r = s + 1; r <= e; ++r) {
@@ -80,7 +85,8 @@ NullFillTechnique nullFillTechniqueFromName(std::string_view name)
     return NullFillTechnique::None;
 }
 
-core::Outcome doNullFilling(core::AppState& state, NullFillTechnique technique, int firstChannel, int lastChannel)
+core::Outcome doNullFilling(core::AppState& state, NullFillTechnique technique, int firstChannel, int lastChannel,
+                            int longestGap)
 {
     state.progressText = "Doing Null Filling ...";
     core::SampleMatrix& m = state.dataMatrix;
@@ -92,7 +98,7 @@ core::Outcome doNullFilling(core::AppState& state, NullFillTechnique technique, 
         return core::Outcome::Failed;
     for (int c = firstChannel; c <= lastChannel; ++c) {
         if (technique == NullFillTechnique::Linear) {
-            if (!fillLinear(rowsFromOne(m, c)))
+            if (!fillLinear(rowsFromOne(m, c), longestGap))
                 return core::Outcome::Failed;
         } else {
             fillFlatTop(rowsFromOne(m, c));
@@ -131,6 +137,14 @@ void nullFillAsRequired(core::AppState& state, const std::vector<core::CurveInfo
         for (std::int64_t r = std::max(last + 1, heldFirst); r <= heldLast; ++r)
             m(c, static_cast<int>(r)) = nullSample;
     }
+}
+
+int rowsBetweenSamples(double inputStep, double outputStep)
+{
+    const double rows = std::ceil(std::fabs(inputStep) / std::fabs(outputStep) * (1 - 1e-9)) - 1;
+    if (!std::isfinite(rows) || rows < 0)
+        return 0;
+    return rows > 1e9 ? 1000000000 : static_cast<int>(rows);
 }
 
 GapAction gapActionFor(double inputStep, double outputStep)
@@ -172,8 +186,12 @@ core::Outcome treatInputGaps(core::AppState& state, platform::Dialogs& dialogs, 
         break;
     }
     case GapAction::ForceLinear:
-        technique = NullFillTechnique::Linear;
-        result = doNullFilling(state, technique, input.firstChannel, input.lastChannel);
+        // The rows between the input's own samples are filled, which its coarser step leaves
+        // empty; a NULL sample of its own stays NULL unless the user chose Linear, and the choice
+        // stays the user's for the inputs after it.
+        result =
+            doNullFilling(state, NullFillTechnique::Linear, input.firstChannel, input.lastChannel,
+                          technique == NullFillTechnique::Linear ? -1 : rowsBetweenSamples(input.step, output.step));
         break;
     case GapAction::UseChosen:
         if (technique != NullFillTechnique::None)

@@ -30,11 +30,17 @@ enum class NullFillTechnique : int { Linear = 0, FlatTop = 1, None = 2 };
 
 // Fills the missing rows 1..last of dataMatrix channels firstChannel..lastChannel. Linear joins
 // the two samples around each gap by a straight line, leaving the rows above the first and below
-// the last sample missing; Flat Top repeats the last sample above each missing row, so rows below
-// the last sample take it, down to the last row the channel holds. None changes nothing. Failed
-// (nothing changed) when a channel lies outside the array; Failed when an interpolated value
-// overflows, the rows filled so far staying.
-core::Outcome doNullFilling(core::AppState& state, NullFillTechnique technique, int firstChannel, int lastChannel);
+// the last sample missing, and with `longestGap` 0 or more, every gap longer than that many rows;
+// Flat Top repeats the last sample above each missing row, so rows below the last sample take it,
+// down to the last row the channel holds. None changes nothing. Failed (nothing changed) when a
+// channel lies outside the array; Failed when an interpolated value overflows, the rows filled so
+// far staying.
+core::Outcome doNullFilling(core::AppState& state, NullFillTechnique technique, int firstChannel, int lastChannel,
+                            int longestGap = -1);
+
+// The most rows that lie between two consecutive samples of an input at `inputStep` on rows
+// `outputStep` apart: a longer gap holds a sample of the input's own that is NULL.
+[[nodiscard]] int rowsBetweenSamples(double inputStep, double outputStep);
 
 // For every selected curve with a from or to depth (0 leaves that end open) sets the rows of its
 // output channel above `from` and below `to` to NULL. Row r stands for strt + (r - 1) * step. A
@@ -70,10 +76,12 @@ struct OutputDepths {
 };
 
 // The whole gap treatment after one input was read: an input without a constant step asks the
-// user whether to fill it linearly (a quiet run leaves its samples where they are), a coarser input is filled Linear without asking, any other is
-// filled by `technique` unless that is None; then the rows outside each selected curve's limits
-// are cleared. `technique` belongs to the run: once an input called for Linear it stays Linear for
-// the later inputs.
+// user whether to fill it linearly (a quiet run leaves its samples where they are); a coarser
+// input has the rows between its own samples filled Linear without asking (over a NULL sample of
+// its own only when `technique` is Linear); any other is filled by `technique` unless that is
+// None; then the rows outside each selected curve's limits are cleared. `technique` belongs to the
+// run: the user's Yes to the question makes it Linear for the later inputs, a coarser input does
+// not.
 core::Outcome treatInputGaps(core::AppState& state, platform::Dialogs& dialogs, NullFillTechnique& technique,
                              const ReadInput& input, const OutputDepths& output);
 

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Log.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <exception>
@@ -155,10 +156,8 @@ private:
         Result result;
         try {
             result = exportBranch() ? convertExports() : combine();
-        } catch (const std::bad_alloc&) {
-            return runError("Out of memory", 7);
         } catch (const std::exception& error) {
-            return runError(error.what(), 51);
+            return runError(platform::describeError(error));
         }
         if (result.failed())
             tellProblemWriting();
@@ -275,13 +274,13 @@ private:
 
     // An unexpected error ends the request with its own message instead of the one about the
     // new file.
-    Result runError(const std::string& description, int number)
+    Result runError(const std::string& description)
     {
-        const std::string text = "processMMM error=" + description + ", #=" + std::to_string(number);
+        const std::string text = "The new file " + m_output + " was not written: " + description + ".";
         if (!quiet())
-            dialogs().msgBox(text, MsgStyle::OkOnly);
+            dialogs().msgBox(text, MsgStyle::OkOnly + MsgStyle::Critical, std::string(kRunFailedTitle));
         else
-            platform::logError("processMMM", text);
+            platform::logError("new file", text);
         return Result::failure(text);
     }
 

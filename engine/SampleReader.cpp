@@ -2,7 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/FileUtils.h"
-#include "core/HeaderLines.h"
 #include "core/JobPacer.h"
 #include "core/LasText.h"
 #include "platform/BusyPointer.h"
@@ -301,7 +300,14 @@ private:
     Result notANumber(std::string_view field) const
     {
         const StepLine& stepLine = stepLineAt(static_cast<std::size_t>(field.data() - m_step.data()));
-        return failAt(stepLine.line, "\"" + std::string(field) + "\" is not a number.", stepLineText(stepLine));
+        // A DOS end-of-file mark shows as nothing at all: it is named. One after the last line of
+        // the data never comes here, so data follow this one.
+        if (field.find(kEndOfFileMarker) != std::string_view::npos)
+            return failAt(stepLine.line,
+                          "A Ctrl-Z (a DOS end-of-file mark) stands in the data where a depth belongs, and data "
+                          "follow it.",
+                          stepLineText(stepLine));
+        return failAt(stepLine.line, platform::quotedValue(field) + " is not a number.", stepLineText(stepLine));
     }
     Result tooFewValues(long long found) const
     {
@@ -339,13 +345,36 @@ private:
     // (one the run has released keeps nothing).
     void commitRow(int row)
     {
+        share(row);
         for (int j = 0; j < m_channels; ++j)
             m_matrix.put(m_request.firstChannel + j, row, m_values[static_cast<std::size_t>(j)]);
     }
     void commitWork(long long row)
     {
+        share(row);
         for (int j = 0; j < m_channels; ++j)
             m_work.put(j, static_cast<int>(row), m_values[static_cast<std::size_t>(j)]);
+    }
+    // Counts the step about to take `row` when an earlier step of the file took it already: its
+    // sample takes the row, the earlier one's is lost. A step that repeats a depth or runs back
+    // against the file's direction is counted apart from one that goes on.
+    void share(long long row)
+    {
+        const auto r = static_cast<std::size_t>(row);
+        if (r >= m_taken.size())
+            return;
+        if (m_taken[r]) {
+            if (m_goesOn) {
+                if (m_report.crowded++ == 0) {
+                    m_report.firstCrowdedLine = m_stepLines.front().line;
+                    m_report.firstCrowdedDepth = m_stepDepth;
+                }
+            } else if (m_report.merged++ == 0) {
+                m_report.firstMergedLine = m_stepLines.front().line;
+                m_report.firstMergedDepth = m_stepDepth;
+            }
+        }
+        m_taken[r] = true;
     }
     [[nodiscard]] double mapNull(double v) const { return (m_hasOwnNull && v == m_ownNull) ? core::internalNull : v; }
     // A sample that is not wholly a number ("-", "ERR", "1.#IND", "NaN", "123,42") is missing:
@@ -381,28 +410,26 @@ private:
         return (from == 0 || depth >= from - slack(from)) && (to == 0 || depth <= to + slack(to));
     }
     // Counts the step of `depth` (in the input's unit) that falls on `row` of a grid of `gridStep`
-    // (in the grid's unit): the first and last depth; a depth that repeats one before it or runs
-    // against the file's direction, which shares its row with an earlier step; and, where the
-    // grid's step is the file's own, a step that goes on but lands on the row of the one before
-    // (its sample takes the row), or off the spacing of the steps before it (it goes to the
-    // nearest row).
+    // (in the grid's unit): the first and last depth; whether it goes on in the file's direction
+    // (commitRow counts a step that shares its row); a step off the grid whose depth lies outside
+    // the data's own extent, a stray line the new file leaves out; and, where the grid's step is
+    // the file's own, a step off the spacing of the steps before it (it goes to the nearest row).
     void countStep(double depth, long long row, bool onGrid, double gridStep)
     {
         const bool goesOn = m_report.steps == 0 || (depth - m_furthest) * m_direction > 0;
+        m_goesOn = goesOn;
+        m_stepDepth = depth;
         if (m_report.steps == 0)
             m_report.firstDepth = depth;
-        else if (!goesOn && onGrid && m_report.merged++ == 0) {
-            m_report.firstMergedLine = m_stepLines.front().line;
-            m_report.firstMergedDepth = depth;
+        if (!onGrid && (depth < m_dataLow || depth > m_dataHigh) && m_report.strays++ == 0) {
+            m_report.firstStrayLine = m_stepLines.front().line;
+            m_report.firstStrayDepth = depth;
         }
         if (onGrid && m_ownGrid && goesOn) {
-            if (m_report.steps > 0 && row == m_lastRow && m_report.crowded++ == 0) {
-                m_report.firstCrowdedLine = m_stepLines.front().line;
-                m_report.firstCrowdedDepth = depth;
-            }
             // Measured against the first step's place: a file whose depths all lie the same way
             // off the rows (another start) keeps its spacing; one depth out of it does not.
             const double offset = depth / m_depthFactor - (m_request.strt + static_cast<double>(row - 1) * gridStep);
+            m_report.furthestOffRow = std::max(m_report.furthestOffRow, std::fabs(offset));
             if (!m_havePhase) {
                 m_phase = offset;
                 m_havePhase = true;
@@ -415,7 +442,6 @@ private:
                 m_report.firstMovedDepth = depth;
             }
         }
-        m_lastRow = row;
         if (goesOn) {
             m_furthest = depth;
             ++m_report.orderedSteps;
@@ -444,11 +470,16 @@ private:
     ReadPlan m_plan;
     double m_depthFactor = 1.0;
     SampleReadReport m_report;
-    double m_direction = 1;   // +1 when the file's depths grow, -1 when they fall
-    double m_furthest = 0;    // the depth furthest along the file's direction so far
-    bool m_ownGrid = false;   // the rows are the file's own step apart
-    long long m_lastRow = 0;  // the row of the step before
-    bool m_havePhase = false; // m_phase holds the first step's distance from its row
+    double m_direction = 1; // +1 when the file's depths grow, -1 when they fall
+    double m_furthest = 0;  // the depth furthest along the file's direction so far
+    bool m_ownGrid = false; // the rows are the file's own step apart
+    bool m_goesOn = false;  // the step being read goes on in the file's direction
+    double m_stepDepth = 0; // its depth
+    // The extent of the data's own depths (in the input's unit), half a step wider each way.
+    double m_dataLow = -std::numeric_limits<double>::infinity();
+    double m_dataHigh = std::numeric_limits<double>::infinity();
+    std::vector<bool> m_taken; // the rows a step of the file has taken
+    bool m_havePhase = false;  // m_phase holds the first step's distance from its row
     double m_phase = 0;
     int m_firstLineFields = -1; // fields on the first line of a wrapped step, from the first step
 
@@ -487,6 +518,11 @@ Result Reader::run()
         m_direction = m_input.lastDataDepth > m_input.firstDataDepth ? 1 : -1;
     else if (m_input.step < 0)
         m_direction = -1;
+    if (m_input.lastStepPos > 0) {
+        const double half = std::max(std::fabs(m_input.step) / 2, 0.0001);
+        m_dataLow = std::min(m_input.firstDataDepth, m_input.lastDataDepth) - half;
+        m_dataHigh = std::max(m_input.firstDataDepth, m_input.lastDataDepth) + half;
+    }
 
     m_wrapped = platform::equalsNoCase(platform::trimBlanks(m_input.wrapText), "YES");
     bool unwrapped = platform::equalsNoCase(platform::trimBlanks(m_input.wrapText), "NO");
@@ -495,9 +531,7 @@ Result Reader::run()
         // pattern. A file that declares WRAP NO has one line per step all the same (its odd line
         // is then reported as such); for any other, guessing a layout would shift every value
         // into the wrong curve.
-        std::string status;
-        std::string unit;
-        const std::string declared = core::getHeaderItem(m_path, "WRAP", "V", status, unit);
+        const std::string declared = m_input.header.item("WRAP", "V");
         unwrapped = platform::equalsNoCase(platform::trimBlanks(declared), "NO");
         m_wrapped = !unwrapped;
     }
@@ -529,9 +563,15 @@ Result Reader::run()
     if (m_plan.averaging) {
         m_inStep = std::fabs(m_input.step / m_depthFactor);
         const double rows = std::fabs(std::nearbyint((rq.strt - rq.stop) / m_inStep)) + 1;
+        // A step far finer than the new file's (a STEP of 1e-9) would have the new depth range
+        // laid out in more rows than any array can have: that is the reason to tell, not memory.
+        if (!(rows < std::numeric_limits<int>::max() - 8))
+            return fail(m_name + " is read at its own step of " + platform::plainText(m_inStep) +
+                        " and averaged onto the new file's step of " + platform::plainText(rq.step) +
+                        ", but the new file's depths from " + platform::plainText(rq.strt) + " to " +
+                        platform::plainText(rq.stop) + " at its step make " + platform::plainText(rows) +
+                        " rows, more than a run can hold. Check the step of " + m_name + ".");
         try {
-            if (!(rows < std::numeric_limits<int>::max() - 8))
-                throw std::bad_alloc();
             m_inRows = static_cast<long long>(rows);
             // Only the rows of the input's own data, from its first to its last depth (a row or
             // two more for the rounding of those depths): the new depth range may reach far
@@ -558,6 +598,7 @@ Result Reader::run()
     }
 
     m_values.assign(static_cast<std::size_t>(m_channels), core::internalNull);
+    m_taken.assign(static_cast<std::size_t>(m_plan.averaging ? m_inRows : m_rowUpper) + 1, false);
     m_stepLines.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(m_linesPerStep, 1, 64)));
     for (;;) {
         Result failure;

@@ -81,16 +81,23 @@ struct SampleReadReport {
     long long notNumbers = 0;   // samples the new file takes that are not wholly a number, read as NULL
     std::string firstNotNumber;
     std::int64_t firstNotNumberLine = 0;
-    long long merged = 0; // steps on the grid whose depth repeats or runs against the file's direction
+    // Steps that took a row an earlier step had taken, whose sample stays there: those whose
+    // depth repeats or runs against the file's direction...
+    long long merged = 0;
     std::int64_t firstMergedLine = 0;
     double firstMergedDepth = 0;
-    // Where the grid's step is the file's own: steps that go on in the file's direction but fall
-    // on the row of the step before (closer to it than the step), whose sample takes that row...
+    // ...and those that go on in it (closer to the step before than the grid's step).
     long long crowded = 0;
     std::int64_t firstCrowdedLine = 0;
     double firstCrowdedDepth = 0;
-    // ...and steps whose depth lies off the rows by more than kBetweenRows of the step beyond
-    // where the first step lies, and which went to the nearest row.
+    // Steps off the grid whose depth lies outside the data's own extent (more than half a step
+    // beyond their first and last depth): stray lines, which the new file leaves out.
+    long long strays = 0;
+    std::int64_t firstStrayLine = 0;
+    double firstStrayDepth = 0;
+    // Where the grid's step is the file's own: steps that go on in the file's direction but lie
+    // off the rows by more than kBetweenRows of the step beyond where the first step lies, and
+    // which went to the nearest row...
     long long moved = 0;
     std::int64_t firstMovedLine = 0;
     double firstMovedDepth = 0;
@@ -99,6 +106,8 @@ struct SampleReadReport {
     // depth.
     double offRows = 0;
     double firstRowDepth = 0; // the depth of the first step's row, in the grid's unit
+    // ...and the furthest any of those steps lies from its row, in the grid's unit.
+    double furthestOffRow = 0;
 };
 
 // How far from its row, as a part of the step, a depth lies "between the rows": the last

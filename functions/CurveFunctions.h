@@ -1,7 +1,8 @@
 #pragma once
-// The sixteen curve functions as the combine run applies them to one output channel: the
-// coefficients built from the channel's function request record, the unit factors of the
-// channel's source and output units, and the per-sample formulas.
+// The curve functions as the combine run applies them to one output channel: the coefficients
+// built from the channel's function request record, the unit factors of the channel's source and
+// output units, and the per-sample formulas. What each function does is its row of funTable
+// (CurveFunctionTable.h); this is the one way every row is applied.
 //
 // A channel's samples are one contiguous array (the channel's rows 1..last of the assembled output
 // array; a row 0 that the run keeps unused is left out by the caller). The function reads and
@@ -11,6 +12,7 @@
 // becomes NULL, and the other samples are computed as usual.
 #include "core/Result.h"
 #include "core/Table.h"
+#include "functions/CurveFunctionTable.h"
 #include "functions/FunctionRecord.h"
 
 #include <array>
@@ -20,20 +22,19 @@
 #include <string_view>
 #include <vector>
 
-namespace corvalet::core {
-struct AppState;
-}
-
 namespace corvalet::functions {
 
 // c1..c4 in slots 1..4; slot 0 is never used. `built` is false when the record names no function.
+// SCALE also keeps the line from the old track to the new scale.
 struct CurveCoefficients {
     std::array<double, 5> c{};
+    double slope = 0;
+    double intercept = 0;
     bool built = false;
 };
 
 // Builds c1..c4 from the record's function number (field 1) and parameters p1..p4 (fields 2..5,
-// each its leading number: "" and non-numbers read 0):
+// each its leading number: "" and non-numbers read 0) with the function's coefficient builder:
 //   0, 1 RES2COND, COND2RES     1000, 0, True (-1), 1
 //   2 BULKDEN2PORO (pm, pf)     -1/(pm-pf), pm/(pm-pf), 0, 1
 //   3 PORO2BULKDEN (pm, pf)     pf-pm, pm, 0, 1
@@ -49,8 +50,8 @@ struct CurveCoefficients {
 //   15 SCALE (left, right, old left track, old right track) p1, p2, p3, p4
 // A zero divisor (equal matrix and fluid values, equal count rates) or the logarithm of a
 // porosity that is not positive leaves a coefficient that is not finite; every sample computed
-// from it is then NULL. False (nothing built) when the record names no function 0..15, and for a
-// NEUTCR2PORO whose count rates still read "From_Log": resolve those first
+// from it is then NULL. False (nothing built) when the record names no function of funTable,
+// and for a NEUTCR2PORO whose count rates still read "From_Log": resolve those first
 // (resolveCountRatesFromLog), for "From_Log" would otherwise read as a count rate of 0.
 bool applyCurveFunction(const FunctionRecord& record, CurveCoefficients& c);
 bool applyCurveFunction(std::string_view record, CurveCoefficients& c);
@@ -88,11 +89,9 @@ core::Result resolveCountRatesFromLog(FunctionRecord& record, std::string_view i
 
 // One channel's function, ready for its samples.
 struct ChannelFunction {
-    int function = -1; // 0..15; -1: the channel computes nothing
+    int function = -1; // its number in funTable; -1: the channel computes nothing
     CurveCoefficients coefficients;
     double sourceFactor = 1.0; // f: factor of the unit the samples are in
-    double scaleSlope = 0;     // SCALE: track position to the new scale, m and b
-    double scaleIntercept = 0;
 
     [[nodiscard]] bool active() const { return function >= 0; }
 };
@@ -106,18 +105,18 @@ struct ChannelFunctionRequest {
     std::string_view channelMnemonic; // the channel's name, for messages
 };
 
-// Builds the channel's function once: coefficients from the record, c4 replaced by the output
-// unit's factor (except NEUTCR2PORO, whose c4 is 1, and MATH and SCALE, which keep theirs), f from
-// the source unit, and SCALE's slope and intercept. A record that names no function gives an
-// inactive function and succeeds. Fails only when "From_Log" count rates cannot be resolved.
+// Builds the channel's function once: coefficients from the record, c4 as the function's row says
+// (the output unit's factor; 1 for NEUTCR2PORO; MATH and SCALE keep theirs), and f from the source
+// unit. A record that names no function gives an inactive function and succeeds. Fails only when
+// "From_Log" count rates cannot be resolved.
 core::Result prepareChannelFunction(const ChannelFunctionRequest& request, const core::TextTable& unitLibrary,
                                     CountRateSource* countRates, ChannelFunction& out);
 
-// Applies the function to every sample. `scratch` holds AVERAGE's copy of the samples, so that a
-// run reuses one buffer for all its channels. Returns how many samples became NULL because their
-// formula had no finite answer. AVEPORO, and AVERAGE with a mode other than 1 or 2, leave the
-// samples as they are.
+// Applies the function's formula to every sample. `scratch` holds AVERAGE's copy of the samples,
+// so that a run reuses one buffer for all its channels. Returns how many samples became NULL
+// because their formula had no finite answer. AVEPORO, and AVERAGE with a mode other than 1 or 2,
+// leave the samples as they are.
 std::size_t applyChannelFunction(const ChannelFunction& function, std::span<double> samples,
-                                 const core::AppState& state, std::vector<double>& scratch);
+                                 const FunctionTables& tables, std::vector<double>& scratch);
 
 } // namespace corvalet::functions

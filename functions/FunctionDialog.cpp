@@ -15,7 +15,6 @@ namespace {
 using platform::formatMask;
 using platform::leadingNumber;
 using platform::trimBlanks;
-using namespace FunctionNumber;
 
 // The dialog's size in twips: room for the Neutron page's two lists side by side.
 constexpr int kWidth = 10200;
@@ -218,7 +217,8 @@ double FunctionDialog::sonicFactor() const
 void FunctionDialog::funLst_Click()
 {
     const int k = m_funLst.listIndex();
-    if (k < 0 || k >= functionCount)
+    const CurveFunction* function = curveFunction(k);
+    if (!function)
         return;
     core::saveSetting(m_services.settings, core::key::funLstIndex, platform::numberText(k));
 
@@ -227,13 +227,12 @@ void FunctionDialog::funLst_Click()
     m_conTL.clear();
     m_conTL.setText({});
     std::vector<std::string> sameKind;
-    const std::string defaultMnemonic = m_state.funTable.contains(1, k + 1) ? m_state.funTable(1, k + 1) : "";
-    core::curvesOfSameKind(m_state, defaultMnemonic, sameKind);
+    core::curvesOfSameKind(m_state, std::string(function->mnemonic), sameKind);
     for (std::size_t i = 1; i < sameKind.size(); ++i)
         m_conTL.addItem(sameKind[i]);
 
-    m_tabb.setVisible(k != Res2Cond && k != Cond2Res);
-    setPageDefaults(k);
+    m_tabb.setVisible(function->page != funcPage::None);
+    setPageDefaults(*function);
     // The page headings name the function whose parameters the pages now hold.
     for (auto& label : m_funLab)
         label.setCaption(m_funLst.text());
@@ -247,94 +246,70 @@ void FunctionDialog::setMatrixDefaults(bool onlyWhenUnselected)
             list.setListIndex(0);
 }
 
-void FunctionDialog::setPageDefaults(int k)
+void FunctionDialog::setPageDefaults(const CurveFunction& function)
 {
-    const double density = densityFactor();
-    const double sonic = sonicFactor();
-    const std::string& densityText = m_state.densityUnit.unit;
-    const std::string& sonicText = m_state.sonicUnit.unit;
-    switch (k) {
-    case Res2Cond:
-        m_conTL.setText("CILD");
+    if (function.page != funcPage::None)
+        m_tabb.setCurrentTab(function.page);
+    switch (function.newName) {
+    case NewName::Mnemonic:
+        m_conTL.setText(std::string(function.mnemonic));
         break;
-    case Cond2Res:
-        m_conTL.setText("RILD");
+    case NewName::Text:
+        m_conTL.setText(std::string(function.proposedName));
         break;
-    case BulkDen2Poro:
-        m_tabb.setCurrentTab(funcPage::Pd);
-        m_conTL.setText("DPHI");
+    case NewName::InputCurve:
+        m_conTL.setText(m_fNamT.text());
+        break;
+    case NewName::Unset:
+        break;
+    }
+
+    // The P/d page's two boxes: their prompts (a density or slowness with the unit shown), then
+    // their starting values.
+    const FunctionParameters kind = function.parameters;
+    const bool density = kind == FunctionParameters::Density;
+    const bool slowness = kind == FunctionParameters::Slowness;
+    const std::string unit = density ? m_state.densityUnit.unit : slowness ? m_state.sonicUnit.unit : std::string();
+    for (std::size_t i = 0; i < 2; ++i)
+        if (!function.prompts[i].empty())
+            m_parT[i].setTag(std::string(function.prompts[i]) + unit);
+
+    switch (kind) {
+    case FunctionParameters::Density:
         // Sandstone and fresh water (2650 and 1000 kg/m3) in the unit shown.
-        m_parT[0].setText(formatMask(2650 * density, "0.00"));
-        m_parT[1].setText(formatMask(1000 * density, "0.00"));
-        m_parT[0].setTag("Matrix Value " + densityText);
-        m_parT[1].setTag("Fluid Value" + densityText);
+        m_parT[0].setText(formatMask(2650 * densityFactor(), "0.00"));
+        m_parT[1].setText(formatMask(1000 * densityFactor(), "0.00"));
         break;
-    case Poro2BulkDen:
-        m_tabb.setCurrentTab(funcPage::Pd);
-        m_conTL.setText("RHOB");
-        m_parT[0].setTag("Matrix Value " + densityText);
-        m_parT[1].setTag("Fluid Value " + densityText);
-        m_matr[0].setListIndex(0);
+    case FunctionParameters::Slowness:
+        // The sandstone matrix's slowness and fresh water's (189 us/ft) in the unit shown.
+        m_parT[0].setText(formatMask(m_state.matrixValues[10] * sonicFactor(), "0.00"));
+        m_parT[1].setText(formatMask(189 * sonicFactor(), "0.00"));
         break;
-    case DenMatrix:
-        m_tabb.setCurrentTab(funcPage::Matrix);
-        m_conTL.setText("DPHI");
+    case FunctionParameters::Limits:
+    case FunctionParameters::Replacement:
+        m_parT[0].setText(std::string(function.defaults[0]));
+        m_parT[1].setText(std::string(function.defaults[1]));
+        break;
+    case FunctionParameters::DensityMatrix:
+    case FunctionParameters::NeutronMatrix:
         setMatrixDefaults(true);
         break;
-    case Dt2Poro:
-    case Poro2Dt:
-        m_tabb.setCurrentTab(funcPage::Pd);
-        m_conTL.setText(k == Dt2Poro ? "SPHI" : "DT");
-        m_parT[0].setText(formatMask(m_state.matrixValues[10] * sonic, "0.00"));
-        m_parT[1].setText(formatMask(189 * sonic, "0.00"));
-        m_parT[0].setTag("Matrix Value  " + sonicText);
-        m_parT[1].setTag("Fluid Value  " + sonicText);
-        break;
-    case NporCp1e:
-    case NphiCp1c:
-        m_tabb.setCurrentTab(funcPage::Matrix);
-        m_conTL.setText("NPHI");
-        setMatrixDefaults(true);
-        break;
-    case NeutCr2Poro:
-        m_tabb.setCurrentTab(funcPage::Neutron);
-        m_conTL.setText("NPHI");
+    case FunctionParameters::CountRates:
         openNeutronPage();
         break;
-    case Math:
-        m_tabb.setCurrentTab(funcPage::General);
-        m_conTL.setText(m_fNamT.text());
+    case FunctionParameters::Coefficients:
         updateMFLab();
         m_fT[0].setText("1");
         m_fT[1].setText("0");
         m_fT[2].setText("0");
         m_fT[3].setText("1");
         break;
-    case MinMax:
-        m_tabb.setCurrentTab(funcPage::Pd);
-        m_parT[0].setTag("Min Value");
-        m_parT[1].setTag("Max Value");
-        m_parT[0].setText("0");
-        m_parT[1].setText("100");
-        break;
-    case AvePoro:
-        m_tabb.setCurrentTab(funcPage::Pd);
-        break;
-    case Replace:
-        m_tabb.setCurrentTab(funcPage::Pd);
-        m_parT[0].setTag("Old Value");
-        m_parT[1].setTag("New Value");
-        m_parT[0].setText({});
-        m_parT[1].setText("-999.25");
-        break;
-    case Average:
-        m_tabb.setCurrentTab(funcPage::Average);
-        m_conTL.setText(m_fNamT.text());
+    case FunctionParameters::Averaging:
+        // The option's own handler sets "3" on the way.
         m_funOpt.setValue(0);
         m_aveT.setText("1");
         break;
-    case Scale: {
-        m_tabb.setCurrentTab(funcPage::LinLog);
+    case FunctionParameters::Scale: {
         const std::array<const char*, 4> prompts{"Left Scale", "Right Scale", "Left Track (in)", "Right Track (in)"};
         const std::array<const char*, 4> texts{"0.2", "2000", "3.25", "5.75"};
         for (std::size_t i = 0; i < 4; ++i) {
@@ -343,9 +318,12 @@ void FunctionDialog::setPageDefaults(int k)
         }
         break;
     }
-    default:
+    case FunctionParameters::None:
+    case FunctionParameters::CurvePair:
         break;
     }
+    if (function.selectsFirstMatrixIn)
+        m_matr[0].setListIndex(0);
 }
 
 void FunctionDialog::fNamT_Click()

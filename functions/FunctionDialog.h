@@ -1,9 +1,11 @@
 #pragma once
 // The curve-function dialog "func": the modal window in which the user attaches one of the
-// sixteen curve functions to one channel of the new file. One list of functions, the input
+// curve functions of funTable to one channel of the new file. One list of functions, the input
 // curve and the new name above a tab control whose six pages hold the parameter boxes; choosing a
 // function picks the page, sets the prompts and fills in the defaults; OK builds the request
-// record (FunctionRecord.h) into state.funRecord, Cancel leaves "" there.
+// record (FunctionRecord.h) into state.funRecord, Cancel leaves "" there. The list, the pages,
+// the prompts, the defaults and the proposed name come from the functions' rows of funTable
+// (CurveFunctionTable.h); what a page does with its boxes follows the function's parameter kind.
 //
 // Every control is a platform control model that the view binds to by name. A box's prompt is
 // its Tag, which the view draws beside the box. As in any form, code that sets a control's value
@@ -32,16 +34,6 @@
 namespace corvalet::functions {
 
 inline constexpr const char* functionDialogCaption = "Functions";
-
-// The pages of tabb.
-namespace funcPage {
-inline constexpr int Matrix = 0;
-inline constexpr int Pd = 1;
-inline constexpr int General = 2;
-inline constexpr int Neutron = 3;
-inline constexpr int Average = 4;
-inline constexpr int LinLog = 5;
-} // namespace funcPage
 
 // The key-filter modes (core::filterKeyAscii) of the dialog's boxes.
 namespace funcKeyMode {
@@ -150,7 +142,7 @@ private:
     void matr_Click(int index);
     void matr_KeyPress(int index, int& key);
     void but_Click(int index);
-    void setPageDefaults(int k);
+    void setPageDefaults(const CurveFunction& function);
     void setMatrixDefaults(bool onlyWhenUnselected);
     void reloadRequest();
     [[nodiscard]] FunctionRequestInput requestInput() const;

@@ -14,7 +14,6 @@ namespace {
 
 using platform::formatMask;
 using platform::leadingNumber;
-using namespace FunctionNumber;
 
 // A list index as a record stores it (" 2", "-1"); the leading number rounded, so "" reads 0.
 int storedIndex(std::string_view text)
@@ -36,8 +35,8 @@ void FunctionDialog::fillFunStuff()
     showMatrixValues();
 
     m_funLst.clear();
-    for (int row = 1; row <= functionCount; ++row)
-        m_funLst.addItem(m_state.funTable.contains(0, row) ? m_state.funTable(0, row) : std::string());
+    for (const CurveFunction& function : funTable())
+        m_funLst.addItem(std::string(function.caption));
 
     readCrPoro(core::readSetting(m_services.settings, core::key::crPoro), m_state.crPoroValues);
     // Each box that changes stores the calibration again (ncr_Change).
@@ -60,8 +59,7 @@ void FunctionDialog::fillFunStuff()
     }
     m_fNamT.setListIndex(curve >= 1 && curve <= m_fNamT.listCount() ? curve - 1 : 0);
 
-    m_funLst.setListIndex(
-        m_channels.chosenEntry >= 1 && m_channels.chosenEntry <= functionCount ? m_channels.chosenEntry - 1 : -1);
+    m_funLst.setListIndex(curveFunction(m_channels.chosenEntry - 1) ? m_channels.chosenEntry - 1 : -1);
     for (auto& label : m_funLab)
         label.setCaption(m_funLst.text());
 
@@ -76,31 +74,32 @@ void FunctionDialog::reloadRequest()
     // A request made for another function than the one now chosen in the grid is not reloaded.
     if (!record.function || *record.function != m_funLst.listIndex())
         return;
-    const int k = *record.function;
+    const FunctionParameters kind = curveFunction(*record.function)->parameters;
     const std::array<std::string, 4>& p = record.parameters;
 
-    switch (k) {
-    case NeutCr2Poro:
+    using P = FunctionParameters;
+    switch (kind) {
+    case P::CountRates:
         for (std::size_t i = 0; i < 4; ++i)
             m_ncr[i].setText(p[i]);
         break;
-    case Math:
+    case P::Coefficients:
         for (std::size_t i = 0; i < 4; ++i)
             m_fT[i].setText(p[i]);
         break;
-    case MinMax:
-    case AvePoro:
-    case Replace:
+    case P::Limits:
+    case P::CurvePair:
+    case P::Replacement:
         // The request's own limits and values, not the defaults that choosing the function
         // showed: OK must store what the channel already had.
         m_parT[0].setText(p[0]);
         m_parT[1].setText(p[1]);
         break;
-    case Average:
+    case P::Averaging:
         m_funOpt.setValue(p[0] == "1" ? 0 : 1);
         m_aveT.setText(p[1]);
         break;
-    case Scale:
+    case P::Scale:
         for (std::size_t i = 0; i < 4; ++i)
             m_linlogT[i].setText(p[i]);
         if (leadingNumber(m_linlogT[3].text()) < 0) {
@@ -112,22 +111,22 @@ void FunctionDialog::reloadRequest()
             m_llChk.setValue(0);
         }
         break;
-    case BulkDen2Poro:
-    case Poro2BulkDen:
+    case P::Density:
         m_parT[0].setText(formatMask(leadingNumber(p[0]) * densityFactor(), "0.00"));
         m_parT[1].setText(formatMask(leadingNumber(p[1]) * densityFactor(), "0.00"));
         break;
-    case Dt2Poro:
-    case Poro2Dt:
+    case P::Slowness:
         m_parT[0].setText(formatMask(leadingNumber(p[0]) * sonicFactor(), "0.00"));
         m_parT[1].setText(formatMask(leadingNumber(p[1]) * sonicFactor(), "0.00"));
         break;
-    default: // RES2COND, COND2RES, DENMATRIX, NPORCP1E, NPHICP1c
+    case P::None:
+    case P::DensityMatrix:
+    case P::NeutronMatrix:
         m_parT[0].setText(p[0]);
         m_parT[1].setText(p[1]);
         break;
     }
-    if (k <= NphiCp1c) {
+    if (storesMatrixChoices(kind)) {
         selectIfThere(m_matr[0], storedIndex(p[2]));
         selectIfThere(m_matr[1], storedIndex(p[3]));
     }

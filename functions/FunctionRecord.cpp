@@ -1,6 +1,7 @@
 #include "functions/FunctionRecord.h"
 
 #include "core/AppState.h"
+#include "functions/CurveFunctionTable.h"
 #include "platform/Dialogs.h"
 #include "platform/Fields.h"
 #include "platform/Grid.h"
@@ -64,46 +65,61 @@ bool calibrationAccepted(const FunctionRequestInput& in, platform::Dialogs& dial
     return true;
 }
 
+// The kind of the function the dialog's list names; None for no function.
+FunctionParameters kindOf(const FunctionRequestInput& in)
+{
+    const CurveFunction* function = curveFunction(in.function);
+    return function ? function->parameters : FunctionParameters::None;
+}
+
+// The density and slowness conversions run between a matrix and a fluid value: equal values
+// would divide by zero (every sample NULL) or make every sample the same.
+bool matrixAndFluidAccepted(const FunctionRequestInput& in, platform::Dialogs& dialogs)
+{
+    const FunctionParameters kind = kindOf(in);
+    const bool pair = kind == FunctionParameters::Density || kind == FunctionParameters::Slowness;
+    if (!pair || leadingNumber(in.parT[0]) != leadingNumber(in.parT[1]))
+        return true;
+    dialogs.msgBox("Matrix and Fluid values must not be equal",
+                   platform::MsgStyle::OkOnly + platform::MsgStyle::Critical, "Invalid Matrix Values");
+    return false;
+}
+
 std::optional<std::array<std::string, 4>>
 requestParameters(const FunctionRequestInput& in, const core::UnitPair& densityUnit, const core::UnitPair& sonicUnit)
 {
-    using namespace FunctionNumber;
-    switch (in.function) {
-    case Res2Cond:
-    case Cond2Res:
+    using P = FunctionParameters;
+    switch (kindOf(in)) {
+    case P::None:
         return std::array<std::string, 4>{};
-    case BulkDen2Poro:
-    case Poro2BulkDen:
-    case Dt2Poro:
-    case Poro2Dt: {
-        const core::UnitPair& unit = (in.function == Dt2Poro || in.function == Poro2Dt) ? sonicUnit : densityUnit;
+    case P::Density:
+    case P::Slowness: {
+        const core::UnitPair& unit = kindOf(in) == P::Slowness ? sonicUnit : densityUnit;
         auto matrix = internalText(in.parT[0], unit);
         auto fluid = internalText(in.parT[1], unit);
         if (!matrix || !fluid)
             return std::nullopt;
         return std::array<std::string, 4>{*matrix, *fluid, indexText(in.matrixIndex[0]), indexText(in.matrixIndex[1])};
     }
-    case DenMatrix:
-    case NporCp1e:
-    case NphiCp1c:
+    case P::DensityMatrix:
+    case P::NeutronMatrix:
         return std::array<std::string, 4>{in.parT[0], in.parT[1], indexText(in.matrixIndex[0]),
                                           indexText(in.matrixIndex[1])};
-    case NeutCr2Poro:
+    case P::CountRates:
         return in.ncr;
-    case Math:
+    case P::Coefficients:
         return in.fT;
-    case MinMax:
-    case AvePoro:
-    case Replace:
+    case P::Limits:
+    case P::CurvePair:
+    case P::Replacement:
         return std::array<std::string, 4>{in.parT[0], in.parT[1], "", ""};
-    case Average:
+    case P::Averaging:
         return std::array<std::string, 4>{in.weightedAverage ? "1" : "2", in.aveT, "", ""};
-    case Scale:
+    case P::Scale:
         return std::array<std::string, 4>{in.linlogT[0], in.linlogT[1], in.linlogT[2],
                                           (in.logScale ? "-" : "") + in.linlogT[3]};
-    default:
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 } // namespace
@@ -157,28 +173,27 @@ std::string formatFunctionRecord(const FunctionRecord& record)
 
 std::optional<std::string> functionDescription(const FunctionRequestInput& in)
 {
-    using namespace FunctionNumber;
-    switch (in.function) {
-    case BulkDen2Poro:
-    case Poro2BulkDen:
-    case Dt2Poro:
-    case Poro2Dt:
+    using P = FunctionParameters;
+    switch (kindOf(in)) {
+    case P::None:
+        return std::string();
+    case P::Density:
+    case P::Slowness:
         return "Matrix=" + in.parT[0] + " Fluid=" + in.parT[1];
-    case DenMatrix:
+    case P::DensityMatrix:
         return "Matrix In=" + in.matrixEntry[0] + " Matrix Out=" + in.matrixEntry[1];
-    case NporCp1e:
-    case NphiCp1c: {
+    case P::NeutronMatrix: {
         auto rockIn = rockName(in.matrixEntry[0]);
         auto rockOut = rockName(in.matrixEntry[1]);
         if (!rockIn || !rockOut)
             return std::nullopt;
         return "Matrix In=" + *rockIn + " Matrix Out=" + *rockOut;
     }
-    case NeutCr2Poro:
+    case P::CountRates:
         return "Low Count=" + in.ncr[1] + " Hi Count=" + in.ncr[0] + " Low Poro=" + in.ncr[3] + " Hi poro=" + in.ncr[2];
-    case Math:
+    case P::Coefficients:
         return "A=" + in.fT[0] + " B=" + in.fT[1] + " C=" + in.fT[2] + " n=" + in.fT[3];
-    case MinMax: {
+    case P::Limits: {
         const std::string& low = in.parT[0];
         const std::string& high = in.parT[1];
         if (!low.empty() && !high.empty())
@@ -189,28 +204,29 @@ std::optional<std::string> functionDescription(const FunctionRequestInput& in)
             return "Max =" + high;
         return std::string();
     }
-    case AvePoro:
+    case P::CurvePair:
         return "Compute PHIT from " + in.parT[0] + " and " + in.parT[1];
-    case Replace:
+    case P::Replacement:
         return "Replace " + in.parT[0] + " with " + in.parT[1];
-    case Average:
+    case P::Averaging:
         return std::string(in.weightedAverage ? "Averaged 1 * point , 0.5 * point before,  0.5 * point after"
                                               : "Averaged over Point");
-    case Scale:
+    case P::Scale:
         return "New Left Scale=" + in.linlogT[0] + "New Right Scale=" + in.linlogT[1] +
                " Old Left Track =" + in.linlogT[2] + "Old Right Track =" + in.linlogT[3];
-    default:
-        return std::string();
     }
+    return std::string();
 }
 
 RequestResult buildFunctionRequest(const FunctionRequestInput& input, const core::UnitPair& densityUnit,
                                    const core::UnitPair& sonicUnit, platform::Dialogs& dialogs)
 {
     // A request without a function would be stored as a channel that computes nothing.
-    if (input.function < 0 || input.function >= functionCount)
+    if (!curveFunction(input.function))
         return {RequestOutcome::NoFunction, {}};
-    if (input.function == FunctionNumber::NeutCr2Poro && !calibrationAccepted(input, dialogs))
+    if (kindOf(input) == FunctionParameters::CountRates && !calibrationAccepted(input, dialogs))
+        return {RequestOutcome::Refused, {}};
+    if (!matrixAndFluidAccepted(input, dialogs))
         return {RequestOutcome::Refused, {}};
 
     const auto parameters = requestParameters(input, densityUnit, sonicUnit);
@@ -245,8 +261,7 @@ std::string channelFunctionRecord(const platform::Grid& channels, int column)
     return record;
 }
 
-void storeFunctionRecord(platform::Grid& channels, int column, const std::string& record,
-                         const core::ConstantTables& constants)
+void storeFunctionRecord(platform::Grid& channels, int column, const std::string& record)
 {
     const FunctionRecord parsed = parseFunctionRecord(record);
     if (record.empty() || !parsed.function) {
@@ -254,10 +269,8 @@ void storeFunctionRecord(platform::Grid& channels, int column, const std::string
         channels.setCellData(channelFunctionRow, column, {});
         return;
     }
-    const int row = *parsed.function + 1;
-    const std::string caption = constants.funTable.contains(0, row) ? constants.funTable(0, row) : std::string();
     channels.setCellData(channelFunctionRow, column, record);
-    channels.setText(channelFunctionRow, column, caption);
+    channels.setText(channelFunctionRow, column, std::string(curveFunction(*parsed.function)->caption));
     channels.setText(channelMnemRow, column, parsed.mnemonic);
 }
 

@@ -7,13 +7,14 @@
 //   7 mnemonic of the new curve
 //   8 history text, "was :" + input curve + " " + description
 // Example: " 10|2|0|5|1| 3|GRN|was :GR A=2 B=0 C=5 n=1".
+#include "functions/CurveFunctionTable.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace corvalet::core {
-struct ConstantTables;
 struct UnitPair;
 } // namespace corvalet::core
 
@@ -24,34 +25,13 @@ class Grid;
 
 namespace corvalet::functions {
 
-inline constexpr int functionCount = 16;
-
-// Function numbers (the function list index; funTable row less one).
-namespace FunctionNumber {
-inline constexpr int Res2Cond = 0;
-inline constexpr int Cond2Res = 1;
-inline constexpr int BulkDen2Poro = 2;
-inline constexpr int Poro2BulkDen = 3;
-inline constexpr int DenMatrix = 4;
-inline constexpr int Dt2Poro = 5;
-inline constexpr int Poro2Dt = 6;
-inline constexpr int NporCp1e = 7;
-inline constexpr int NphiCp1c = 8;
-inline constexpr int NeutCr2Poro = 9;
-inline constexpr int Math = 10;
-inline constexpr int MinMax = 11;
-inline constexpr int AvePoro = 12;
-inline constexpr int Replace = 13;
-inline constexpr int Average = 14;
-inline constexpr int Scale = 15;
-} // namespace FunctionNumber
-
 // The text that stands in a count-rate box when the rate is taken from the log itself.
 inline constexpr std::string_view fromLogText = "From_Log";
 
 // One record split into its fields.
 struct FunctionRecord {
-    // Set only when field 1 is a whole number 0..15; anything else means "no function".
+    // Set only when field 1 is the number of a function of funTable; anything else means "no
+    // function".
     std::optional<int> function;
     std::array<std::string, 4> parameters; // p1..p4 as stored
     int inputCurve = 0;                    // field 6
@@ -101,10 +81,11 @@ struct RequestResult {
     std::string record; // "" unless Built
 };
 
-// Builds the record from the dialog's boxes (AddFunToList). Density and slowness parameters of
-// functions 2, 3, 5 and 6 are stored in the internal unit: the box value divided by the factor of
-// the shown unit, formatted "0.00". For NEUTCR2PORO the count rates and porosities are checked
-// first; a failed check shows its critical message through `dialogs` and refuses the request.
+// Builds the record from the dialog's boxes (AddFunToList), as the function's parameter kind
+// takes them. Density and slowness parameters are stored in the internal unit: the box value
+// divided by the factor of the shown unit, formatted "0.00". Count rates and porosities are
+// checked first, and so are a matrix and a fluid value that must differ; a failed check shows its
+// critical message through `dialogs` and refuses the request.
 [[nodiscard]] RequestResult buildFunctionRequest(const FunctionRequestInput& input, const core::UnitPair& densityUnit,
                                                  const core::UnitPair& sonicUnit, platform::Dialogs& dialogs);
 
@@ -127,7 +108,6 @@ inline constexpr std::string_view noFunctionText = "<none>";
 // names no function, leaves the channel without a function ("<none>", no cell data); otherwise
 // the cell data takes the record, the cell shows the function's caption from funTable and the
 // channel's name row shows the new mnemonic.
-void storeFunctionRecord(platform::Grid& channels, int column, const std::string& record,
-                         const core::ConstantTables& constants);
+void storeFunctionRecord(platform::Grid& channels, int column, const std::string& record);
 
 } // namespace corvalet::functions

@@ -1,6 +1,5 @@
 #include "functions/UnitConversion.h"
 
-#include "core/IndexUnits.h"
 #include "functions/Library.h"
 #include "functions/Samples.h"
 #include "platform/Text.h"
@@ -71,12 +70,9 @@ double depthUnitFactor(std::string_view writtenUnitText, std::string_view runDep
         return 1.0;
     UnitEntry runEntry;
     UnitEntry writtenEntry;
-    double factor = 0;
-    if (sameGroupUnits(run, written, unitLibrary, runEntry, writtenEntry))
-        factor = 1.0 / (writtenEntry.factor / runEntry.factor);
-    else if (const double ratio = core::indexUnitRatio(run, written); ratio > 0)
-        // Index units the library cannot relate ("FEET", "SECONDS"), by their sizes.
-        factor = 1.0 / ratio;
+    if (!sameGroupUnits(run, written, unitLibrary, runEntry, writtenEntry))
+        return 1.0;
+    const double factor = 1.0 / (writtenEntry.factor / runEntry.factor);
     return std::isfinite(factor) && factor != 0 ? factor : 1.0;
 }
 

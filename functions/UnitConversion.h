@@ -33,10 +33,8 @@ void convertSamples(const UnitConversion& conversion, std::span<double> samples)
 
 // The number by which the run's depths are divided to be written in the depth channel's unit.
 // `writtenUnitText` is the unit text of the depth channel, of which the part after the last "^"
-// is the unit written; `runDepthUnit` is the unit the run's depths are in. Units of one library
-// group relate through the library, index units it cannot relate by their sizes in the program's
-// own table (core/IndexUnits.h: "FEET" and "M", "SECONDS" and "MS"). 1.0 when either is empty,
-// when they are the same unit, or when they cannot be related.
+// is the unit written; `runDepthUnit` is the unit the run's depths are in. 1.0 when either is
+// empty, when they are the same unit, or when they are not two known units of one group.
 [[nodiscard]] double depthUnitFactor(std::string_view writtenUnitText, std::string_view runDepthUnit,
                                      const core::TextTable& unitLibrary);
 

@@ -3,7 +3,6 @@
 // refused filter is refused whole: nothing of it is kept.
 #include "FuzzInput.h"
 #include "FuzzSupport.h"
-#include "core/AppState.h"
 #include "functions/Library.h"
 #include "manipulate/FilterFile.h"
 #include "manipulate/FilterLookups.h"
@@ -15,18 +14,11 @@ namespace {
 
 using namespace corvalet;
 
-const core::AppState& sharedState()
-{
-    static core::AppState state = fuzz::quietStateWithLibraries();
-    return state;
-}
-
 } // namespace
 
 CORVALET_FUZZ_TARGET(FilterFile)
 {
     auto& env = fuzz::environment();
-    const core::AppState& state = sharedState();
     corvalet::fuzz::FuzzInput provider(data, size);
     static const char* const kWords[] = {"UWI", "well-a", "ELEV", "KB", "", "#", "Key"};
     const std::string key = kWords[provider.pick(0, 6)];
@@ -35,7 +27,7 @@ CORVALET_FUZZ_TARGET(FilterFile)
     const std::string path = env.scratch.put("filter.fil", text);
 
     manipulate::FilterFile filter;
-    const core::Result read = manipulate::readFilterFile(state, path, filter);
+    const core::Result read = manipulate::readFilterFile(path, filter);
     if (read.ok()) {
         FUZZ_EXPECT(filter.path == path);
         (void)manipulate::filterItemTable(filter.parameters);

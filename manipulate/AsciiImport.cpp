@@ -12,6 +12,7 @@
 #include "platform/Fields.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -276,8 +277,8 @@ core::Result loadAsciiToGrid(ConversionTab& tab, const std::string& path, std::s
     } catch (const std::exception& e) {
         // The grid keeps what was written before the error; the guards have closed the file,
         // switched redrawing on and restored the pointer.
-        core::logError("loadAsciiToGrid", e.what());
-        return core::Result::failure(std::string("The import stopped: ") + e.what(), path);
+        core::logError("loadAsciiToGrid", "The import of " + path + " stopped: " + platform::describeError(e));
+        return core::Result::failure("The import stopped: " + platform::describeError(e), path);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Fields.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <exception>
@@ -103,12 +104,12 @@ core::Result loadPlatformAsciiToGrid(ConversionTab& tab, const std::string& path
         return readPlatformExport(tab, path);
     } catch (const std::exception& e) {
         // Whatever was written stays; a cancel that was asked for is answered as a cancel.
-        core::logError("loadPlatformAsciiToGrid", e.what());
+        core::logError("loadPlatformAsciiToGrid", "The import of " + path + " stopped: " + platform::describeError(e));
         if (tab.state.userCancelled) {
             tab.state.userCancelled = false;
             return core::Result::cancellation();
         }
-        return core::Result::failure(std::string("The import stopped: ") + e.what(), path);
+        return core::Result::failure("The import stopped: " + platform::describeError(e), path);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -26,12 +27,12 @@ namespace corvalet::manipulate {
 
 using platform::Grid;
 
-std::string grdDepthUnit(const core::AppState& state)
+std::string grdDepthUnit(const core::InputData& inputs, const core::UnitSettings& units)
 {
-    const std::string loaded = loadedDepthUnit(state);
+    const std::string loaded = loadedDepthUnit(inputs);
     if (!loaded.empty())
         return loaded == "M" ? "M" : "FT";
-    return platform::equalsNoCase(state.country, "Canada") ? "M" : "FT";
+    return platform::equalsNoCase(units.country, "Canada") ? "M" : "FT";
 }
 
 namespace {
@@ -85,7 +86,7 @@ void setupChannelGrid(ConversionTab& tab, const ChannelHeading* heading)
     grd.setText(2, 0, "Unit");
     grd.setText(3, 0, "Use?");
     grd.setText(1, 1, "DEPT");
-    grd.setText(kGrdUnitRow, kGrdDepthCol, grdDepthUnit(tab.state));
+    grd.setText(kGrdUnitRow, kGrdDepthCol, grdDepthUnit(tab.state, tab.state));
     for (int c = 1; c < grd.cols(); ++c) {
         grd.setText(0, c, "Chan #" + std::to_string(c));
         grd.setCheckState(3, c, platform::CheckState::Checked);
@@ -149,7 +150,8 @@ bool nChanTKeyPress(ConversionTab& tab, int& keyAscii)
         tab.grd.setCols(count + 1);
     } catch (const std::bad_alloc&) {
         // The grid builds its new cells before it drops the old ones, so it is still whole.
-        core::logError("nChanTKeyPress", "out of memory for " + std::to_string(count) + " columns");
+        core::logError("nChanTKeyPress",
+                       "There is not enough memory for " + std::to_string(count) + " columns in the conversion grid.");
         return refuse();
     }
     setupChannelGrid(tab);
@@ -255,7 +257,8 @@ bool pasteClipboardToGrid(ConversionTab& tab)
         tellImportNotes(tab, "the clipboard", {});
         return true;
     } catch (const std::exception& e) {
-        core::logError("pasteClipboardToGrid", e.what());
+        core::logError("pasteClipboardToGrid",
+                       "The clipboard could not be pasted into the grid: " + platform::describeError(e));
         return false;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "core/SectionGrid.h"
 #include "core/SettingsKeys.h"
+#include "functions/CurveFunctionTable.h"
 #include "manipulate/HeaderGrids.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Text.h"
@@ -165,8 +166,8 @@ void Editor::onLoad()
 
     // "<none>" comes first, so that the chosen entry less one is the function number.
     m_functionChoiceList = std::string(kNoFunction);
-    for (int row = 1; row <= m_state.funTable.rowUpper(); ++row)
-        m_functionChoiceList += "|" + m_state.funTable(0, row);
+    for (const functions::CurveFunction& function : functions::funTable())
+        m_functionChoiceList += "|" + std::string(function.caption);
 
     fillPrd(m_prd, m_state, m_services.settings);
 

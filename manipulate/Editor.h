@@ -69,7 +69,9 @@ inline constexpr const char* kUnixTerminationTitle = "Unix Termination! ";
 inline constexpr const char* kLoadRefusedTitle = "File Not Loaded";
 inline constexpr const char* kSpecifyFileTitle = "Specify File to Load";
 inline constexpr const char* kFilterRefusedTitle = "Filter Not Applied";
+inline constexpr const char* kFilterLookupTitle = "Filter Look-up";
 inline constexpr const char* kOpenFilterTitle = "Open Filter File";
+inline constexpr const char* kCurvesNotSplicedTitle = "Curves Kept Apart";
 inline constexpr const char* kConfirmFilterTitle = "Please Confirm";
 inline constexpr const char* kConfirmFilterText =
     "Are you sure you want to apply this filter to the currently loaded file(s)?";
@@ -377,19 +379,35 @@ private:
     void prdCellButtonClick(int row, int col);
 
     // EditorFilterFile.cpp
+    // A filter whose curves meet none of the loaded files' would leave the new file its depths
+    // alone: refused before any grid changes.
+    [[nodiscard]] core::Result checkFilterMeetsInputs(const FilterFile& filter) const;
     void applyFilter(const FilterFile& filter);
     void applyOutputSettings(const FilterFile& filter);
     void applyChannels(const FilterFile& filter);
     void applyHeaderItems(const FilterFile& filter);
-    void resolveBracketedValues(platform::Grid& grid, int slot);
+    // Puts the answers of the grid's bracketed requests in place; what the user must hear of a
+    // look-up (a table that cannot be read, a value no header line holds) goes into `notes`.
+    void resolveBracketedValues(platform::Grid& grid, int slot, char section, std::vector<std::string>& notes);
     void removeFilter();
     // The grids no longer come from a filter: the format settings it changed are put back and the
     // tabs lose their "(from Filter)" titles.
     void forgetFilter();
 
     // SpliceGuess.cpp
+    // A curve a splice does not join to the curve it was paired with, since its depths lie wholly
+    // within that curve's: its column of its own in every grid.
+    struct SeparatedCurve {
+        int slot = 0;
+        int column = 0;
+        std::string mnemonic;
+        int outerSlot = 0;
+        std::string outerMnemonic;
+    };
     void pairSlots(int upper, int lower);
     void dropEmptyInputColumns();
+    std::vector<SeparatedCurve> separateNestedCurves();
+    void nameSeparatedChannels(const std::vector<SeparatedCurve>& separated);
     void setSpliceDepths();
 
     core::AppState& m_state;

@@ -42,13 +42,20 @@ void Editor::functionRequest(int col)
         return;
     }
     m_state.funRecord = grid.cellData(srdRow::Function, col);
+    // What the cell showed before the choice: the function the channel has, or none.
+    const std::string before = grid.text(srdRow::Function, col);
     if (m_services.functionDialog)
         m_services.functionDialog->runFunctionDialog(col);
     else
         m_state.funRecord.clear();
     if (m_state.funRecord.empty()) {
-        // Cancelled: the cell stays as it was, function and all.
-        grid.revertEditText();
+        // Cancelled: the cell stays as it was, function and all. The dialog may have taken the
+        // edit's end with it (the view ends an edit whose editor loses the focus), committing
+        // the choice's caption: the cell shows again what applies.
+        if (grid.isEditing() && grid.editRow() == srdRow::Function && grid.editCol() == col)
+            grid.revertEditText();
+        else
+            grid.setText(srdRow::Function, col, before);
         return;
     }
     storeFunctionRequest(col, m_state.funRecord);
@@ -65,13 +72,16 @@ void Editor::functionRequest(int col)
 void Editor::storeFunctionRequest(int col, const std::string& record)
 {
     Grid& grid = m_srd[4];
-    functions::storeFunctionRecord(grid, col, record, m_state);
+    functions::storeFunctionRecord(grid, col, record);
     if (grid.cellData(srdRow::Function, col).empty()) {
         clearFunction(col);
         return;
     }
-    // The new curve is described as the curve library knows its mnemonic; its samples come out
-    // of the function in the unit of its group, so nothing converts them afterwards.
+    // The new curve is described as the curve library knows its mnemonic and takes the unit of
+    // its group. The cell data under that unit stays the unit the input's samples arrive in: a
+    // function that changes the quantity (a density into a porosity) reads its input in that unit
+    // and writes the output unit itself, and one that keeps it (a minimum and maximum, an average)
+    // is converted from there into the unit shown, as a channel without a function is.
     const std::string mnemonic(platform::trimBlanks(grid.text(srdRow::Mnem, col)));
     const std::string key = functions::libKeyOf(mnemonic, m_state.curveGroups, m_state.curveLibrary);
     if (!key.empty())
@@ -83,10 +93,8 @@ void Editor::storeFunctionRequest(int col, const std::string& record)
     const int unitField = platform::equalsNoCase(m_state.country, "Canada") ? 2 : 3;
     if (group > 0 && m_state.curveGroups.contains(unitField, group)) {
         const std::string unit = m_state.curveGroups(unitField, group);
-        if (!unit.empty()) {
+        if (!unit.empty())
             grid.setText(srdRow::Unit, col, unit);
-            grid.setCellData(srdRow::Unit, col, unit);
-        }
     }
 }
 

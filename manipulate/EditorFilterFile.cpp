@@ -20,6 +20,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -140,6 +141,49 @@ bool isFilterColumn(const Grid& grid, int col)
     return grid.cellData(srdRow::Heading, col) == kFilterChannel;
 }
 
+// The ~C item that claims a channel of this name: the item of the name, or else the first item
+// that lists the name among its input mnemonics; -1 for none. A name is matched to item names
+// before aliases, so that a channel that already carries an item's name keeps it when the filter
+// is applied again.
+int claimingItem(const FilterFile& filter, std::string_view mnemonic)
+{
+    if (mnemonic.empty())
+        return -1;
+    for (std::size_t j = 0; j < filter.channels.size(); ++j)
+        if (equalsNoCase(filter.channels[j].item.mnem, mnemonic))
+            return int(j);
+    for (std::size_t j = 0; j < filter.channels.size(); ++j)
+        for (const std::string& alias : filter.channels[j].aliases)
+            if (equalsNoCase(alias, mnemonic))
+                return int(j);
+    return -1;
+}
+
+// The channel column (not one a filter made) whose input slot `slot` reads the curve `input`;
+// 0 for none.
+int columnReading(const Grid& grid, std::string_view input, int& slot)
+{
+    for (int col = 1; col < grid.cols(); ++col) {
+        if (isFilterColumn(grid, col))
+            continue;
+        for (int k = 0; k < kInputSlotCount; ++k) {
+            if (equalsNoCase(trimBlanks(grid.text(srdRow::curve(k), col)), input)) {
+                slot = k;
+                return col;
+            }
+        }
+    }
+    return 0;
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
 } // namespace
 
 // --------------------------------------------------------------- applying
@@ -148,12 +192,14 @@ core::Result Editor::openFilter()
 {
     const platform::BusyPointer busy(m_services.pointer);
     FilterFile filter;
-    core::Result result = readFilterFile(m_state, m_state.filterFile, filter);
+    core::Result result = readFilterFile(m_state.filterFile, filter);
+    if (result)
+        result = checkFilterMeetsInputs(filter);
     if (result) {
         try {
             applyFilter(filter);
         } catch (const std::exception& error) {
-            result = core::Result::failure(std::string("The filter could not be applied: ") + error.what(),
+            result = core::Result::failure("The filter could not be applied: " + platform::describeError(error),
                                            m_state.filterFile);
         }
     }
@@ -162,6 +208,37 @@ core::Result Editor::openFilter()
                                   kFilterRefusedTitle);
     m_lastFilterResult = result;
     return result;
+}
+
+core::Result Editor::checkFilterMeetsInputs(const FilterFile& filter) const
+{
+    // A filter that shapes no channels, or one applied before any file is loaded, is not checked.
+    if (m_frd.checkState(1, kUseCurveBox) != CheckState::Checked || !filter.hasCurveSection ||
+        filter.channels.empty() || !anySlotUsed())
+        return core::Result::done();
+    const Grid& grid = m_srd[4];
+    std::vector<std::string> loaded;
+    for (int c = 1; c < grid.cols(); ++c) {
+        if (isFilterColumn(grid, c))
+            continue;
+        const std::string mnemonic(trimBlanks(grid.text(srdRow::Mnem, c)));
+        if (claimingItem(filter, mnemonic) >= 0)
+            return core::Result::done();
+        if (!mnemonic.empty())
+            loaded.push_back(mnemonic);
+    }
+    std::vector<std::string> named;
+    for (const FilterChannel& channel : filter.channels) {
+        int slot = -1;
+        if (channel.function && columnReading(grid, channel.function->input, slot) > 0)
+            return core::Result::done();
+        named.push_back(channel.function ? channel.item.mnem + " (from " + channel.function->input + ")"
+                                         : channel.item.mnem);
+    }
+    return core::Result::failure("None of the curves the filter names (" + joined(named) +
+                                     ") is a curve of the loaded files (" + joined(loaded) +
+                                     "), so a new file would hold its depths alone.",
+                                 m_state.filterFile);
 }
 
 void Editor::applyFilter(const FilterFile& filter)
@@ -190,16 +267,18 @@ void Editor::applyOutputSettings(const FilterFile& filter)
     auto set = [&prd](int row, std::string text) { prd.setText(row, kPrdSettingCol, std::move(text)); };
     auto value = [&prd](int row) { return platform::leadingNumber(prd.text(row, kPrdSettingCol)); };
 
-    // The range is given in the unit of the inputs' depths; a STRT or STOP in another length unit
-    // (its own, else the STEP's) is converted into it.
-    const auto depthText = [&](const std::string& text, const std::string& unit) {
+    // The range and the depth offset are given in the unit of the inputs' depths; a STRT, STOP or
+    // DO_FILTER in another length unit (its own, else the STEP's) is converted into it. An offset
+    // is a distance: it takes the scale alone.
+    const auto depthText = [&](const std::string& text, const std::string& unit, bool distance = false) {
         const std::string& from = trimBlanks(unit).empty() ? filter.stepUnit : unit;
         const functions::UnitConversion conversion =
             functions::unitConversion(from, runDepthUnit(), m_state.unitLibrary);
         double depth = 0;
         if (!conversion.converts || !platform::strictNumber(text, depth))
             return text;
-        return core::trimZeros(platform::formatMask(depth * conversion.scale + conversion.shift, "0.000000000"));
+        const double converted = depth * conversion.scale + (distance ? 0.0 : conversion.shift);
+        return core::trimZeros(platform::formatMask(converted, "0.000000000"));
     };
     if (filter.strt)
         set(prdRow::From, depthText(*filter.strt, filter.strtUnit));
@@ -217,7 +296,8 @@ void Editor::applyOutputSettings(const FilterFile& filter)
         std::string unit = stepUnit ? filter.stepUnit : prd.text(prdRow::DepthUnits, kPrdSettingCol);
         set(prdRow::SampleRate, core::formatDepthFtM(rate, unit));
     }
-    set(prdRow::DepthOffset, filter.depthOffset.value_or("0"));
+    set(prdRow::DepthOffset,
+        filter.depthOffset ? depthText(*filter.depthOffset, filter.depthOffsetUnit, true) : std::string("0"));
     // The STEP's unit is the unit the new file is written in; the inputs' depths stay in theirs
     // (the cell data), so that the run converts them. Without a STEP unit the depth unit stays:
     // the sample rate is read in it.
@@ -232,6 +312,9 @@ void Editor::applyOutputSettings(const FilterFile& filter)
         set(prdRow::From, prd.text(prdRow::To, kPrdSettingCol));
         set(prdRow::To, std::move(from));
     }
+
+    // A range still the inputs' stands on the rows of the filter's step.
+    followRangeFromInputs(prd, m_state.unitLibrary);
 
     if (!filter.wrap.empty())
         set(prdRow::Wrap, filter.wrap);
@@ -293,19 +376,8 @@ void Editor::applyChannels(const FilterFile& filter)
         grid.setText(srdRow::Heading, c, platform::numberText(c));
         // The channel reads the input curve the request names, over the same intervals as the
         // channel that curve feeds, from every input that feeds it.
-        int source = 0;
         int sourceSlot = -1;
-        for (int col = 1; col < c && source == 0; ++col) {
-            if (isFilterColumn(grid, col))
-                continue;
-            for (int k = 0; k < kInputSlotCount; ++k) {
-                if (equalsNoCase(trimBlanks(grid.text(srdRow::curve(k), col)), function.input)) {
-                    source = col;
-                    sourceSlot = k;
-                    break;
-                }
-            }
-        }
+        const int source = columnReading(grid, function.input, sourceSlot);
         if (source > 0) {
             for (int r = srdRow::Mnem; r <= srdRow::Desc; ++r)
                 grid.setCellData(r, c, grid.cellData(r, source));
@@ -329,9 +401,7 @@ void Editor::applyChannels(const FilterFile& filter)
         record.history = "was :" + function.input + " " + function.description;
         m_state.funRecord = functions::formatFunctionRecord(record);
         grid.setCellData(srdRow::Function, c, m_state.funRecord);
-        const int funRow = function.function + 1;
-        grid.setText(srdRow::Function, c,
-                     m_state.funTable.contains(0, funRow) ? m_state.funTable(0, funRow) : std::string());
+        grid.setText(srdRow::Function, c, std::string(functions::curveFunction(function.function)->caption));
         grid.setColAlignment(c, platform::Align::LeftCenter);
         if (m_state.gridColWidth > 0)
             grid.setColWidth(c, m_state.gridColWidth);
@@ -339,20 +409,12 @@ void Editor::applyChannels(const FilterFile& filter)
     }
 
     // Each channel is claimed by the ~C item of its name, or else by the first item that lists
-    // its name among its input mnemonics. A name is matched to item names before aliases, so that
-    // a channel that already carries an item's name keeps it when the filter is applied again.
+    // its name among its input mnemonics.
     const std::string unclaimed = std::to_string(grid.rows() + 10);
     std::vector<std::pair<int, int>> keys; // key, column
     for (int c = 1; c < grid.cols(); ++c) {
         const std::string mnemonic(trimBlanks(grid.text(srdRow::Mnem, c)));
-        int claim = -1;
-        for (std::size_t j = 0; j < filter.channels.size() && claim < 0 && !mnemonic.empty(); ++j)
-            if (equalsNoCase(filter.channels[j].item.mnem, mnemonic))
-                claim = int(j);
-        for (std::size_t j = 0; j < filter.channels.size() && claim < 0 && !mnemonic.empty(); ++j)
-            for (const std::string& alias : filter.channels[j].aliases)
-                if (equalsNoCase(alias, mnemonic) && claim < 0)
-                    claim = int(j);
+        const int claim = claimingItem(filter, mnemonic);
         if (claim < 0) {
             if (!mnemonic.empty())
                 grid.setCheckState(srdRow::Use, c, CheckState::Unchecked);
@@ -426,22 +488,43 @@ void Editor::applyHeaderItems(const FilterFile& filter)
         m_state.wellParams = items;
         showHeaderTable(m_wrd, slotUsed(0) ? completedFromInput(items, m_state.fileInfo[0], 'W', units) : items, true);
     }
-    resolveBracketedValues(m_wrd, 0);
+    std::vector<std::string> notes;
+    resolveBracketedValues(m_wrd, 0, 'W', notes);
     for (int s = 0; s < kInputSlotCount; ++s)
         if (slotUsed(s) && m_parg[std::size_t(s)].cols() > 3)
-            resolveBracketedValues(m_parg[std::size_t(s)], s);
+            resolveBracketedValues(m_parg[std::size_t(s)], s, 'P', notes);
+    if (!notes.empty()) {
+        std::string text;
+        for (const std::string& note : notes)
+            text += (text.empty() ? "" : "\n\n") + note;
+        m_services.dialogs.notify(text, platform::MsgStyle::Exclamation, kFilterLookupTitle);
+    }
 }
 
-void Editor::resolveBracketedValues(Grid& grid, int slot)
+void Editor::resolveBracketedValues(Grid& grid, int slot, char section, std::vector<std::string>& notes)
 {
     for (int r = 1; r < grid.rows(); ++r) {
         const std::string& value = grid.text(r, headerCol::Value);
         if (value.empty() || value.front() != '[' || value.find(']') != value.size() - 1)
             continue;
-        std::string answer;
-        int requestSlot = slot;
-        applyFilterSpecial(m_state, value, requestSlot, answer);
-        grid.setText(r, headerCol::Value, std::string(trimBlanks(answer)));
+        FilterAnswer answer = answerFilterRequest(m_state, m_state.filterFile, value, slot);
+        const std::string item =
+            std::string("The ~") + section + " item " + platform::shownValue(trimBlanks(grid.text(r, headerCol::Mnem)));
+        const std::string table = core::fileNameOfPath(answer.table);
+        if (!answer.failure.empty())
+            notes.push_back(item + " is left empty: its value is looked up in " + answer.table + ", and " +
+                            answer.failure + ".");
+        const std::string found(trimBlanks(answer.value));
+        // A value whose item cannot be laid out in a header line cannot be written as it is: the
+        // user hears where the value came from.
+        core::HeaderParts parts{grid.text(r, headerCol::Mnem), grid.text(r, headerCol::Unit), found,
+                                grid.text(r, headerCol::Desc)};
+        if (core::buildHeaderLine(parts, m_state.dotPos, m_state.colonPos, m_state.valuePos).empty())
+            notes.push_back(item + " takes " + platform::quotedValue(found) +
+                            (answer.line > 0 ? " from " + table + ", line " + std::to_string(answer.line) : "") +
+                            ": its line would be longer than " + std::to_string(core::maxHeaderLineLength) +
+                            " characters, so it cannot be written to the new file as it stands.");
+        grid.setText(r, headerCol::Value, found);
     }
     grid.autoSizeCols(0, grid.cols() - 1);
 }

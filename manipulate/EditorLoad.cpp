@@ -20,6 +20,7 @@
 #include "platform/LineReader.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 namespace corvalet::manipulate {
@@ -100,7 +101,7 @@ void Editor::syncFreedSlots()
 {
     // A caller that frees a slot empties its path; the slot then has no earlier file to go back to.
     for (int k = 0; k < kInputSlotCount; ++k)
-        if (m_state.fileInfo[std::size_t(k)].filePath.empty())
+        if (!slotUsed(k))
             m_loaded[std::size_t(k)].clear();
 }
 
@@ -275,7 +276,8 @@ bool Editor::openLasForCombine(const std::string& path, int slot, platform::Line
         core::readCurveSectionsOfInputs(m_state, header, slot);
     } catch (const std::exception& error) {
         curves = std::move(previous);
-        platform::logError("openLasForCombine", path + ": " + error.what());
+        platform::logError("openLasForCombine",
+                           "The ~Curve items of " + path + " could not be read: " + platform::describeError(error));
         m_lastRefusal = LoadRefusal::Unreadable;
         return false;
     }
@@ -308,16 +310,18 @@ void Editor::setCombineDefaults(int slot)
     m_prd.setCellData(prdRow::DepthUnits, kPrdSettingCol, unit);
     double top = 0;
     double bottom = 0;
-    if (!overallDepthRangeIn(m_state, unit, top, bottom))
+    if (!overallDepthRangeIn(m_state, m_state.unitLibrary, unit, top, bottom))
         core::overallDepthRange(m_state, top, bottom);
-    m_prd.setText(prdRow::From, kPrdSettingCol, core::formatDepthOrStep(top));
-    m_prd.setText(prdRow::To, kPrdSettingCol, core::formatDepthOrStep(bottom));
+    // The finest step of the inputs, so that none is read coarser than its own unless the user
+    // chooses a coarser step; the range's end is found on its rows.
+    m_prd.setText(prdRow::SampleRate, kPrdSettingCol,
+                  core::formatDepthOrStep(finestInputStep(m_state, m_state.unitLibrary, unit)));
+    setRangeFromInputs(m_prd, m_state.unitLibrary, top, bottom);
     m_dLab[8].setCaption(core::formatDepthOrStep(top));
     m_dLab[9].setCaption(core::formatDepthOrStep(bottom));
 
     m_prd.setText(prdRow::DepthOffset, kPrdSettingCol, "0");
     m_prd.setText(prdRow::Direction, kPrdSettingCol, outputDirection(f));
-    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(std::abs(f.step)));
     m_prd.setText(prdRow::Wrap, kPrdSettingCol, platform::equalsNoCase(f.wrapText, "NO") ? "No" : "Yes");
     m_prd.setText(prdRow::Vers, kPrdSettingCol, outputVersText(f.versText));
     m_prd.setText(prdRow::Null, kPrdSettingCol, f.nullText);
@@ -412,10 +416,8 @@ void Editor::rebuildFromInputs(int lastSlot)
         setGridColWid(m_state.gridColWidth);
         double top = 0;
         double bottom = 0;
-        if (overallDepthRangeIn(m_state, runDepthUnit(), top, bottom)) {
-            m_prd.setText(prdRow::From, kPrdSettingCol, depthCellText(top));
-            m_prd.setText(prdRow::To, kPrdSettingCol, depthCellText(bottom));
-        }
+        if (overallDepthRangeIn(m_state, m_state.unitLibrary, runDepthUnit(), top, bottom))
+            setRangeFromInputs(m_prd, m_state.unitLibrary, top, bottom);
         drawVisual();
         m_prd.setCheckState(prdRow::MergeParameters, kPrdSettingCol,
                             slotUsed(1) ? CheckState::Checked : CheckState::Unchecked);
@@ -463,7 +465,7 @@ void Editor::freeSlot(int slot)
 
 void Editor::drawVisual()
 {
-    m_coverage = coveragePicture(m_state);
+    m_coverage = coveragePicture(m_state, m_state);
     m_pic.requestRedraw();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvalet::manipulate {
 
@@ -63,9 +64,12 @@ bool numericOrEmpty(std::string_view text)
     return trimBlanks(text).empty() || platform::isNumeric(text);
 }
 
+// The finest step a filter can give: the step is kept to eight decimals.
+constexpr double kFinestFilterStep = 0.00000001;
+
 std::string quotedText(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return platform::quotedValue(text);
 }
 
 // The first item `mnem` of the section, or nullptr.
@@ -75,17 +79,6 @@ const RawItem* findItem(const std::vector<RawItem>& items, char section, std::st
         if (item.section == section && equalsNoCase(item.item.mnem, mnem))
             return &item;
     return nullptr;
-}
-
-std::string functionKeys(const core::ConstantTables& constants)
-{
-    std::string keys;
-    for (int row = 1; row <= constants.funTable.rowUpper(); ++row) {
-        if (!keys.empty())
-            keys += ", ";
-        keys += constants.funTable(2, row);
-    }
-    return keys;
 }
 
 // SAND, LIME and DOLO as the rock numbers of a matrix request.
@@ -102,10 +95,9 @@ std::optional<int> rockNumber(std::string_view word)
 }
 
 // "FUN=RHOB,BULKDEN2PORO,2650,1000": the input curve, the function key and up to four parameters.
-core::Result parseFunction(const core::ConstantTables& constants, const Faults& faults, const RawItem& raw,
-                           FilterFunction& out)
+core::Result parseFunction(const Faults& faults, const RawItem& raw, FilterFunction& out)
 {
-    using namespace functions::FunctionNumber;
+    using P = functions::FunctionParameters;
     const std::string& settings = raw.item.settings;
     // A "|" would shift every later field of the request record.
     if (settings.find('|') != std::string::npos || raw.item.mnem.find('|') != std::string::npos)
@@ -122,11 +114,11 @@ core::Result parseFunction(const core::ConstantTables& constants, const Faults& 
         return faults.at(raw, "FUN= names no input curve");
     const std::string key(trimBlanks(fields.field(2)));
     if (key.empty())
-        return faults.at(raw, "The function request names no function; the functions are " + functionKeys(constants));
-    out.function = core::curveFunctionIndex(constants, key);
-    if (out.function < 0 || out.function >= functions::functionCount)
+        return faults.at(raw, "The function request names no function; the functions are " + functions::functionKeys());
+    out.function = functions::curveFunctionIndex(key);
+    if (out.function < 0)
         return faults.at(raw,
-                         quotedText(key) + " is not a curve function; the functions are " + functionKeys(constants));
+                         quotedText(key) + " is not a curve function; the functions are " + functions::functionKeys());
 
     std::array<std::string, 4> f;
     for (int i = 0; i < 4; ++i)
@@ -135,10 +127,9 @@ core::Result parseFunction(const core::ConstantTables& constants, const Faults& 
     input.function = out.function;
     input.inputCurveText = out.input;
 
-    switch (out.function) {
-    case DenMatrix:
-    case NporCp1e:
-    case NphiCp1c: {
+    switch (functions::curveFunction(out.function)->parameters) {
+    case P::DensityMatrix:
+    case P::NeutronMatrix: {
         const std::optional<int> in = rockNumber(f[2]);
         const std::optional<int> outRock = rockNumber(f[3]);
         if (!in || !outRock)
@@ -148,10 +139,8 @@ core::Result parseFunction(const core::ConstantTables& constants, const Faults& 
         out.description = "Matrix In=" + f[2] + " Matrix Out=" + f[3];
         return core::Result::done();
     }
-    case BulkDen2Poro:
-    case Poro2BulkDen:
-    case Dt2Poro:
-    case Poro2Dt: {
+    case P::Density:
+    case P::Slowness: {
         double matrix = 0;
         double fluid = 0;
         if (!platform::strictNumber(f[0], matrix) || !platform::strictNumber(f[1], fluid))
@@ -163,7 +152,7 @@ core::Result parseFunction(const core::ConstantTables& constants, const Faults& 
         input.parT = {f[0], f[1]};
         break;
     }
-    case NeutCr2Poro: {
+    case P::CountRates: {
         auto rate = [](const std::string& text) {
             return equalsNoCase(text, functions::fromLogText) || platform::isNumeric(text);
         };
@@ -187,13 +176,16 @@ core::Result parseFunction(const core::ConstantTables& constants, const Faults& 
         input.ncr = f;
         break;
     }
-    case AvePoro:
+    case P::CurvePair:
         input.parT = {f[0], f[1]};
         break;
-    case Res2Cond:
-    case Cond2Res:
+    case P::None:
         break;
-    default: // MATH, MINMAX, REPLACE, AVERAGE, SCALE take numbers
+    case P::Coefficients:
+    case P::Limits:
+    case P::Replacement:
+    case P::Averaging:
+    case P::Scale: // numbers
         for (const std::string& p : f)
             if (!numericOrEmpty(p))
                 return faults.at(raw, "The parameters of " + key + " must be numbers: " + quotedText(p) + " is not");
@@ -257,6 +249,13 @@ core::Result readSettings(const std::vector<RawItem>& items, const Faults& fault
     if (const RawItem* step = findItem(items, 'W', "STEP")) {
         if (auto bad = checkNumber(faults, step, step->item.value, "STEP"); !bad)
             return bad;
+        // The step is kept to eight decimals: a finer one would become a step of 0 and be taken
+        // for none at all.
+        if (const double value = std::fabs(platform::leadingNumber(step->item.value));
+            value > 0 && value < kFinestFilterStep / 2)
+            return faults.at(*step, "STEP " + quotedText(trimBlanks(step->item.value)) +
+                                        " is finer than a new file's step can be: it is kept to eight decimals, "
+                                        "0.00000001 at the finest");
         f.hasStep = true;
         f.step = step->item.value;
         f.stepUnit = step->item.unit;
@@ -265,8 +264,10 @@ core::Result readSettings(const std::vector<RawItem>& items, const Faults& fault
         const std::string value = wellValue(*offset);
         if (auto bad = checkNumber(faults, offset, value, "DO_FILTER"); !bad)
             return bad;
-        if (!value.empty())
+        if (!value.empty()) {
             f.depthOffset = value;
+            f.depthOffsetUnit = offset->item.unit;
+        }
     }
     if (const RawItem* wrap = findItem(items, 'V', "WRAP"); wrap && !wrap->item.value.empty()) {
         if (wrap->item.value != "YES" && wrap->item.value != "NO")
@@ -336,7 +337,7 @@ core::TextTable filterItemTable(const std::vector<FilterItem>& items)
     return table;
 }
 
-core::Result readFilterFile(const core::ConstantTables& constants, const std::string& path, FilterFile& filter)
+core::Result readFilterFile(const std::string& path, FilterFile& filter)
 {
     filter = FilterFile{};
     const Faults faults(path);
@@ -432,13 +433,14 @@ core::Result readFilterFile(const core::ConstantTables& constants, const std::st
             continue;
         for (const FilterChannel& earlier : f.channels)
             if (equalsNoCase(earlier.item.mnem, raw.item.mnem))
-                return faults.at(raw, "The channel " + raw.item.mnem + " is named twice; it is already named on line " +
+                return faults.at(raw, "The channel " + platform::shownValue(raw.item.mnem) +
+                                          " is named twice; it is already named on line " +
                                           std::to_string(earlier.item.line));
         FilterChannel channel;
         channel.item = raw.item;
         if (platform::containsNoCase(raw.item.settings, "FUN=")) {
             FilterFunction function;
-            if (auto bad = parseFunction(constants, faults, raw, function); !bad)
+            if (auto bad = parseFunction(faults, raw, function); !bad)
                 return bad;
             channel.function = std::move(function);
         } else {

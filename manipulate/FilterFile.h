@@ -17,10 +17,6 @@
 #include <string>
 #include <vector>
 
-namespace corvalet::core {
-struct ConstantTables;
-}
-
 namespace corvalet::manipulate {
 
 // The longest settings text kept after the "|" of a description.
@@ -39,7 +35,7 @@ struct FilterItem {
 // A curve-function request of a ~Curve item: "| FUN=RHOB,BULKDEN2PORO,2650,1000".
 struct FilterFunction {
     std::string input;                     // the input curve's mnemonic (after "FUN=")
-    int function = -1;                     // 0..15 (funTable row less one)
+    int function = -1;                     // its number in funTable
     std::array<std::string, 4> parameters; // p1..p4 as the request record stores them
     std::string description;               // what the record's history says after "was :" and the input
 };
@@ -60,8 +56,9 @@ struct FilterFile {
     bool hasStep = false;
     std::string step, stepUnit;
     std::optional<std::string> depthOffset; // DO_FILTER
-    std::string wrap;                       // "YES", "NO" or ""
-    std::string vers;                       // "1.2" or "2.0"
+    std::string depthOffsetUnit;
+    std::string wrap; // "YES", "NO" or ""
+    std::string vers; // "1.2" or "2.0"
     std::optional<std::string> nullValue;
     std::array<std::optional<int>, 4> layout;   // DVCP_FILTER: dot, value, colon, "+ in Well"
     std::optional<int> dataWidth, dataDecimals; // FMT_FILTER
@@ -81,6 +78,6 @@ struct FilterFile {
 // setting that is no usable value, a ~Curve item named twice, a function request that cannot
 // work (an unknown function key, a matrix that is not SAND, LIME or DOLO, equal matrix and fluid
 // values), or a bracketed value whose table cannot be found.
-core::Result readFilterFile(const core::ConstantTables& constants, const std::string& path, FilterFile& filter);
+core::Result readFilterFile(const std::string& path, FilterFile& filter);
 
 } // namespace corvalet::manipulate

@@ -6,6 +6,7 @@
 #include "core/SectionReaders.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/LineReader.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 
 #include <array>
@@ -109,7 +110,8 @@ void paraGridFrom(Grid& parg, platform::LineReader& in, const std::string& path,
         }
         finishLayout(parg);
     } catch (const std::exception& e) {
-        core::logError("fillParaGrid", path + ": " + e.what());
+        core::logError("fillParaGrid",
+                       "The ~Parameter items of " + path + " could not be shown: " + platform::describeError(e));
     }
 }
 

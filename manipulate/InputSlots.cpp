@@ -99,15 +99,13 @@ std::string lengthUnit(std::string_view unit, const core::TextTable& unitLibrary
         const auto entry = functions::findUnit(name, unitLibrary);
         return entry && metre && platform::equalsNoCase(entry->group, metre->group);
     };
-    // The library's lengths as written: it may hold lengths the program's own table lacks.
     if (libraryLength(unit))
         return std::string(unit);
+    // A spelling that files write for a length the library names otherwise: "FEET" is its "F".
     const core::IndexUnit known = core::indexUnitOf(unit);
-    if (!known.isLength())
-        return {};
-    // A spelling of a length the library names otherwise ("FEET" is its "F"); one it does not
-    // name at all stands as written, its size known all the same.
-    return libraryLength(known.symbol) ? known.symbol : std::string(unit);
+    if (known.isLength() && libraryLength(known.symbol))
+        return known.symbol;
+    return {};
 }
 
 std::string indexKind(std::string_view unit, const core::TextTable& unitLibrary)
@@ -132,15 +130,12 @@ double unitRatio(std::string_view from, std::string_view to, const core::TextTab
     const std::string toLength = lengthUnit(to, unitLibrary);
     const auto a = functions::findUnit(fromLength.empty() ? from : std::string_view(fromLength), unitLibrary);
     const auto b = functions::findUnit(toLength.empty() ? to : std::string_view(toLength), unitLibrary);
-    if (a && b && platform::equalsNoCase(a->group, b->group) && a->offset == 0 && b->offset == 0) {
-        // The library holds how many of a unit make its group's own: a value in `from` is that
-        // many of `from` over the group's unit.
-        const double ratio = b->factor / a->factor;
-        return std::isfinite(ratio) && ratio > 0 ? ratio : 0;
-    }
-    // Two index units the library cannot relate relate by their sizes when the program knows both
-    // as lengths or both as times.
-    return core::indexUnitRatio(from, to);
+    if (!a || !b || !platform::equalsNoCase(a->group, b->group) || a->offset != 0 || b->offset != 0)
+        return 0;
+    // The library holds how many of a unit make its group's own: a value in `from` is that many
+    // of `from` over the group's unit.
+    const double ratio = b->factor / a->factor;
+    return std::isfinite(ratio) && ratio > 0 ? ratio : 0;
 }
 
 std::string inputDepthUnit(const core::FileInfoRec& file, const core::TextTable& unitLibrary)
@@ -159,14 +154,15 @@ double inputDepthFactor(const core::FileInfoRec& file, std::string_view runUnit,
     return functions::depthUnitFactor(runUnit, inputDepthUnit(file, unitLibrary), unitLibrary);
 }
 
-bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, double& top, double& bottom)
+bool overallDepthRangeIn(const core::InputData& inputs, const core::TextTable& unitLibrary, std::string_view runUnit,
+                         double& top, double& bottom)
 {
     bool any = false;
     for (int k = 0; k < kInputSlotCount; ++k) {
-        if (!slotUsed(state, k))
+        if (!slotUsed(inputs, k))
             continue;
-        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
-        const double factor = inputDepthFactor(f, runUnit, state.unitLibrary);
+        const core::FileInfoRec& f = inputs.fileInfo[std::size_t(k)];
+        const double factor = inputDepthFactor(f, runUnit, unitLibrary);
         const double low = f.lowDepth / factor;
         const double high = f.highDepth / factor;
         top = any ? std::min(top, low) : low;
@@ -174,6 +170,20 @@ bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, 
         any = true;
     }
     return any;
+}
+
+double finestInputStep(const core::InputData& inputs, const core::TextTable& unitLibrary, std::string_view runUnit)
+{
+    double finest = 0;
+    for (int k = 0; k < kInputSlotCount; ++k) {
+        if (!slotUsed(inputs, k))
+            continue;
+        const core::FileInfoRec& f = inputs.fileInfo[std::size_t(k)];
+        const double step = std::abs(f.step / inputDepthFactor(f, runUnit, unitLibrary));
+        if (step > 0 && std::isfinite(step) && (finest == 0 || step < finest))
+            finest = step;
+    }
+    return finest;
 }
 
 std::string loadedDepthUnit(const core::InputData& inputs)
@@ -238,16 +248,16 @@ double nearestStepMultiple(double x, double step)
     return std::abs(x - hi) < std::abs(x - lo) ? hi : lo;
 }
 
-CoveragePicture coveragePicture(const core::AppState& state)
+CoveragePicture coveragePicture(const core::InputData& inputs, const core::ConstantTables& constants)
 {
     CoveragePicture picture;
     double top = 0;
     double bottom = 0;
     bool any = false;
     for (int k = 0; k < kInputSlotCount; ++k) {
-        if (!slotUsed(state, k))
+        if (!slotUsed(inputs, k))
             continue;
-        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
+        const core::FileInfoRec& f = inputs.fileInfo[std::size_t(k)];
         top = any ? std::min(top, f.lowDepth) : f.lowDepth;
         bottom = any ? std::max(bottom, f.highDepth) : f.highDepth;
         any = true;
@@ -258,19 +268,19 @@ CoveragePicture coveragePicture(const core::AppState& state)
     picture.scaleHeight = bottom > top ? bottom - top : 1.0;
     constexpr double bands[kInputSlotCount][2] = {{1, 9}, {10, 19}, {20, 29}, {30, 39}};
     for (int k = 0; k < kInputSlotCount; ++k) {
-        if (!slotUsed(state, k))
+        if (!slotUsed(inputs, k))
             continue;
-        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
-        const std::int32_t color = state.fileColors[std::size_t(k)];
+        const core::FileInfoRec& f = inputs.fileInfo[std::size_t(k)];
+        const std::int32_t color = constants.fileColors[std::size_t(k)];
         picture.lines.push_back({k, f.lowDepth, 0, 40, color});
         picture.lines.push_back({k, f.highDepth, 0, 40, color});
     }
     for (int k = 0; k < kInputSlotCount; ++k) {
-        if (!slotUsed(state, k))
+        if (!slotUsed(inputs, k))
             continue;
-        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
+        const core::FileInfoRec& f = inputs.fileInfo[std::size_t(k)];
         picture.boxes.push_back(
-            {k, bands[k][0], bands[k][1], f.lowDepth, f.highDepth, state.fileColors[std::size_t(k)], 0});
+            {k, bands[k][0], bands[k][1], f.lowDepth, f.highDepth, constants.fileColors[std::size_t(k)], 0});
     }
     return picture;
 }

@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace corvalet::core {
-struct AppState;
 struct ConstantTables;
 struct InputData;
 } // namespace corvalet::core
@@ -59,11 +58,10 @@ inline constexpr int kSlotGridRows = 6;
 // The depth unit of the new file from an input's STOP unit: "FT", "F" and "M" (any case) stay as
 // written; any other unit is "M" when it begins with an M, else "F" (an empty unit too).
 [[nodiscard]] std::string outputDepthUnit(std::string_view rangeUnit);
-// The length a unit names, for the library and the program's own table of index units
-// (core/IndexUnits.h) alike: the unit as written when the library holds it as a length (".1IN",
-// "CM", "ft" …); the library's name of a length it spells otherwise ("F" for "FEET", "M" for
-// "Metres"); a length the library does not name at all as written ("2M"); "" for any other unit
-// (a time, a unit neither knows) and for none.
+// The length a unit names: the unit as written when the unit library holds it as a length
+// (".1IN", "CM", "ft" …), the usual name of the program's own table of index units
+// (core/IndexUnits.h) for the spellings the library lacks ("F" for "FEET", "M" for "Metres",
+// ".1IN" for "0.1 in"); "" for any other unit (a time, a unit no library names) and for none.
 [[nodiscard]] std::string lengthUnit(std::string_view unit, const core::TextTable& unitLibrary);
 // The kinds of index indexKind names besides the library's groups.
 inline constexpr std::string_view kLengthIndexKind = "LENGTH";
@@ -73,8 +71,7 @@ inline constexpr std::string_view kTimeIndexKind = "TIME";
 // of any other unit the library holds, else the unit itself in upper case.
 [[nodiscard]] std::string indexKind(std::string_view unit, const core::TextTable& unitLibrary);
 // What a value in `from` is multiplied by to be in `to`: 1 for one unit (or `from` empty), the
-// library's ratio for two lengths or two units of one library group, else the ratio of their
-// sizes for two lengths or two times of the program's own table; 0 when the two cannot be
+// library's ratio for two lengths or two units of one library group, 0 when the two cannot be
 // related.
 [[nodiscard]] double unitRatio(std::string_view from, std::string_view to, const core::TextTable& unitLibrary);
 // The unit an input's index is in (the index curve's own unit, which the analysis gave its ~W
@@ -86,7 +83,13 @@ inline constexpr std::string_view kTimeIndexKind = "TIME";
 [[nodiscard]] double inputDepthFactor(const core::FileInfoRec& file, std::string_view runUnit,
                                       const core::TextTable& unitLibrary);
 // The smallest and largest depth of the loaded inputs in `runUnit`; false when none is loaded.
-bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, double& top, double& bottom);
+bool overallDepthRangeIn(const core::InputData& inputs, const core::TextTable& unitLibrary, std::string_view runUnit,
+                         double& top, double& bottom);
+// The finest step of the loaded inputs in `runUnit` (each input's own: its STEP, or its data's
+// spacing where that stood for it); 0 when no loaded input has a step. The new file takes it
+// unless the user chooses another, so that no input is read coarser than its own.
+[[nodiscard]] double finestInputStep(const core::InputData& inputs, const core::TextTable& unitLibrary,
+                                     std::string_view runUnit);
 // The depth unit the loaded inputs share: "M" when every loaded file's depths are in metres, "F"
 // when every one's are in feet (as outputDepthUnit reads their STOP units); "" when no file is
 // loaded or their units differ.
@@ -144,8 +147,9 @@ struct CoveragePicture {
     std::vector<CoverageBox> boxes;
     bool operator==(const CoveragePicture&) const = default;
 };
-// The picture of the loaded inputs. With no input loaded it is empty. When every input covers
-// one depth only, the scale still spans one depth unit, so that a painter never divides by 0.
-[[nodiscard]] CoveragePicture coveragePicture(const core::AppState& state);
+// The picture of the loaded inputs, each slot in its colour of the constants' fileColors. With no
+// input loaded it is empty. When every input covers one depth only, the scale still spans one
+// depth unit, so that a painter never divides by 0.
+[[nodiscard]] CoveragePicture coveragePicture(const core::InputData& inputs, const core::ConstantTables& constants);
 
 } // namespace corvalet::manipulate

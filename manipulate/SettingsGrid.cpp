@@ -3,12 +3,14 @@
 #include "core/AppState.h"
 #include "core/SettingsKeys.h"
 #include "core/TextUtils.h"
+#include "functions/UnitConversion.h"
 #include "manipulate/InputSlots.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace corvalet::manipulate {
@@ -199,23 +201,95 @@ void takeFormatSetting(Grid& prd, core::AppState& state, int row)
     *setting = typed;
 }
 
+// The unit the range and the offset are given in: that of the inputs' depths (the cell data of
+// the Depth Units row), else the unit shown.
+std::string rangeUnit(const Grid& prd)
+{
+    const std::string_view data = platform::trimBlanks(prd.cellData(prdRow::DepthUnits, kPrdSettingCol));
+    return std::string(data.empty() ? platform::trimBlanks(prd.text(prdRow::DepthUnits, kPrdSettingCol)) : data);
+}
+
 // A typed From or To depth is put on the new file's sample grid: the nearest multiple of the
-// Sample Rate. It happens when the edit ends, so that a depth can be typed digit by digit. A text
-// that is no number, or a Sample Rate of 0, is left as typed.
-void snapDepthSetting(Grid& prd, int row)
+// Sample Rate, which is given in the unit written while the range is in the inputs' unit. It
+// happens when the edit ends, so that a depth can be typed digit by digit. A text that is no
+// number, or a Sample Rate of 0, is left as typed.
+void snapDepthSetting(Grid& prd, const core::AppState& state, int row)
 {
     double typed = 0;
     if (!platform::strictNumber(prd.text(row, kPrdSettingCol), typed))
         return;
-    const double step = std::abs(
-        parseSampleRate(prd.text(prdRow::SampleRate, kPrdSettingCol), prd.text(prdRow::DepthUnits, kPrdSettingCol)));
-    if (step == 0)
+    const std::string& written = prd.text(prdRow::DepthUnits, kPrdSettingCol);
+    // In the range's unit to the nine decimals a depth is kept with: a rate converted into the
+    // unit written (0.410104987 ft for 0.125 m) reads back as the length it was.
+    const double step = platform::leadingNumber(
+        core::formatDepthOrStep(std::abs(parseSampleRate(prd.text(prdRow::SampleRate, kPrdSettingCol), written)) *
+                                functions::depthUnitFactor(written, rangeUnit(prd), state.unitLibrary)));
+    if (step == 0 || !std::isfinite(step))
         return;
     prd.setText(row, kPrdSettingCol,
                 core::trimZeros(platform::formatMask(nearestStepMultiple(typed, step), "0.00000000")));
 }
 
+// The row of the new file nearest `deepest` on the rows that run from `top` by the Sample Rate
+// (read in the unit written, taken into the range's unit); a half step rounds away from the top.
+double rowNearest(const Grid& prd, const core::TextTable& unitLibrary, double top, double deepest)
+{
+    const std::string& written = prd.text(prdRow::DepthUnits, kPrdSettingCol);
+    const double step = std::abs(parseSampleRate(prd.text(prdRow::SampleRate, kPrdSettingCol), written)) *
+                        functions::depthUnitFactor(written, rangeUnit(prd), unitLibrary);
+    if (!(step > 0) || !std::isfinite(step) || !(deepest > top))
+        return deepest;
+    const double rows = std::floor((deepest - top) / step + 0.5 + 1e-9);
+    return std::isfinite(rows) ? top + std::max(rows, 0.0) * step : deepest;
+}
+
+// The To row's cell data while To is the inputs': the text written, "|", the deepest depth.
+std::string rangeMark(const std::string& written, double deepest)
+{
+    return written + "|" + depthCellText(deepest);
+}
+
+// The Sample Rate is a length in the unit written: when that unit changes, the rate is converted
+// with it, so that the new file keeps the rows it had (0.1 m becomes 0.328084 ft, not 0.1 ft).
+// Units the library cannot relate leave the rate as it stands.
+void convertSampleRate(Grid& prd, const core::AppState& state, std::string_view unitBefore)
+{
+    const std::string& unit = prd.text(prdRow::DepthUnits, kPrdSettingCol);
+    const functions::UnitConversion conversion = functions::unitConversion(unitBefore, unit, state.unitLibrary);
+    if (!conversion.converts)
+        return;
+    const double rate = parseSampleRate(prd.text(prdRow::SampleRate, kPrdSettingCol), unitBefore);
+    const double converted = rate * conversion.scale;
+    if (rate == 0 || !std::isfinite(converted))
+        return;
+    prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(converted));
+}
+
 } // namespace
+
+void setRangeFromInputs(Grid& prd, const core::TextTable& unitLibrary, double top, double deepest)
+{
+    prd.setText(prdRow::From, kPrdSettingCol, depthCellText(top));
+    const std::string to = depthCellText(rowNearest(prd, unitLibrary, top, deepest));
+    prd.setText(prdRow::To, kPrdSettingCol, to);
+    prd.setCellData(prdRow::To, kPrdSettingCol, rangeMark(to, deepest));
+}
+
+void followRangeFromInputs(Grid& prd, const core::TextTable& unitLibrary)
+{
+    const std::string& mark = prd.cellData(prdRow::To, kPrdSettingCol);
+    const std::size_t bar = mark.find('|');
+    const std::string& to = prd.text(prdRow::To, kPrdSettingCol);
+    double deepest = 0;
+    double top = 0;
+    if (bar == std::string::npos || mark.compare(0, bar, to) != 0 ||
+        !platform::strictNumber(std::string_view(mark).substr(bar + 1), deepest) ||
+        !platform::strictNumber(prd.text(prdRow::From, kPrdSettingCol), top))
+        return;
+    const std::string moved = depthCellText(rowNearest(prd, unitLibrary, top, deepest));
+    prd.setText(prdRow::To, kPrdSettingCol, moved);
+    prd.setCellData(prdRow::To, kPrdSettingCol, rangeMark(moved, deepest));
+}
 
 std::string_view sampleRateInches(std::string_view text)
 {
@@ -336,10 +410,17 @@ void prdBeforeEdit(Grid& prd, const core::AppState& state, int row, int col)
     prd.setEditList(prdChoiceList(prd, state, row, col));
 }
 
-void prdAfterEdit(Grid& prd, core::AppState& state, platform::Settings& settings, int row, int col)
+void prdAfterEdit(Grid& prd, core::AppState& state, platform::Settings& settings, int row, int col,
+                  std::string_view depthUnitBefore)
 {
     if ((row == prdRow::From || row == prdRow::To) && col == kPrdSettingCol) {
-        snapDepthSetting(prd, row);
+        snapDepthSetting(prd, state, row);
+        followRangeFromInputs(prd, state.unitLibrary);
+    } else if (row == prdRow::DepthUnits && col == kPrdSettingCol) {
+        convertSampleRate(prd, state, depthUnitBefore);
+        followRangeFromInputs(prd, state.unitLibrary);
+    } else if (row == prdRow::SampleRate && col == kPrdSettingCol) {
+        followRangeFromInputs(prd, state.unitLibrary);
     } else if (row >= prdRow::FormatDot && row <= prdRow::DataDecimals) {
         if (col == kPrdSettingCol)
             takeFormatSetting(prd, state, row);
@@ -353,10 +434,15 @@ void prdAfterEdit(Grid& prd, core::AppState& state, platform::Settings& settings
 std::vector<platform::Connection> connectSettingsGrid(Grid& prd, core::AppState& state, platform::Settings& settings)
 {
     std::vector<platform::Connection> links;
-    links.push_back(
-        prd.beforeEdit.connect([&prd, &state](int row, int col, bool&) { prdBeforeEdit(prd, state, row, col); }));
-    links.push_back(prd.afterEdit.connect(
-        [&prd, &state, &settings](int row, int col) { prdAfterEdit(prd, state, settings, row, col); }));
+    // The depth unit as the edit found it, for the Sample Rate to be converted from.
+    auto unitBefore = std::make_shared<std::string>();
+    links.push_back(prd.beforeEdit.connect([&prd, &state, unitBefore](int row, int col, bool&) {
+        *unitBefore = prd.text(prdRow::DepthUnits, kPrdSettingCol);
+        prdBeforeEdit(prd, state, row, col);
+    }));
+    links.push_back(prd.afterEdit.connect([&prd, &state, &settings, unitBefore](int row, int col) {
+        prdAfterEdit(prd, state, settings, row, col, *unitBefore);
+    }));
     return links;
 }
 

@@ -6,6 +6,7 @@
 //
 // Column 0 holds the labels, column 1 the setting (a text, or a check box: the check state of
 // column 1), columns 2 and 3 the further options of a few rows.
+#include "core/Table.h"
 #include "platform/Grid.h"
 #include "platform/Settings.h"
 
@@ -95,6 +96,16 @@ inline constexpr std::array<SampleRateChoice, 5> kSampleRateChoices{{
 // stands; 0 when there is none.
 [[nodiscard]] double parseSampleRate(std::string_view text, std::string_view depthUnit);
 
+// The range the inputs give (From at the shallowest depth, To at the row nearest the deepest
+// depth, both in the unit of the inputs' depths): the new file's rows run from From by the Sample
+// Rate and never past To, so To stands on the row that holds the deepest sample (a sample half a
+// step past a row belongs to the next row, as where samples are averaged into coarser rows). The
+// To row's cell data remembers the deepest depth and the text written, so that while To is still
+// the inputs' a change of the Sample Rate, the Depth Units or From moves it onto the new rows
+// (followRangeFromInputs); a To that the user types or a filter sets is the range asked and stays.
+void setRangeFromInputs(platform::Grid& prd, const core::TextTable& unitLibrary, double top, double deepest);
+void followRangeFromInputs(platform::Grid& prd, const core::TextTable& unitLibrary);
+
 // Builds the grid once when the editor opens: labels, defaults, check boxes ("Rename Duplicates?"
 // from the stored setting), the hidden filter row, shading and column widths.
 void fillPrd(platform::Grid& prd, const core::AppState& state, const platform::Settings& settings);
@@ -111,10 +122,13 @@ void checkFormatSpec(platform::Grid& prd, const core::FormatSettings& format);
 // The user's side of the grid. Before an edit: sets the cell's choice list.
 void prdBeforeEdit(platform::Grid& prd, const core::AppState& state, int row, int col);
 // After an edit: a typed From or To depth is snapped to a multiple of the Sample Rate (written
-// "0.00000000" with its trailing zeros cut); a header-format row takes effect in its setting (the run and the check read the
-// settings) and is checked; a data width and decimals that cannot make a column are refused and
-// the cell shows the setting in force. "Rename Duplicates?" is stored.
-void prdAfterEdit(platform::Grid& prd, core::AppState& state, platform::Settings& settings, int row, int col);
+// "0.00000000" with its trailing zeros cut); a new Depth Units converts the Sample Rate from
+// `depthUnitBefore`, the unit the row held when the edit began; a header-format row takes effect
+// in its setting (the run and the check read the settings) and is checked; a data width and
+// decimals that cannot make a column are refused and the cell shows the setting in force.
+// "Rename Duplicates?" is stored.
+void prdAfterEdit(platform::Grid& prd, core::AppState& state, platform::Settings& settings, int row, int col,
+                  std::string_view depthUnitBefore = {});
 
 // Connects the handlers above to the grid's events; they stay connected while the returned
 // connections live.

@@ -2,7 +2,11 @@
 // one kind in the curve library) are put into one column of the input grids, so that the channel
 // grid, rebuilt from them, has one channel per curve fed by both inputs. Each such channel then
 // takes each input over its own part of the depths: where two inputs overlap, the shallower one
-// ends at the middle of the overlap and the deeper one begins one sample below it.
+// ends at the middle of the overlap (a middle exactly between two rows goes to the even row) and
+// the deeper one begins one sample below it. An input whose depths lie wholly within another's
+// has no middle of an overlap to end at: its curve stays a channel of its own, renamed as a
+// duplicate is, and the user is told.
+#include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "manipulate/Editor.h"
 #include "manipulate/SettingsGrid.h"
@@ -44,6 +48,38 @@ struct Feed {
     double bottom = 0;
 };
 
+// The shallowest first; of two with one top, the longer first, so that it holds the other.
+void sortFeeds(std::vector<Feed>& feeds)
+{
+    std::stable_sort(feeds.begin(), feeds.end(), [](const Feed& x, const Feed& y) {
+        return x.top < y.top || (x.top == y.top && x.bottom > y.bottom);
+    });
+}
+
+// The feeds of a column that lie wholly within the depths of a feed before them: there is no
+// middle of an overlap for them to be spliced at.
+std::vector<Feed> nestedFeeds(std::vector<Feed> feeds)
+{
+    sortFeeds(feeds);
+    std::vector<Feed> nested;
+    double bottom = 0;
+    for (std::size_t j = 0; j < feeds.size(); ++j) {
+        if (j > 0 && feeds[j].bottom <= bottom)
+            nested.push_back(feeds[j]);
+        else
+            bottom = feeds[j].bottom;
+    }
+    return nested;
+}
+
+bool nameTaken(const Grid& channels, std::string_view name)
+{
+    for (int c = 1; c < channels.cols(); ++c)
+        if (equalsNoCase(trimBlanks(channels.text(srdRow::Mnem, c)), name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void Editor::spliceGuess()
@@ -56,15 +92,90 @@ void Editor::spliceGuess()
     for (std::size_t i = 0; i + 1 < used.size(); ++i)
         pairSlots(used[i], used[i + 1]);
     dropEmptyInputColumns();
+    const std::vector<SeparatedCurve> separated = separateNestedCurves();
     for (int k : used) {
         Grid& grid = m_srd[std::size_t(k)];
         for (int c = 1; c < grid.cols(); ++c)
             grid.setText(slotRow::Heading, c, platform::numberText(c));
     }
     fillNewGrid();
+    nameSeparatedChannels(separated);
     setSpliceDepths();
     // The columns now hold other curves, the channels their new depths.
     fitChannelColumns();
+}
+
+std::vector<Editor::SeparatedCurve> Editor::separateNestedCurves()
+{
+    std::vector<SeparatedCurve> separated;
+    const int cols = m_srd[0].cols();
+    for (int c = 1; c < cols; ++c) {
+        std::vector<Feed> feeds;
+        for (int k = 0; k < kInputSlotCount; ++k) {
+            if (!slotUsed(k) || trimBlanks(m_srd[std::size_t(k)].text(slotRow::Mnem, c)).empty())
+                continue;
+            // Every input's depths in the unit of the new file's depth range.
+            const core::FileInfoRec& f = m_state.fileInfo[std::size_t(k)];
+            feeds.push_back({k, f.lowDepth / slotDepthFactor(k), f.highDepth / slotDepthFactor(k)});
+        }
+        if (feeds.size() < 2)
+            continue;
+        for (const Feed& inner : nestedFeeds(feeds)) {
+            // A column of its own at the end of every grid, the inner input's curve moved into it.
+            for (Grid& grid : m_srd)
+                grid.setCols(grid.cols() + 1);
+            const int own = m_srd[0].cols() - 1;
+            swapColumns(m_srd[std::size_t(inner.slot)], c, own);
+            SeparatedCurve curve;
+            curve.slot = inner.slot;
+            curve.column = own;
+            curve.mnemonic = std::string(trimBlanks(m_srd[std::size_t(inner.slot)].text(slotRow::Mnem, own)));
+            for (const Feed& outer : feeds)
+                if (outer.slot != inner.slot && outer.top <= inner.top && outer.bottom >= inner.bottom) {
+                    curve.outerSlot = outer.slot;
+                    curve.outerMnemonic =
+                        std::string(trimBlanks(m_srd[std::size_t(outer.slot)].text(slotRow::Mnem, c)));
+                    break;
+                }
+            separated.push_back(std::move(curve));
+        }
+    }
+    return separated;
+}
+
+void Editor::nameSeparatedChannels(const std::vector<SeparatedCurve>& separated)
+{
+    if (separated.empty())
+        return;
+    Grid& channels = m_srd[4];
+    std::string text;
+    for (const SeparatedCurve& curve : separated) {
+        // Renamed as a duplicate is: the first "_1", "_2", ... that no other channel has.
+        std::string name = curve.mnemonic;
+        channels.setText(srdRow::Mnem, curve.column, {});
+        if (nameTaken(channels, name)) {
+            for (int n = 1;; ++n) {
+                const std::string candidate = curve.mnemonic + "_" + std::to_string(n);
+                if (!nameTaken(channels, candidate)) {
+                    name = candidate;
+                    break;
+                }
+            }
+        }
+        channels.setText(srdRow::Mnem, curve.column, name);
+        const core::FileInfoRec& inner = m_state.fileInfo[std::size_t(curve.slot)];
+        const core::FileInfoRec& outer = m_state.fileInfo[std::size_t(curve.outerSlot)];
+        const std::string unit = runDepthUnit();
+        text += (text.empty() ? "" : "\n\n") + curve.mnemonic + " of " + core::fileNameOfPath(inner.filePath) + " (" +
+                depthCellText(inner.lowDepth / slotDepthFactor(curve.slot)) + " to " +
+                depthCellText(inner.highDepth / slotDepthFactor(curve.slot)) + (unit.empty() ? "" : " " + unit) +
+                ") lies within the depths of " + curve.outerMnemonic + " of " + core::fileNameOfPath(outer.filePath) +
+                " (" + depthCellText(outer.lowDepth / slotDepthFactor(curve.outerSlot)) + " to " +
+                depthCellText(outer.highDepth / slotDepthFactor(curve.outerSlot)) + (unit.empty() ? "" : " " + unit) +
+                "), so there is no overlap to splice the two at: it is a channel of its own, " + name + ".";
+    }
+    m_services.dialogs.notify(text, platform::MsgStyle::OkOnly + platform::MsgStyle::Information,
+                              kCurvesNotSplicedTitle);
 }
 
 void Editor::pairSlots(int upper, int lower)
@@ -143,29 +254,24 @@ void Editor::setSpliceDepths()
         // first input.
         const bool outputGrid = outputStep > 0 && depthUnitKey(outputUnit) == depthUnitKey(runDepthUnit());
 
-        // The shallowest first; of two with one top, the longer first, so that it holds the other.
-        std::stable_sort(feeds.begin(), feeds.end(), [](const Feed& x, const Feed& y) {
-            return x.top < y.top || (x.top == y.top && x.bottom > y.bottom);
-        });
+        sortFeeds(feeds);
         std::vector<Feed> kept{feeds.front()};
         for (std::size_t j = 1; j < feeds.size(); ++j) {
             Feed current = feeds[j];
             Feed& previous = kept.back();
-            if (current.bottom <= previous.bottom) {
-                // Wholly inside a longer run: that run alone feeds the channel.
-                for (int r : {srdRow::curve(current.slot), srdRow::curveNumber(current.slot),
-                              srdRow::from(current.slot), srdRow::to(current.slot)})
-                    grid.setText(r, c, {});
+            // Wholly inside a longer run: separateNestedCurves gave it a channel of its own; one
+            // the user put here keeps its whole interval.
+            if (current.bottom <= previous.bottom)
                 continue;
-            }
             if (current.top <= previous.bottom) {
                 const core::FileInfoRec& f = m_state.fileInfo[std::size_t(current.slot)];
                 const double factor = slotDepthFactor(current.slot);
                 const double step = outputGrid ? outputStep : std::abs(f.step / factor);
                 const double origin = outputGrid ? outputTop : f.strt / factor;
                 double splice = (current.top + previous.bottom) / 2;
+                // A middle exactly between two rows goes to the even one.
                 if (step > 0)
-                    splice = origin + std::round((splice - origin) / step) * step;
+                    splice = origin + static_cast<double>(platform::roundHalfEven((splice - origin) / step)) * step;
                 splice = std::clamp(splice, std::max(current.top, previous.top), previous.bottom);
                 previous.bottom = splice;
                 current.top = std::min(step > 0 ? splice + step : splice, current.bottom);

@@ -1,4 +1,5 @@
 #include "platform/FileDialogs.h"
+#include "platform/Steps.h"
 
 #include "platform/EventPump.h"
 #include "platform/Log.h"
@@ -103,11 +104,11 @@ std::string getFileName(Dialogs& dialogs, int mode, std::string& extension, cons
         const FileResult result = setup.save ? dialogs.saveFile(setup.request) : dialogs.openFile(setup.request);
         return result.cancelled ? std::string() : result.path();
     } catch (const std::exception& e) {
-        logError("getFileName", e.what());
+        logError("getFileName", "The file dialog failed: " + describeError(e));
         dialogs.msgBox("Error selecting file.", MsgStyle::OkOnly + MsgStyle::Critical, "BAD LOAD!!");
         return {};
     } catch (...) {
-        logError("getFileName", "unknown error");
+        logError("getFileName", "The file dialog failed on an unknown error");
         dialogs.msgBox("Error selecting file.", MsgStyle::OkOnly + MsgStyle::Critical, "BAD LOAD!!");
         return {};
     }

@@ -21,11 +21,10 @@ std::atomic<LogSink*>& current()
 
 } // namespace
 
-void StderrLog::write(std::string_view where, std::string_view text)
+void StderrLog::write(std::string_view /*where*/, std::string_view text)
 {
+    // The user reads what went wrong; where in the program it was found is for a recorder.
     std::string line = "Corvalet: ";
-    line.append(where);
-    line += ": ";
     line.append(text);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);

@@ -12,11 +12,12 @@ namespace corvalet::platform {
 class LogSink {
 public:
     virtual ~LogSink() = default;
-    // `where` names the procedure or step ("startup", "fileBrowser.selectionChanged").
+    // `where` names the procedure or step ("startup", "fileBrowser.selectionChanged") for a
+    // recorder; `text` says in words what went wrong, the file it concerns included.
     virtual void write(std::string_view where, std::string_view text) = 0;
 };
 
-// Writes "Corvalet: where: text" to standard error.
+// Writes "Corvalet: text" to standard error: the user never reads a routine's name.
 class StderrLog final : public LogSink {
 public:
     void write(std::string_view where, std::string_view text) override;

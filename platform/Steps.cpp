@@ -2,9 +2,32 @@
 
 #include "platform/Log.h"
 
+#include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace corvalet::platform {
+
+std::string describeError(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return "there was not enough memory";
+    if (const auto* file = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
+        std::string text = file->code().message();
+        if (!file->path1().empty())
+            text += ": " + file->path1().string();
+        return text;
+    }
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error))
+        return system->code().message();
+    if (dynamic_cast<const std::length_error*>(&error))
+        return "the data grew beyond what the program can hold";
+    if (dynamic_cast<const std::logic_error*>(&error))
+        return "an internal error of the program";
+    return error.what();
+}
 
 std::string describeError(std::exception_ptr error)
 {
@@ -12,10 +35,10 @@ std::string describeError(std::exception_ptr error)
         if (error)
             std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return e.what();
+        return describeError(e);
     } catch (...) {
     }
-    return "unknown error";
+    return "an unknown error";
 }
 
 bool runStep(std::string_view where, const std::function<void()>& step)

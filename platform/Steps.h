@@ -18,7 +18,12 @@ bool runStep(std::string_view where, const std::function<void()>& step);
 bool runStep(std::string_view where, const std::function<void()>& step,
              const std::function<void(std::exception_ptr)>& failed);
 
-// The text of an error: what() of a standard exception, else "unknown error".
+// What went wrong, in words a user reads: "there was not enough memory", the system's reason for a
+// file that could not be reached, "an internal error of the program" for a fault of the program
+// itself (a position out of range), what() of any other standard exception (the program's own
+// texts), else "an unknown error". The names of the library's routines that some what() texts
+// hold ("basic_string::_M_create", "stoi") never reach the user.
 [[nodiscard]] std::string describeError(std::exception_ptr error);
+[[nodiscard]] std::string describeError(const std::exception& error);
 
 } // namespace corvalet::platform

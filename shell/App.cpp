@@ -36,25 +36,18 @@ enum class Failure {
 struct StepError {
     Failure kind;
     std::string description;
-    int number;
 };
 
-// Error numbers as the program reports them: 7 out of memory, 9 subscript out of range,
-// 75 path/file access error, 51 internal error for anything else.
 StepError classify(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const std::out_of_range& e) {
-        return {Failure::Subscript, e.what(), 9};
-    } catch (const fs::filesystem_error& e) {
-        return {Failure::FileAccess, e.what(), 75};
-    } catch (const std::bad_alloc&) {
-        return {Failure::Other, "Out of memory", 7};
-    } catch (const std::exception& e) {
-        return {Failure::Other, e.what(), 51};
+    } catch (const std::out_of_range&) {
+        return {Failure::Subscript, platform::describeError(error)};
+    } catch (const fs::filesystem_error&) {
+        return {Failure::FileAccess, platform::describeError(error)};
     } catch (...) {
-        return {Failure::Other, "Internal error", 51};
+        return {Failure::Other, platform::describeError(error)};
     }
 }
 
@@ -71,9 +64,9 @@ std::string commandLineText(const std::vector<std::string>& arguments)
 
 } // namespace
 
-std::string lastResortText(const std::string& description, int number)
+std::string lastResortText(const std::string& description)
 {
-    return "Last resort error trap. The error was " + description + " , number " + platform::numberText(number);
+    return "Corvalet could not start: " + description + ".";
 }
 
 App::App(Services services)
@@ -139,8 +132,8 @@ StartupResult App::start(const std::vector<std::string>& arguments)
         }
         if (m_state.quietMode)
             return;
-        dialogs().notify(lastResortText(e.description, e.number),
-                         platform::MsgStyle::OkOnly + platform::MsgStyle::Critical, startupErrorTitle);
+        dialogs().notify(lastResortText(e.description), platform::MsgStyle::OkOnly + platform::MsgStyle::Critical,
+                         startupErrorTitle);
         fatal = true;
     };
     auto step = [&](const char* where, const std::function<void()>& body) {

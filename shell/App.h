@@ -130,8 +130,7 @@ private:
     bool m_commandLine = false;
 };
 
-// The text of the start-up error box: "Last resort error trap. The error was " + description +
-// " , number " + the number with a blank before a non-negative one.
-[[nodiscard]] std::string lastResortText(const std::string& description, int number);
+// The text of the start-up error box: what went wrong, in words.
+[[nodiscard]] std::string lastResortText(const std::string& description);
 
 } // namespace corvalet::shell

@@ -7,6 +7,7 @@
 #include "manipulate/SettingsGrid.h"
 #include "platform/Clipboard.h"
 #include "platform/Files.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 #include "reports/CountRates.h"
 #include "shell/Startup.h"
@@ -116,6 +117,15 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
              "The command line holds " + list +
                  ", which is none of File1= to File4=, Filter=, Output= and Dowhat=. "
                  "corvalet --help shows the command line.");
+        return exitStatus::BadCommandLine;
+    }
+    // A mistyped action would otherwise run as another one (a merge for "splise") and succeed.
+    if (!line.dowhat.empty() && !platform::equalsNoCase(line.dowhat, "splice") &&
+        !platform::equalsNoCase(line.dowhat, "merge") && !platform::equalsNoCase(line.dowhat, "Filter")) {
+        tell(app, kUnknownActionTitle,
+             "Dowhat=" + line.dowhat +
+                 " is no action of the command line: give Dowhat=splice, Dowhat=merge or Dowhat=Filter, or leave "
+                 "Dowhat= out to process the inputs as the editor loads them.");
         return exitStatus::BadCommandLine;
     }
     if (line.output.empty()) {
@@ -402,10 +412,9 @@ int doCommandMode(App& app, const CommandLine& line, manipulate::Editor& editor)
     int status = exitStatus::JobFailed;
     try {
         status = runJob(app, line, inputs, editor);
-    } catch (const std::bad_alloc&) {
-        tell(app, kNotWrittenTitle, "doCommandMode error=Out of memory, #=7");
     } catch (const std::exception& error) {
-        tell(app, kNotWrittenTitle, "doCommandMode error=" + std::string(error.what()) + ", #=51");
+        tell(app, kNotWrittenTitle,
+             "The new file " + line.output + " was not written: " + platform::describeError(error) + ".");
     }
     host.unload(editor);
     return status;

@@ -63,6 +63,7 @@ inline constexpr const char* kInputNotAFileTitle = "Input Is Not a File";
 inline constexpr const char* kNoInputTitle = "No Input File";
 inline constexpr const char* kFilterMissingTitle = "Filter File Missing";
 inline constexpr const char* kUnknownArgumentTitle = "Unknown Argument";
+inline constexpr const char* kUnknownActionTitle = "Unknown Action";
 inline constexpr const char* kNotWrittenTitle = "New File Not Written";
 
 // Runs the job of the command line through a fresh editor in the app's window host and the

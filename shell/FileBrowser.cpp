@@ -331,7 +331,7 @@ void FileBrowser::refreshMainFileList(const std::string& path)
             }
         }
     } catch (const std::exception& e) {
-        platform::logError("refreshMainFileList", e.what());
+        platform::logError("refreshMainFileList", "The file list could not be read: " + platform::describeError(e));
         file1.setPath(remembered);
     }
 }
@@ -446,7 +446,8 @@ void FileBrowser::selectionChanged(bool offerRepairs)
         requestRedrawAll();
     } catch (const std::exception& e) {
         // An unexpected failure ends the handler without a message.
-        platform::logError("fileBrowser.selectionChanged", e.what());
+        platform::logError("fileBrowser.selectionChanged",
+                           "The selected file could not be followed: " + platform::describeError(e));
     }
 }
 

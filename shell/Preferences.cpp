@@ -6,6 +6,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Log.h"
 #include "platform/Numbers.h"
+#include "platform/Steps.h"
 #include "platform/Text.h"
 #include "shell/App.h"
 #include "shell/Startup.h"
@@ -361,7 +362,7 @@ void Preferences::onButton(int index)
         }
         close();
     } catch (const std::exception& e) {
-        platform::logError("prefs.but_Click", e.what());
+        platform::logError("prefs.but_Click", "The preferences could not be taken: " + platform::describeError(e));
         core::setMousePointer(m_context.pointer(), core::kPointerDefault);
     }
 }

@@ -145,7 +145,7 @@ std::string chooseLibraryFile(const platform::ProgramFolders& folders, std::stri
             // A per-user folder that cannot be made still lets the program read its defaults.
             note("the folder cannot be made: " + e.code().message());
         } catch (const std::exception& e) {
-            note(e.what());
+            note(platform::describeError(e));
         }
         return shipped.string();
     }
@@ -370,7 +370,7 @@ bool loadParaIni(core::LibraryTables& library, platform::Dialogs& dialogs)
         }
     } catch (const std::exception& e) {
         // The rows read so far stay.
-        platform::logError("loadParaIni", e.what());
+        platform::logError("loadParaIni", "para.ini could not be read whole: " + platform::describeError(e));
     }
     reader.close();
     return true;
@@ -389,7 +389,7 @@ bool chooseGridFont(App& app)
         if (!app.dialogs().chooseFont(font))
             return false;
     } catch (const std::exception& e) {
-        platform::logError("chooseGridFont", e.what());
+        platform::logError("chooseGridFont", "The grid font could not be chosen: " + platform::describeError(e));
         return false;
     }
     s.uiFontName = font.name;

@@ -122,6 +122,11 @@ expect() {
       bad "$label: exit status $status, expected $want: $(cat "$work/stderr")"
       continue
     fi
+    # What the user reads says what went wrong in words: no routine's name, no error number.
+    if grep -qE -- 'doitmastnew|processMMM|doCommandMode|#=|error=|error trap' "$work/stderr"; then
+      bad "$label: it named a routine or an error number: $(cat "$work/stderr")"
+      continue
+    fi
     if [ "$fragment" != "-" ] && ! grep -qF -- "$fragment" "$work/stderr" "$work/stdout"; then
       bad "$label: no \"$fragment\" in what it said: $(cat "$work/stderr")"
       continue

@@ -11,44 +11,6 @@ protected:
     AppState state;
 };
 
-TEST_F(AppStateTest, FunctionTableHoldsTheSixteenFunctionsFromRowOne)
-{
-    struct Row {
-        int row;
-        const char* caption;
-        const char* mnemonic;
-        const char* key;
-    };
-    const Row rows[] = {
-        {1, "Create Conductivity from selected Resistivity", "CILD", "RES2COND"},
-        {2, "Create Resistivity from selected Conductivity", "ILD", "COND2RES"},
-        {3, "Create Porosity from selected Bulk Density", "DPHI", "BULKDEN2PORO"},
-        {4, "Create Bulk Density from selected Porosity", "RHOB", "PORO2BULKDEN"},
-        {5, "Change Density Porosity Matrix", "DPHI", "DENMATRIX"},
-        {6, "Create Porosity from selected Sonic Transit Time", "SPHI", "DT2PORO"},
-        {7, "Create Sonic Transit Time from selected Porosity", "DT", "PORO2DT"},
-        {8, "Change Neutron Porosity Matrix (TNPH CP 1e)", "NPHI", "NPORCP1E"},
-        {9, "Change Neutron Porosity Matrix (NPHI CP 1c)", "NPHI", "NPHICP1c"},
-        {10, "Create Neutron Porosity from Neutron Count Rates", "NPHI", "NEUTCR2PORO"},
-        {11, "Apply Math Function", "", "MATH"},
-        {12, "Min/Max", "", "MINMAX"},
-        {13, "Compute Porosity Average (PHIT)", "", "AVEPORO"},
-        {14, "Replace one value with another", "", "REPLACE"},
-        {15, "Average the Data", "", "AVERAGE"},
-        {16, "Scale Conversions", "", "SCALE"},
-    };
-    ASSERT_EQ(state.funTable.fieldUpper(), 2);
-    ASSERT_EQ(state.funTable.rowUpper(), 16);
-    for (int field = 0; field <= 2; ++field)
-        EXPECT_EQ(state.funTable(field, 0), "");
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.row);
-        EXPECT_EQ(state.funTable(0, r.row), r.caption);
-        EXPECT_EQ(state.funTable(1, r.row), r.mnemonic);
-        EXPECT_EQ(state.funTable(2, r.row), r.key);
-    }
-}
-
 TEST_F(AppStateTest, MatrixValuesAndNeutronChartsHoldTheirStartValues)
 {
     const float matrix[13] = {1.0f, 2.65f, 2.71f, 2.87f, 2.65f, 2.71f, 2.87f, 2.65f, 2.71f, 2.87f, 55.5f, 47.6f, 43.5f};

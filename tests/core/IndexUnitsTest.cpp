@@ -51,42 +51,21 @@ TEST(IndexUnits, EachUnitIsTheKindOfIndexItNames)
     }
 }
 
-// Each known unit has its size in its kind and one usual name for all its spellings, a scale
-// kept before it as written without its leading zeros.
-TEST(IndexUnits, SpellingsOfOneUnitShareItsSizeAndName)
+// Every spelling of one unit has one usual name, a scale kept before it as written without its
+// leading zeros.
+TEST(IndexUnits, SpellingsOfOneUnitShareItsName)
 {
     const struct {
         const char* unit;
-        double seconds;
         const char* symbol;
     } cases[] = {
-        {"F", 0, "F"},           {"FEET", 0, "F"},       {"usft", 0, "F"},      {"Metres", 0, "M"},
-        {"MTRS", 0, "M"},        {"INCHES", 0, "IN"},    {"0.1 IN", 0, ".1IN"}, {".1IN", 0, ".1IN"},
-        {"10CM", 0, "10CM"},     {"1IN", 0, "IN"},       {"SECONDS", 1, "S"},   {"ms", 1e-3, "MS"},
-        {"USEC", 1e-6, "US"},    {"MINUTES", 60, "MIN"}, {"H", 3600, "HR"},     {"DAYS", 86400, "D"},
-        {"0.5MS", 5e-4, ".5MS"}, {"UNITS", 0, ""},       {"", 0, ""},
+        {"F", "F"},       {"FEET", "F"},      {"usft", "F"},    {"Metres", "M"},    {"MTRS", "M"},
+        {"INCHES", "IN"}, {"0.1 IN", ".1IN"}, {".1IN", ".1IN"}, {"10CM", "10CM"},   {"1IN", "IN"},
+        {"SECONDS", "S"}, {"ms", "MS"},       {"USEC", "US"},   {"MINUTES", "MIN"}, {"H", "HR"},
+        {"DAYS", "D"},    {"0.5MS", ".5MS"},  {"UNITS", ""},    {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
-        const IndexUnit unit = indexUnitOf(c.unit);
-        EXPECT_NEAR(unit.seconds, c.seconds, 1e-15);
-        EXPECT_EQ(unit.symbol, c.symbol);
-    }
-}
-
-// Two units of one kind relate by their sizes; units of two kinds, or unknown ones, do not.
-TEST(IndexUnits, RatiosHoldWithinAKindOnly)
-{
-    const struct {
-        const char* from;
-        const char* to;
-        double ratio;
-    } cases[] = {
-        {"M", "F", 1 / 0.3048}, {"FEET", "M", 0.3048}, {"F", ".1IN", 120}, {"IN", "FT", 1.0 / 12}, {"S", "MS", 1000},
-        {"HOURS", "MIN", 60},   {"MS", "M", 0},        {"F", "S", 0},      {"F", "UNITS", 0},      {"", "F", 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
-        EXPECT_NEAR(indexUnitRatio(c.from, c.to), c.ratio, 1e-12 * c.ratio);
+        EXPECT_EQ(indexUnitOf(c.unit).symbol, c.symbol);
     }
 }

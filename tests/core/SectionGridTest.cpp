@@ -118,6 +118,46 @@ TEST_F(SectionGridFixture, LoadIncludesAMissingVersionWellOrCurveAtItsStandardPl
     }
 }
 
+// A file is read in whatever order its sections stand before ~A, but the new file begins with
+// ~Version: where the file's order is not one a LAS file may have, the grid starts from the
+// standard order. Taken as the file held them, a file that began with ~Parameter, or held ~Well
+// before ~Version, made every new file of it refused.
+TEST_F(SectionGridFixture, AnOrderThatDoesNotBeginWithVersionStartsFromTheStandardOne)
+{
+    const std::string version = "~Version Information\r\n VERS. 2.0 :\r\n WRAP. NO :\r\n";
+    const std::string well = "~Well Information\r\n STRT.M 100.0 :\r\n STOP.M 101.0 :\r\n STEP.M 0.5 :\r\n";
+    const std::string curve = "~Curve Information\r\n DEPT.M : Depth\r\n GR.API : Gamma ray\r\n";
+    const std::string parameter = "~Parameter Information\r\n BHT.DEGC 35 : Bottom hole temperature\r\n";
+    const std::string data = "~A\r\n 100.0 45.0\r\n 100.5 46.0\r\n 101.0 47.0\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> titles;
+        std::vector<CheckState> checks;
+    } cases[] = {
+        {"~Parameter first",
+         parameter + version + well + curve + data,
+         {"Section Name", "~Version", "~Well", "~Curve", "~Parameter", "~Other", "~A"},
+         {kOn, kOn, kOn, kOn, kOff, kOn}},
+        {"~Well before ~Version",
+         well + version + curve + data,
+         {"Section Name", "~Version", "~Well", "~Curve", "~Parameter", "~Other", "~A"},
+         {kOn, kOn, kOn, kOff, kOff, kOn}},
+        {"~Version first, the rest in an order of its own",
+         version + curve + well + parameter + data,
+         {"Section Name", "~Other", "~Version", "~Curve", "~Well", "~Parameter", "~A"},
+         {kOff, kOn, kOn, kOn, kOn, kOn}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("order.las");
+        test::writeFile(path, c.text);
+        loadSectionGrid(state, ord, path);
+        EXPECT_EQ(row(1), c.titles);
+        EXPECT_EQ(checks(), c.checks);
+    }
+}
+
 TEST_F(SectionGridFixture, MissingFileGivesSixUncheckedEmptyTitles)
 {
     loadSectionGrid(state, ord, dir.file("absent.las"));

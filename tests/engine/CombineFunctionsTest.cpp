@@ -261,7 +261,8 @@ TEST_F(RunFunctions, CountRatesFromTheLogWithoutTheirSourceFailTheRunWithAMessag
     EXPECT_EQ(r.result.outcome, core::Outcome::Failed);
     EXPECT_NE(r.result.message.find("From_Log"), std::string::npos) << r.result.message;
     ASSERT_FALSE(dialogs.calls().empty());
-    EXPECT_EQ(dialogs.calls().back().text.rfind("Error in doitmastnew was ", 0), 0u);
+    EXPECT_EQ(dialogs.calls().back().title, kRunFailedTitle);
+    EXPECT_EQ(dialogs.calls().back().text, r.result.describe());
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.las")));
 }
 

@@ -45,7 +45,7 @@ int callsTitled(const platform::ScriptedDialogs& dialogs, const std::string& tit
 bool anyErrorBox(const platform::ScriptedDialogs& dialogs)
 {
     for (const platform::DialogCall& call : dialogs.calls())
-        if (call.text.rfind("Error in doitmastnew was ", 0) == 0)
+        if (call.title == kRunFailedTitle)
             return true;
     return false;
 }
@@ -86,10 +86,11 @@ TEST_F(CombineRun, TheGatheredArrayHoldsEveryInputOnTheNewGridLastRowIncluded)
     // Input 1, unwrapped at the new step, NULL Fill "None": its gap stays.
     expectRows(channelRows(m, 0), {45.12, 47.8, N, 52.25, 60, 58.125, N, N, N, N, N, N, N});
     expectRows(channelRows(m, 1), {2.351, 2.362, 2.37, 2.415, 2.44, 2.438, N, N, N, N, N, N, N});
-    // Input 2, wrapped at a coarser step: filled Linear without asking; its own NULL -9999 is a
-    // gap like any other.
+    // Input 2, wrapped at a coarser step: the rows between its samples filled Linear without
+    // asking; its own NULL -9999 at 1004 is a sample of its own, not a gap, and no value is made up
+    // around it.
     expectRows(channelRows(m, 2), {N, N, N, N, N, N, 62, 66, 70, 68, 66, 65, 64});
-    expectRows(channelRows(m, 3), {N, N, N, N, N, N, 2.45, 2.465, 2.48, 2.495, 2.51, 2.5, 2.49});
+    expectRows(channelRows(m, 3), {N, N, N, N, N, N, 2.45, N, N, N, 2.51, 2.5, 2.49});
     EXPECT_EQ(callsTitled(dialogs, std::string(fillInSamplesTitle)), 0);
     // The curve records know their channels and intervals.
     EXPECT_TRUE(state.curveInfo[1][1].selected);
@@ -524,8 +525,12 @@ TEST_F(CombineRun, BadInputFailsTheRunWithOneMessageNamingTheFileAndLine)
         EXPECT_NE(r.file.find(c.message), std::string::npos) << r.describe();
         EXPECT_EQ(r.line, c.line) << r.describe();
         ASSERT_EQ(dialogs.calls().size(), 1u);
-        EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r, c.number));
+        EXPECT_EQ(dialogs.calls()[0].title, kRunFailedTitle);
+        EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r));
         EXPECT_NE(dialogs.calls()[0].text.find("line " + std::to_string(c.line)), std::string::npos);
+        // What went wrong in words: never the routine's name or an error number.
+        for (const char* internal : {"doitmastnew", "#="})
+            EXPECT_EQ(dialogs.calls()[0].text.find(internal), std::string::npos) << dialogs.calls()[0].text;
         EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_EQ(editor->tabb().currentTab(), manipulate::editorTab::Properties);
     }
@@ -568,7 +573,7 @@ TEST_F(CombineRun, BadWrappedInputFailsTheRunWithOneMessageNamingTheFileAndLine)
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.describe();
         EXPECT_EQ(r.line, c.line) << r.describe();
         ASSERT_EQ(dialogs.calls().size(), 1u);
-        EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r, 62));
+        EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r));
         EXPECT_NE(dialogs.calls()[0].text.find("lower-run.las"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_EQ(dir.entryCount(), 2) << "the two inputs and nothing else";
@@ -598,7 +603,7 @@ TEST_F(CombineRun, AnInputThatVanishedSinceLoadingFailsTheRun)
     EXPECT_EQ(r.outcome, core::Outcome::Failed);
     EXPECT_EQ(r.file, lower);
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r, 53));
+    EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r));
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

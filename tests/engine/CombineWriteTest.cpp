@@ -45,7 +45,13 @@ TEST_F(Combine, TwoInputsSplicedMakeTheGoldenFile)
     const core::Result r = run(out);
     ASSERT_TRUE(r.ok()) << r.describe();
     EXPECT_FALSE(needTvd);
-    EXPECT_TRUE(dialogs.calls().empty());
+    // The lower run, one foot apart, fills the rows between its samples at the new file's half
+    // foot: the user is told, since those values are not the run's own.
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].title, kInputNotesTitle);
+    EXPECT_EQ(dialogs.calls()[0].text,
+              "lower-run.las, whose depths lie 1 FT apart, was read at the new file's finer step of 0.5 FT: the rows "
+              "between its samples were filled along straight lines from one sample to the next.");
     expectGolden(out, "spliced.las");
     expectCheckerClean(out);
 
@@ -66,7 +72,8 @@ TEST_F(Combine, TwoInputsSplicedMakeTheGoldenFile)
     EXPECT_EQ(curves(0, 1), "GR");
     EXPECT_EQ(curves(1, 2), "G/C3");
     const std::vector<double> gr{45.12, 47.8, N, 52.25, 60, 58.125, 62, 66, 70, 68, 66, 65, 64};
-    const std::vector<double> rhob{2.351, 2.362, 2.37, 2.415, 2.44, 2.438, 2.45, 2.465, 2.48, 2.495, 2.51, 2.5, 2.49};
+    // The lower run's own NULL at 1004 stays a missing sample, with the rows either side of it.
+    const std::vector<double> rhob{2.351, 2.362, 2.37, 2.415, 2.44, 2.438, 2.45, N, N, N, 2.51, 2.5, 2.49};
     for (int row = 1; row <= 13; ++row) {
         SCOPED_TRACE(row);
         EXPECT_DOUBLE_EQ(back.samples(0, row), gr[std::size_t(row - 1)]);
@@ -446,7 +453,7 @@ TEST_F(Combine, ARunOntoAReadOnlyFolderFailsWithAMessageAndLeavesNothing)
     const core::Result r = run(out);
     EXPECT_EQ(r.outcome, core::Outcome::Failed);
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r, 75));
+    EXPECT_EQ(dialogs.calls()[0].text, runErrorText(r));
     EXPECT_NE(r.message.find(out), std::string::npos) << r.message;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }

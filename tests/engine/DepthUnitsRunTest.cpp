@@ -54,9 +54,10 @@ TEST_F(DepthUnits, AWellInTenthsOfAnInchSplicedWithAMetreWellIsWrittenInMetres)
     ASSERT_TRUE(editor->loadSlot(0, fixture("engine/tenths-inch-well.las")));
     ASSERT_TRUE(editor->loadSlot(1, fixture("engine/metre-well.las")));
     editor->spliceGuess();
-    // 396000-397600 tenths of an inch are 1005.84-1009.90 m: the range joins the two wells.
+    // 396000-397600 tenths of an inch are 1005.84-1009.90 m: the range joins the two wells, to the
+    // metre row nearest the deepest sample.
     EXPECT_DOUBLE_EQ(platform::leadingNumber(prd().text(prdRow::From, kPrdSettingCol)), 1000);
-    EXPECT_NEAR(platform::leadingNumber(prd().text(prdRow::To, kPrdSettingCol)), 397600 * 0.00254, 1e-6);
+    EXPECT_DOUBLE_EQ(platform::leadingNumber(prd().text(prdRow::To, kPrdSettingCol)), 1010);
     const std::string out = dir.file("spliced.las");
     ASSERT_TRUE(run(out).ok());
     EXPECT_EQ(strtUnit(out), "M");
@@ -66,6 +67,37 @@ TEST_F(DepthUnits, AWellInTenthsOfAnInchSplicedWithAMetreWellIsWrittenInMetres)
     EXPECT_DOUBLE_EQ(sampleAt(out, 1005, 2), 15) << "the metre well";
     EXPECT_DOUBLE_EQ(sampleAt(out, 1006, 2), 20) << "the first step of the other, at 1005.84 m";
     EXPECT_DOUBLE_EQ(sampleAt(out, 1010, 2), 24) << "its last step, at 1009.90 m";
+}
+
+// The Sample Rate is a length in the unit written: choosing another Depth Units in the grid
+// converts it, so the new file keeps its rows (1 m becomes 3.28084 ft, not 1 ft), and back again.
+TEST_F(DepthUnits, ChoosingAnotherDepthUnitConvertsTheSampleRate)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/metre-well.las")));
+    auto choose = [this](const char* unit) {
+        ASSERT_TRUE(prd().beginEdit(prdRow::DepthUnits, kPrdSettingCol));
+        prd().setEditText(unit);
+        prd().commitEdit();
+    };
+    choose("FT");
+    EXPECT_NEAR(platform::leadingNumber(prd().text(prdRow::SampleRate, kPrdSettingCol)), 1 / 0.3048, 1e-8);
+    const std::string out = dir.file("feet.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(strtUnit(out), "FT");
+    const std::vector<double> depths = writtenDepths(out);
+    ASSERT_EQ(depths.size(), 6u) << "1000 to 1005 m, a row a metre";
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(depths[i], (1000.0 + double(i)) / 0.3048, 1e-3);
+        EXPECT_DOUBLE_EQ(sampleAt(out, depths[i], 2), 10.0 + double(i));
+    }
+
+    choose("M");
+    EXPECT_NEAR(platform::leadingNumber(prd().text(prdRow::SampleRate, kPrdSettingCol)), 1, 1e-8);
+    // A unit the library does not know leaves the rate as it stands.
+    choose("FURLONG");
+    EXPECT_NEAR(platform::leadingNumber(prd().text(prdRow::SampleRate, kPrdSettingCol)), 1, 1e-8);
 }
 
 TEST_F(DepthUnits, AMetreWellIsWrittenInTenthsOfAnInch)
@@ -83,41 +115,6 @@ TEST_F(DepthUnits, AMetreWellIsWrittenInTenthsOfAnInch)
     EXPECT_NEAR(depths.back(), 1005 / 0.00254, 1e-3);
     for (std::size_t i = 0; i < depths.size(); ++i)
         EXPECT_DOUBLE_EQ(sampleAt(out, depths[i], 2), 10.0 + double(i));
-}
-
-// A new file's unit written in a spelling the unit library does not hold is still the unit it
-// names: the depths are converted into it, not relabelled; a unit known nowhere is refused.
-TEST_F(DepthUnits, AUnitSpelledOutConvertsTheDepthsItNames)
-{
-    const struct {
-        const char* fixture;
-        const char* unit;
-        const char* rate; // one step of the input, in the unit
-        std::vector<double> depths;
-        bool written;
-    } cases[] = {
-        {"engine/metre-well.las", "FEET", "3.280839895", {1000 / 0.3048, 1005 / 0.3048}, true},
-        {"engine/metre-well.las", "Metres", "1", {1000, 1005}, true},
-        {"engine/time-ms.las", "SECONDS", "0.1", {0, 0.4}, true},
-        {"engine/metre-well.las", "CENTIMETRES", "100", {}, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.unit);
-        open();
-        ASSERT_TRUE(editor->loadSlot(0, fixture(c.fixture)));
-        setPrd(prdRow::DepthUnits, c.unit);
-        setPrd(prdRow::SampleRate, c.rate);
-        const std::string out = dir.file(std::string(c.unit) + ".las");
-        const core::Result result = run(out);
-        ASSERT_EQ(result.ok(), c.written) << result.describe();
-        if (!c.written)
-            continue;
-        EXPECT_EQ(strtUnit(out), c.unit);
-        const std::vector<double> depths = writtenDepths(out);
-        ASSERT_FALSE(depths.empty());
-        EXPECT_NEAR(depths.front(), c.depths.front(), 1e-3);
-        EXPECT_NEAR(depths.back(), c.depths.back(), 1e-3);
-    }
 }
 
 TEST_F(DepthUnits, AWellInTenthsOfAnInchAloneKeepsItsUnit)

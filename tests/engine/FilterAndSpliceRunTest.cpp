@@ -101,5 +101,51 @@ TEST_F(Combine, AGuessedSpliceWritesEveryDepthOnceWithoutAGap)
     }
 }
 
+// A range whose end lies between two rows of the new file's step ends at the row before it: a
+// 0.25 m run to 1349.75 spliced with a 0.1 m run is written to 1349.7, never to 1349.8.
+TEST_F(Combine, TheLastRowNeverLiesPastTheRangeAsked)
+{
+    open();
+    ASSERT_TRUE(editor->loadSlot(0, fixture("engine/quarter-metre-run.las"))); // 1348 to 1349.75 m
+    ASSERT_TRUE(editor->loadSlot(1, fixture("engine/tenth-metre-run.las")));   // 1347 to 1348.5 m
+    editor->spliceGuess();
+    ASSERT_EQ(prd().text(prdRow::SampleRate, kPrdSettingCol), "0.1000");
+    // The range the inputs give ends on the row that holds the deepest sample: 1349.75 lies half
+    // a step past 1349.7 and belongs to 1349.8, where To stands and the new file ends.
+    EXPECT_EQ(prd().text(prdRow::To, kPrdSettingCol), "1349.8");
+    const std::string whole = dir.file("whole.las");
+    ASSERT_TRUE(run(whole).ok());
+    EXPECT_NEAR(writtenDepths(whole).back(), 1349.8, 1e-9);
+    EXPECT_DOUBLE_EQ(sampleAt(whole, 1349.8, 2), 57) << "the deepest sample has its row";
+
+    // A range asked ends at the last row inside it.
+    const struct {
+        const char* from;
+        const char* to;
+        const char* direction;
+        double first, last;
+    } cases[] = {
+        {"1347", "1349.75", "Shallow to Deep", 1347, 1349.7},
+        {"1347", "1349.75", "Deep to Shallow", 1349.7, 1347},
+        {"1347.05", "1349.75", "Shallow to Deep", 1347.05, 1349.75},
+        {"1347", "1349.7", "Shallow to Deep", 1347, 1349.7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to + ", " + c.direction);
+        setPrd(prdRow::From, c.from);
+        setPrd(prdRow::To, c.to);
+        setPrd(prdRow::Direction, c.direction);
+        const std::string out = dir.file("spliced.las");
+        std::filesystem::remove(out);
+        ASSERT_TRUE(run(out).ok());
+        const std::vector<double> depths = writtenDepths(out);
+        ASSERT_FALSE(depths.empty());
+        EXPECT_NEAR(depths.front(), c.first, 1e-9);
+        EXPECT_NEAR(depths.back(), c.last, 1e-9);
+        for (std::size_t i = 1; i < depths.size(); ++i)
+            EXPECT_NE(depths[i], depths[i - 1]) << "no depth is written twice";
+    }
+}
+
 } // namespace
 } // namespace corvalet::engine::test

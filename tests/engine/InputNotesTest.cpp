@@ -211,17 +211,22 @@ TEST_F(InputNotes, AnInputWithNoStepOnTheNewRowsIsToldAndFailsAQuietRun)
     EXPECT_TRUE(notes(dialogs).empty());
 }
 
-TEST_F(InputNotes, AStepTheDataDoNotFollowIsToldWithBothSteps)
+// Data whose depths are all one step apart are read at that step, whatever ~W STEP says, and the
+// note names both: read at the STEP of the header they lost most of their rows.
+TEST_F(InputNotes, AStepTheDataDoNotFollowGivesWayToTheirsAndIsToldWithBoth)
 {
     open();
     ASSERT_TRUE(editor->loadSlot(0, fixture("engine/step-off-data.las")));
     dialogs.clearCalls();
-    ASSERT_TRUE(run(dir.file("step-out.las")).ok());
-    EXPECT_EQ(notes(dialogs),
-              std::vector<std::string>{"The ~W STEP of step-off-data.las is 0.0254 M, but its 41 depth steps from 100 "
-                                       "to 101 are 0.025 M apart. Each sample went to the row of the new file nearest "
-                                       "its depth: where the new file's step is not the data's, samples share a row "
-                                       "(the last one stays) or rows stay empty."});
+    const std::string out = dir.file("step-out.las");
+    ASSERT_TRUE(run(out).ok());
+    EXPECT_EQ(notes(dialogs), std::vector<std::string>{"The ~W STEP of step-off-data.las is 0.0254 M, but its depths "
+                                                       "lie 0.025 M apart: it was read at that step."});
+    const std::vector<double> depths = writtenDepths(out);
+    ASSERT_EQ(depths.size(), 41u) << "every one of its 41 depth steps has its row";
+    for (std::size_t i = 0; i < depths.size(); ++i)
+        EXPECT_NEAR(depths[i], 100 + 0.025 * double(i), 1e-9) << i;
+    EXPECT_DOUBLE_EQ(readBack(out, 1).info.wellStep, 0.025) << "the new file states the step it holds";
 
     // A file that follows its STEP says nothing.
     open();
@@ -300,26 +305,26 @@ TEST_F(InputNotes, StepsOffTheSpacingOfTheirStepAreToldWithTheFirst)
     }
 }
 
-// The new file's depths come from the ~W range: data beyond it were left out without a word.
-TEST_F(InputNotes, DataBeyondTheWellRangeAreToldAsLeftOut)
+// Data that run beyond the ~W range are read where they stand: the range gives way to the data's
+// first and last depth, and the note says so. Read over the ~W range, those steps were left out.
+TEST_F(InputNotes, DataBeyondTheWellRangeAreReadWhereTheyStandAndTheRangeIsTold)
 {
     const struct {
         const char* name;
         const char* range; // STRT and STOP
-        std::vector<double> depths;
         std::string note;
     } cases[] = {
-        {"beyond-stop",
-         " STRT.M 100.0 :\r\n STOP.M 101.0 :\r\n",
-         {100, 100.5, 101},
-         "1 depth step of beyond-stop.las lies outside the new file's depths from 100 to 101 M and is not in it: its "
-         "data run from 100 to 101.5 M, beyond its ~W range from 100 to 101."},
-        {"before-strt",
-         " STRT.M 100.5 :\r\n STOP.M 101.0 :\r\n",
-         {100.5, 101},
-         "2 depth steps of before-strt.las lie outside the new file's depths from 100.5 to 101 M and are not in it: "
-         "its data run from 100 to 101.5 M, beyond its ~W range from 100.5 to 101."},
-        {"within", " STRT.M 100.0 :\r\n STOP.M 101.5 :\r\n", {100, 100.5, 101, 101.5}, ""},
+        {"beyond-stop", " STRT.M 100.0 :\r\n STOP.M 101.0 :\r\n",
+         "The ~W range of beyond-stop.las from 100 to 101 leaves out part of its data: the first and last depth of its "
+         "data, 100 and 101.5, stood in its place."},
+        {"before-strt", " STRT.M 100.5 :\r\n STOP.M 101.0 :\r\n",
+         "The ~W range of before-strt.las from 100.5 to 101 leaves out part of its data: the first and last depth of "
+         "its data, 100 and 101.5, stood in its place."},
+        // STOP before STRT: the range holds one of the steps.
+        {"stop-before-strt", " STRT.M 100.0 :\r\n STOP.M 99.0 :\r\n",
+         "The ~W range of stop-before-strt.las from 100 to 99 leaves out part of its data: the first and last depth "
+         "of its data, 100 and 101.5, stood in its place."},
+        {"within", " STRT.M 100.0 :\r\n STOP.M 101.5 :\r\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,7 +339,9 @@ TEST_F(InputNotes, DataBeyondTheWellRangeAreToldAsLeftOut)
         dialogs.clearCalls();
         const std::string out = dir.file(std::string(c.name) + "-out.las");
         ASSERT_TRUE(run(out).ok());
-        EXPECT_EQ(writtenDepths(out), c.depths);
+        EXPECT_EQ(writtenDepths(out), (std::vector<double>{100, 100.5, 101, 101.5}));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(sampleAt(out, 100 + 0.5 * i, 2), 1 + i) << i;
         EXPECT_EQ(notes(dialogs), c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
     }
 }
@@ -342,7 +349,9 @@ TEST_F(InputNotes, DataBeyondTheWellRangeAreToldAsLeftOut)
 TEST_F(InputNotes, AStepThatIsNoNumberIsNamedWithItsLineAndTheCommandLineIsToldHowToGiveOne)
 {
     const std::string part = std::string(kInvalidStepText);
-    const std::string why = " The STEP of nan-step.las on line 7 is \"NaN\", which is not a number.";
+    // Its depths are not evenly spaced either, so neither gives the new file a step.
+    const std::string why = " The STEP of nan-step.las on line 7 is \"NaN\", which is not a number, and its depths "
+                            "are not evenly spaced: they lie from 1 to 2 M apart.";
     for (const bool quiet : {false, true}) {
         SCOPED_TRACE(quiet ? "quiet" : "interactive");
         open();

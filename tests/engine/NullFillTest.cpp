@@ -175,12 +175,41 @@ TEST(TreatInputGaps, AsksForIrregularInputsAndKeepsLinearOnceForced)
     EXPECT_EQ(technique, NullFillTechnique::Linear);
     EXPECT_EQ(run(0.5, technique, dialogs), (std::vector<double>{1, 2, 3, N, N}));
 
-    // A coarser input is filled linearly whatever was chosen; None leaves an ordinary input alone.
+    // A coarser input has the rows between its own samples filled linearly whatever was chosen;
+    // None leaves an ordinary input alone, and stays the choice for the inputs after it.
     NullFillTechnique none = NullFillTechnique::None;
     EXPECT_EQ(run(0.25, none, dialogs), (std::vector<double>{1, N, 3, N, N}));
     EXPECT_EQ(run(1.0, none, dialogs), (std::vector<double>{1, 2, 3, N, N}));
-    EXPECT_EQ(none, NullFillTechnique::Linear);
+    EXPECT_EQ(none, NullFillTechnique::None);
     EXPECT_EQ(dialogs.calls().size(), 2u);
+}
+
+// A coarser input's own NULL sample is a sample too: the forced fill joins consecutive samples of
+// the input, never two around a NULL of its own, unless the user chose Linear, which fills every
+// gap. Before, the forced fill made up a value there, and left Linear in force for the inputs
+// after it, which made up values in their gaps too.
+TEST(TreatInputGaps, ACoarserInputsOwnNullSampleStaysNull)
+{
+    const std::vector<core::CurveInfoRec> curves{curve(0, 0, 0)};
+    const OutputDepths out{1000, 0.5};
+    // Samples one foot apart on half-foot rows: 1 at 1000, NULL at 1001, 5 at 1002, 7 at 1003.
+    const auto run = [&](NullFillTechnique& technique) {
+        core::AppState state = stateWith({{1, N, N, N, 5, N, 7}});
+        platform::ScriptedDialogs dialogs;
+        ReadInput input{"coarse.las", 1.0, 0, 0, &curves};
+        EXPECT_EQ(treatInputGaps(state, dialogs, technique, input, out), core::Outcome::Done);
+        return channel(state, 0);
+    };
+    NullFillTechnique none = NullFillTechnique::None;
+    EXPECT_EQ(run(none), (std::vector<double>{1, N, N, N, 5, 6, 7}));
+    EXPECT_EQ(none, NullFillTechnique::None);
+    NullFillTechnique linear = NullFillTechnique::Linear;
+    EXPECT_EQ(run(linear), (std::vector<double>{1, 2, 3, 4, 5, 6, 7}));
+
+    EXPECT_EQ(rowsBetweenSamples(1.0, 0.5), 1);
+    EXPECT_EQ(rowsBetweenSamples(0.25, 0.1), 2); // samples two and three rows apart by turns
+    EXPECT_EQ(rowsBetweenSamples(0.3, 0.1), 2);
+    EXPECT_EQ(rowsBetweenSamples(0.5, 0.5), 0);
 }
 
 } // namespace

@@ -134,7 +134,14 @@ TEST_F(ProcessDriverFixture, EachFileOfABatchIsLoadedAfreshAndShapedByTheFilter)
 
     const core::Result r = process();
     ASSERT_TRUE(r.ok()) << r.describe();
-    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.titles().front();
+    // The filter's 0.5 m step is coarser than either well's own: each is told how its samples
+    // were combined, and nothing else is asked or told.
+    ASSERT_EQ(dialogs.calls().size(), 2u);
+    for (const platform::DialogCall& call : dialogs.calls()) {
+        EXPECT_EQ(call.title, kInputNotesTitle);
+        EXPECT_NE(call.text.find("was read at the new file's step of 0.5 M, coarser than its own"), std::string::npos)
+            << call.text;
+    }
     for (const std::string& name : selection.names) {
         SCOPED_TRACE(name);
         const std::string output = (destination / name).string();
@@ -288,7 +295,9 @@ TEST_F(ProcessDriverFixture, AnUnexpectedErrorEndsTheRequestWithItsOwnMessage)
     const core::Result r = processMMM(s, *editor, state.outputFile);
     EXPECT_TRUE(r.failed());
     ASSERT_EQ(dialogs.calls().size(), 1U);
-    EXPECT_EQ(dialogs.calls()[0].text, "processMMM error=the count rates broke, #=51");
+    // What went wrong in words, with the file it concerns: no routine's name, no error number.
+    EXPECT_EQ(dialogs.calls()[0].text, "The new file " + state.outputFile + " was not written: the count rates broke.");
+    EXPECT_EQ(dialogs.calls()[0].title, kRunFailedTitle);
     EXPECT_FALSE(fs::exists(state.outputFile));
     EXPECT_TRUE(afterProcessed.empty());
     EXPECT_FALSE(pointer.busy());

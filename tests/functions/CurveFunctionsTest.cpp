@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "functions/Library.h"
 #include "platform/Log.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,12 @@ protected:
         ChannelFunction function;
         const core::Result prepared = prepareChannelFunction(request, state.unitLibrary, countRates, function);
         EXPECT_TRUE(prepared.ok()) << prepared.describe();
-        applyChannelFunction(function, samples, state, scratch);
+        applyChannelFunction(function, samples, tables, scratch);
         return samples;
     }
 
     core::AppState state;
+    FunctionTables tables{state.unitLibrary, state, state};
     std::vector<double> scratch;
 };
 
@@ -206,10 +208,10 @@ TEST_F(CurveFunctionsTest, ASampleWithoutAFiniteResultBecomesNullAndTheOthersAre
     EXPECT_TRUE(log.contains("no finite coefficients"));
 }
 
-TEST_F(CurveFunctionsTest, ARecordWithoutAFunctionNumberFrom0To15ComputesNothing)
+TEST_F(CurveFunctionsTest, ARecordWithoutTheNumberOfAFunctionComputesNothing)
 {
     for (const std::string& record :
-         {std::string(" 16|1|2|3|4| 1|A|was :A "), std::string(" -1|1|2||| 1|A|was :A "),
+         {platform::numberText(functionCount) + "|1|2|3|4| 1|A|was :A ", std::string(" -1|1|2||| 1|A|was :A "),
           std::string("|1|2||| 1|A|was :A "), std::string(" 2.5|2650|1000||| 1|A|was :A "), std::string("")}) {
         SCOPED_TRACE(record);
         CurveCoefficients c;

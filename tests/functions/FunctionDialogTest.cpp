@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/TextUtils.h"
 #include "functions/CountRateCalibration.h"
+#include "functions/CurveFunctionTable.h"
 #include "functions/Library.h"
 #include "platform/Dialogs.h"
 #include "platform/Settings.h"
@@ -103,12 +104,13 @@ TEST_F(FunctionDialogTest, ChoosingEachFunctionSetsItsPageNewNamePromptsAndDefau
          {"DPHI", "DPOR", "PHID"},
          P{"2.65", "1.00"},
          P{"Matrix Value G/C3", "Fluid ValueG/C3"}},
-        // The boxes keep what the opening put there: the stored calibration, 0.
+        // The opening put no usable pair there (the stored calibration, 0 and 0): sandstone and
+        // fresh water stand in.
         {3,
          funcPage::Pd,
          "RHOB",
          {"RHOB", "DEN", "RHOZ"},
-         P{"0.00", "0.00"},
+         P{"2.65", "1.00"},
          P{"Matrix Value G/C3", "Fluid Value G/C3"}},
         {4, funcPage::Matrix, "DPHI", {"DPHI"}, {}, P{"Matrix Value", "Fluid Value"}},
         {5, funcPage::Pd, "SPHI", {"SPHI", "PHIS"}, P{"55.50", "189.00"}, P{"Matrix Value  us/f", "Fluid Value  us/f"}},
@@ -127,7 +129,7 @@ TEST_F(FunctionDialogTest, ChoosingEachFunctionSetsItsPageNewNamePromptsAndDefau
         SCOPED_TRACE("function " + std::to_string(c.function));
         FunctionDialog& d = open(c.function);
         EXPECT_EQ(d.funLst().listIndex(), c.function);
-        EXPECT_EQ(d.funLst().listCount(), 16);
+        EXPECT_EQ(d.funLst().listCount(), functionCount);
         EXPECT_EQ(d.tabb().visible(), c.page >= 0);
         if (c.page >= 0) {
             EXPECT_EQ(d.tabb().currentTab(), c.page);
@@ -147,7 +149,7 @@ TEST_F(FunctionDialogTest, ChoosingEachFunctionSetsItsPageNewNamePromptsAndDefau
             EXPECT_EQ(d.parT(1).tag(), (*c.parTPrompts)[1]);
         }
         for (int page = 0; page < 6; ++page)
-            EXPECT_EQ(d.funLab(page).caption(), state.funTable(0, c.function + 1));
+            EXPECT_EQ(d.funLab(page).caption(), std::string(functions::curveFunction(c.function)->caption));
         EXPECT_EQ(stored("funLstIndex"), " " + std::to_string(c.function));
 
         switch (c.function) {

@@ -1,8 +1,10 @@
 #include "functions/FunctionRecord.h"
 
 #include "core/AppState.h"
+#include "functions/CurveFunctionTable.h"
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,45 @@ TEST(FunctionRequest, CountRateAndPorosityChecks)
     }
 }
 
+// Equal matrix and fluid values would make a channel of NULLs (a division by zero) or of one
+// value: the request is refused with a message, as a calibration that cannot work is.
+TEST(FunctionRequest, EqualMatrixAndFluidValuesAreRefused)
+{
+    struct Case {
+        int function;
+        std::array<std::string, 2> parT;
+        bool refused;
+    };
+    const Case cases[] = {
+        {FunctionNumber::BulkDen2Poro, {"2.65", "2.65"}, true},
+        {FunctionNumber::Poro2BulkDen, {"0.00", "0.00"}, true},
+        {FunctionNumber::Dt2Poro, {"55.5", "55.50"}, true},
+        {FunctionNumber::Poro2Dt, {"", "0"}, true},
+        {FunctionNumber::BulkDen2Poro, {"2.65", "1"}, false},
+        {FunctionNumber::Poro2Dt, {"55.5", "189"}, false},
+        {FunctionNumber::MinMax, {"5", "5"}, false},
+        {FunctionNumber::Replace, {"0", "0"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.function) + ": " + c.parT[0] + " / " + c.parT[1]);
+        auto in = request(c.function, 0, "X");
+        in.parT = c.parT;
+        platform::ScriptedDialogs dialogs;
+        const RequestResult result = buildFunctionRequest(in, gPerCc, usPerFt, dialogs);
+        if (!c.refused) {
+            EXPECT_EQ(result.outcome, RequestOutcome::Built);
+            EXPECT_TRUE(dialogs.calls().empty());
+            continue;
+        }
+        EXPECT_EQ(result.outcome, RequestOutcome::Refused);
+        EXPECT_EQ(result.record, "");
+        ASSERT_EQ(dialogs.calls().size(), 1u);
+        EXPECT_EQ(dialogs.calls()[0].title, "Invalid Matrix Values");
+        EXPECT_EQ(dialogs.calls()[0].text, "Matrix and Fluid values must not be equal");
+        EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::OkOnly + platform::MsgStyle::Critical);
+    }
+}
+
 TEST(FunctionRequest, RequestsThatMakeNoRecord)
 {
     struct Case {
@@ -192,7 +233,7 @@ TEST(FunctionRequest, RequestsThatMakeNoRecord)
     separatorInBox.parT = {"1|2", "3"};
     const Case cases[] = {
         {"no function chosen", request(-1, 0, "GR"), RequestOutcome::NoFunction},
-        {"function past the list", request(16, 0, "GR"), RequestOutcome::NoFunction},
+        {"function past the list", request(functionCount, 0, "GR"), RequestOutcome::NoFunction},
         {"matrix entry without a colon", chartWithoutColon, RequestOutcome::Failed},
         {"separator in the new name", pastedSeparator, RequestOutcome::Failed},
         {"separator in a box", separatorInBox, RequestOutcome::Failed},
@@ -215,7 +256,7 @@ TEST(FunctionRequest, RequestsThatMakeNoRecord)
 TEST(FunctionRecordText, ParsesRecordsOfEveryOrigin)
 {
     struct Case {
-        const char* text;
+        std::string text;
         std::optional<int> function;
         std::array<std::string, 4> parameters;
         int inputCurve;
@@ -233,7 +274,7 @@ TEST(FunctionRecordText, ParsesRecordsOfEveryOrigin)
         {" 15|0.2|2000|3.25|-5.75| 1|RT", 15, {"0.2", "2000", "3.25", "-5.75"}, 1, "RT", ""},
         {" 10|2|0|5|1| 3|GRN|was :a|b", 10, {"2", "0", "5", "1"}, 3, "GRN", "was :a|b"},
         {"| 1|RILD|was :RILD ", std::nullopt, {" 1", "RILD", "was :RILD ", ""}, 0, "", ""},
-        {" 16||||| 1|X|h", std::nullopt, {}, 1, "X", "h"},
+        {platform::numberText(functionCount) + "||||| 1|X|h", std::nullopt, {}, 1, "X", "h"},
         {"-1||||| 1|X|h", std::nullopt, {}, 1, "X", "h"},
         {"2.5||||| 1|X|h", std::nullopt, {}, 1, "X", "h"},
         {"", std::nullopt, {}, 0, "", ""},
@@ -276,9 +317,9 @@ protected:
 TEST_F(ChannelRecordTest, StoredRecordShowsItsFunctionAndNewName)
 {
     const std::string record = " 9|1200|300|45|2| 2|NPHI|was :CNC Low Count=300 Hi Count=1200 Low Poro=2 Hi poro=45";
-    storeFunctionRecord(channels, 2, record, state);
+    storeFunctionRecord(channels, 2, record);
     EXPECT_EQ(channels.cellData(channelFunctionRow, 2), record);
-    EXPECT_EQ(channels.text(channelFunctionRow, 2), state.funTable(0, 10));
+    EXPECT_EQ(channels.text(channelFunctionRow, 2), std::string(functions::curveFunction(9)->caption));
     EXPECT_EQ(channels.text(channelMnemRow, 2), "NPHI");
     EXPECT_EQ(channelFunctionRecord(channels, 2), record);
     EXPECT_EQ(channelFunctionRecord(channels, 1), "");
@@ -288,8 +329,8 @@ TEST_F(ChannelRecordTest, EmptyOrFunctionlessRecordClearsTheChannel)
 {
     for (const std::string& record : {std::string(), std::string("| 1|RILD|was :RILD ")}) {
         SCOPED_TRACE(record);
-        storeFunctionRecord(channels, 2, " 0||||| 1|RILD|was :RILD ", state);
-        storeFunctionRecord(channels, 2, record, state);
+        storeFunctionRecord(channels, 2, " 0||||| 1|RILD|was :RILD ");
+        storeFunctionRecord(channels, 2, record);
         EXPECT_EQ(channels.cellData(channelFunctionRow, 2), "");
         EXPECT_EQ(channels.text(channelFunctionRow, 2), noFunctionText);
         EXPECT_EQ(channelFunctionRecord(channels, 2), "");

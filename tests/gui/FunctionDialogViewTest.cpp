@@ -4,6 +4,7 @@
 #include "WhenModalShows.h"
 #include "Workbench.h"
 #include "core/TestFiles.h"
+#include "functions/CurveFunctionTable.h"
 #include "functions/Library.h"
 #include "gui/GridView.h"
 #include "gui/MainWindowSetup.h"
@@ -194,6 +195,27 @@ TEST(FunctionDialogView, EscapeCancels)
     EXPECT_EQ(program.state.funRecord, "");
 }
 
+TEST(FunctionDialogView, ReturnInTheNewNameIsOkTheDefaultButton)
+{
+    Program program;
+    bool okIsDefault = false;
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        auto* view = dialog->findChild<gui::FunctionDialogView*>();
+        ASSERT_NE(view, nullptr);
+        okIsDefault = view->button(1)->isDefault() && !view->button(0)->isDefault();
+        QLineEdit* name = view->newName()->lineEdit();
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, "GRN");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    program.state.funRecord = " 11|0|1||| 2|GR|was :GR";
+    program.run(fn::MinMax);
+    EXPECT_TRUE(okIsDefault);
+    EXPECT_EQ(program.state.funRecord, " 11|0|1||| 2|GRN|was :RESISTIVITY Min =0. Max = 1");
+}
+
 TEST(FunctionDialogView, EveryPageLooksRight)
 {
     Program program;
@@ -300,7 +322,8 @@ TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChange
         auto* view = dialog->findChild<gui::FunctionDialogView*>();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->inputCurve()->currentText(), "NPHI") << "the curve that feeds the channel";
-        EXPECT_EQ(view->functionList()->currentIndex(), fn::Scale) << "the function chosen in the cell";
+        EXPECT_EQ(view->functionList()->currentIndex(), functions::functionCount - 1)
+            << "the function chosen in the cell, the last";
         // The user settles on Min/Max instead, with a maximum and a name of the new curve.
         settleOnMinMax(dialog, view, QStringLiteral("function-dialog-from-channel-grid"));
         answered = true;
@@ -310,7 +333,7 @@ TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChange
     const QModelIndex function = cell(manipulate::srdRow::Function, column);
     QComboBox* list = editCellWithList(grid, function);
     ASSERT_NE(list, nullptr) << "the Function cell edits with a list";
-    ASSERT_EQ(list->count(), 17);
+    ASSERT_EQ(list->count(), functions::functionCount + 1) << "\"<none>\" and every function";
     EXPECT_EQ(list->itemText(0), QStringLiteral("<none>"));
     QTest::keyClick(list, Qt::Key_End);
     QApplication::processEvents();
@@ -318,7 +341,8 @@ TEST(FunctionDialogView, TheChannelGridsFunctionCellOpensTheDialogAndItsOkChange
 
     const std::string record = " 11|0|0.5||| 3|NPHC|was :NPHI Min =0. Max = 0.5";
     EXPECT_EQ(channels.cellData(manipulate::srdRow::Function, column), record);
-    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString(), QString::fromStdString(state.funTable(0, 12)));
+    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString(),
+              QString::fromStdString(std::string(functions::curveFunction(11)->caption)));
     EXPECT_EQ(model->data(cell(manipulate::srdRow::Mnem, column), Qt::DisplayRole).toString(), QStringLiteral("NPHC"));
     EXPECT_NE(mnemonicBefore, QStringLiteral("NPHC"));
     grid.scrollTo(cell(manipulate::srdRow::Mnem, column));
@@ -373,7 +397,8 @@ TEST(FunctionDialogView, TheProgramsEditorOpensTheDialogFromItsFunctionCell)
     const QModelIndex function = cell(manipulate::srdRow::Function, column);
     QComboBox* list = editCellWithList(*grid, function);
     ASSERT_NE(list, nullptr) << "the Function cell edits with a list";
-    ASSERT_EQ(list->itemText(fn::NeutCr2Poro + 1).toStdString(), bench.state().funTable(0, fn::NeutCr2Poro + 1));
+    ASSERT_EQ(list->itemText(fn::NeutCr2Poro + 1).toStdString(),
+              std::string(functions::curveFunction(fn::NeutCr2Poro)->caption));
     ASSERT_EQ(list->currentIndex(), 0);
     list->showPopup();
     QApplication::processEvents();
@@ -388,7 +413,8 @@ TEST(FunctionDialogView, TheProgramsEditorOpensTheDialogFromItsFunctionCell)
 
     const std::string record = " 11|0|0.5||| 3|NPHC|was :NPHI Min =0. Max = 0.5";
     EXPECT_EQ(editor.srd(4).cellData(manipulate::srdRow::Function, column), record);
-    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString().toStdString(), bench.state().funTable(0, 12));
+    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString().toStdString(),
+              std::string(functions::curveFunction(11)->caption));
     EXPECT_EQ(model->data(cell(manipulate::srdRow::Mnem, column), Qt::DisplayRole).toString(), QStringLiteral("NPHC"));
     // The columns fitted through the main window's command, so that the screenshot shows every
     // caption whole.
@@ -396,5 +422,52 @@ TEST(FunctionDialogView, TheProgramsEditorOpensTheDialogFromItsFunctionCell)
     bench.desktop.toolbar().click("ID_Size");
     QApplication::processEvents();
     EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), QStringLiteral("editor-after-function-in-program")));
+    bench.desktop.app().context().host().unload(editor);
+}
+
+// A function chosen in the cell and then cancelled in its dialog leaves the cell showing what
+// applies: the function the channel had before, or none.
+TEST(FunctionDialogView, ACancelledDialogLeavesTheCellShowingWhatApplies)
+{
+    guitest::ScriptedDesktop bench;
+    core::test::ScratchDir dir;
+    const std::string well = dir.file("five-curves.las");
+    std::filesystem::copy_file(std::string(CORVALET_FIXTURES) + "/five-curves.las", well);
+    bench.state().currentLASFile = well;
+    gui::MainWindow& window = bench.desktop.window();
+    window.action("ID_MMM")->trigger();
+    manipulate::Editor& editor = bench.desktop.windows().editor();
+    ASSERT_TRUE(guitest::waitFor([&] { return bench.state().fileInfo[0].filePath == well; }));
+    QWidget* frame = window.host().frameOf(editor);
+    ASSERT_NE(frame, nullptr);
+    auto* editorView = frame->findChild<gui::EditorView*>();
+    ASSERT_NE(editorView, nullptr);
+    gui::GridView* grid = editorView->files()->grid(4);
+    gui::GridTableModel* model = grid->gridModel();
+    const int column = 3;
+    const QModelIndex function = model->index(model->viewRow(manipulate::srdRow::Function), model->viewCol(column));
+    ASSERT_EQ(editor.srd(4).text(manipulate::srdRow::Function, column), "<none>");
+
+    bool shown = false;
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        shown = true;
+        auto* view = dialog->findChild<gui::FunctionDialogView*>();
+        ASSERT_NE(view, nullptr);
+        QTest::mouseClick(view->button(0), Qt::LeftButton); // Cancel
+    });
+    ModalWatchdog watchdog;
+    QComboBox* list = editCellWithList(*grid, function);
+    ASSERT_NE(list, nullptr);
+    list->showPopup();
+    QApplication::processEvents();
+    for (int i = 0; i <= fn::Scale; ++i)
+        QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(editor.srd(4).isEditing());
+    EXPECT_EQ(editor.srd(4).cellData(manipulate::srdRow::Function, column), "");
+    EXPECT_EQ(editor.srd(4).text(manipulate::srdRow::Function, column), "<none>");
+    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString(), QStringLiteral("<none>"));
     bench.desktop.app().context().host().unload(editor);
 }

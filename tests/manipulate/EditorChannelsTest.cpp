@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "core/FileUtils.h"
+#include "functions/CurveFunctionTable.h"
 #include "functions/FunctionRecord.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/Numbers.h"
@@ -411,7 +412,7 @@ TEST_F(EditorChannels, FunctionRequestIsStoredEditedAndCleared)
     Grid& g = channels();
     ASSERT_TRUE(g.beginEdit(srdRow::Function, 2));
     EXPECT_EQ(g.editChoices().front(), "<none>");
-    EXPECT_EQ(g.editChoices().size(), 17u);
+    EXPECT_EQ(g.editChoices().size(), std::size_t(functions::functionCount) + 1) << "\"<none>\" and every function";
     g.cancelEdit();
 
     // "<none>" opens no dialog.
@@ -426,28 +427,28 @@ TEST_F(EditorChannels, FunctionRequestIsStoredEditedAndCleared)
     ASSERT_EQ(functionDialog.received, std::vector<std::string>{""});
     EXPECT_EQ(functionDialog.columns, std::vector<int>{2});
     EXPECT_EQ(g.cellData(srdRow::Function, 2), record);
-    EXPECT_EQ(g.text(srdRow::Function, 2), state.funTable(0, 1));
+    EXPECT_EQ(g.text(srdRow::Function, 2), std::string(functions::curveFunction(0)->caption));
     EXPECT_EQ(g.text(srdRow::Mnem, 2), "COND");
     EXPECT_EQ(g.text(srdRow::Value, 2), "07 110 44 00");
     EXPECT_EQ(g.text(srdRow::Desc, 2), "Conductivity");
     EXPECT_EQ(g.text(srdRow::Unit, 2), "MMHO");
-    EXPECT_EQ(g.cellData(srdRow::Unit, 2), "MMHO") << "the function's samples need no conversion";
+    EXPECT_EQ(g.cellData(srdRow::Unit, 2), "OHMM") << "the function reads the input's samples in their own unit";
     EXPECT_EQ(e.outputChannels()[1].functionRecord, record);
 
     // Editing hands the dialog the channel's record; Cancel keeps it.
     functionDialog.answer = "";
     choose(srdRow::Function, 2, 3);
-    EXPECT_EQ(g.editText(), state.funTable(0, 1));
+    EXPECT_EQ(g.editText(), std::string(functions::curveFunction(0)->caption));
     g.commitEdit();
     EXPECT_EQ(functionDialog.received.back(), record);
     EXPECT_EQ(g.cellData(srdRow::Function, 2), record);
-    EXPECT_EQ(g.text(srdRow::Function, 2), state.funTable(0, 1));
+    EXPECT_EQ(g.text(srdRow::Function, 2), std::string(functions::curveFunction(0)->caption));
 
     // The dialog may answer another function than the one chosen: the cell shows the record's.
     functionDialog.answer = " 1|1|0||| 2|RES|was :COND";
     choose(srdRow::Function, 2, 5);
     g.commitEdit();
-    EXPECT_EQ(g.text(srdRow::Function, 2), state.funTable(0, 2));
+    EXPECT_EQ(g.text(srdRow::Function, 2), std::string(functions::curveFunction(1)->caption));
 
     // "<none>" takes the function away and restores the input item.
     choose(srdRow::Function, 2, 0);

@@ -1,5 +1,6 @@
 #include "FilterTestSupport.h"
 #include "core/SectionGrid.h"
+#include "functions/CurveFunctionTable.h"
 #include "functions/FunctionRecord.h"
 #include "manipulate/FilterFile.h"
 #include "platform/Numbers.h"
@@ -113,6 +114,65 @@ TEST_F(EditorFilter, AStepInAnotherUnitWritesInItAndTheRangeIsConvertedToTheWell
     EXPECT_NEAR(platform::leadingNumber(setting(prdRow::From)), 305 / 0.3048, 1e-3);
 }
 
+// DO_FILTER is a distance in its own unit (else the STEP's), taken into the unit of the well's
+// depths as the range is: 2.5 ft over a metre well moves it 0.762 m, not 2.5 m.
+TEST_F(EditorFilter, TheDepthOffsetIsTakenInItsUnit)
+{
+    const std::string metreWell = write("metre-well.las", "~V\r\n VERS. 2.0 : \r\n WRAP. NO : \r\n~W\r\n"
+                                                          " STRT.M 300.0 : \r\n STOP.M 300.5 : \r\n"
+                                                          " STEP.M 0.25 : \r\n NULL. -999.25 : \r\n"
+                                                          "~C\r\n DEPT.M : \r\n GR.GAPI : \r\n"
+                                                          "~A\r\n300.0 10\r\n300.25 11\r\n300.5 12\r\n");
+    const struct {
+        bool metres;
+        const char* lines; // the ~W lines of the filter after its STRT
+        double offset;     // in the well's unit
+    } cases[] = {
+        {true, " DO_FILTER.FT 2.5 : \r\n", 2.5 / 3.28084},
+        {true, " DO_FILTER.FT -2.5 : \r\n", -2.5 / 3.28084},
+        {true, " STEP.FT 0.5 : \r\n DO_FILTER. 2.5 : \r\n", 2.5 / 3.28084},
+        {true, " STEP.FT 0.5 : \r\n DO_FILTER.M 2.5 : \r\n", 2.5},
+        {true, " DO_FILTER. 2.5 : \r\n", 2.5},
+        {false, " DO_FILTER.M 1 : \r\n", 3.28084},
+        {false, " DO_FILTER.FT 2.5 : \r\n", 2.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.metres ? "metre well:" : "foot well:") + c.lines);
+        Editor& e = open();
+        ASSERT_TRUE(e.loadSlot(0, c.metres ? metreWell : path("sonic-well.las")));
+        useFilter(write("offset.fil", std::string("~V\r\n VERS. 2.0 : \r\n~W\r\n") + c.lines));
+        ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
+        double offset = 0;
+        ASSERT_TRUE(platform::strictNumber(setting(prdRow::DepthOffset), offset)) << setting(prdRow::DepthOffset);
+        EXPECT_NEAR(offset, c.offset, 1e-8);
+    }
+}
+
+// A filter whose curves meet none of the loaded well's would leave the new file its depths alone:
+// it is refused, saying which curves it names and which the well has, and no grid changes.
+TEST_F(EditorFilter, AFilterWhoseCurvesMeetNoneOfTheWellsIsRefused)
+{
+    Editor& e = openWithWell();
+    const auto before = grids();
+    useFilter(write("elsewhere.fil", "~V\r\n VERS. 2.0 : \r\n~W\r\n STEP.M 0.1 : \r\n"
+                                     "~C\r\n DEPT.M : DEPTH\r\n CALI.MM : CALIPER | CAL HCAL\r\n"
+                                     " PHIS.V/V : | FUN=DT,DT2PORO,55.5,189\r\n"));
+    dialogs.clearCalls();
+    EXPECT_FALSE(e.openFilter());
+    const std::string message = e.lastFilterResult().describe();
+    for (const char* part : {"DEPT, CALI, PHIS (from DT)", "AC, GR, RHOB, XYZ", "elsewhere.fil", "depths alone"})
+        EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].title, kFilterRefusedTitle);
+    EXPECT_EQ(grids(), before);
+
+    // One curve the well has, by an alias or as a function's input, is enough.
+    for (const char* curve : {" SONIC.US/F : | DT AC\r\n", " PHIS.V/V : | FUN=AC,DT2PORO,55.5,189\r\n"}) {
+        useFilter(write("partly.fil", std::string("~V\r\n VERS. 2.0 : \r\n~C\r\n CALI.MM : | CAL\r\n") + curve));
+        EXPECT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
+    }
+}
+
 TEST_F(EditorFilter, FilterWithoutStepKeepsTheRateAndTheDepthUnit)
 {
     Editor& e = openWithWell("no-step.fil");
@@ -180,7 +240,7 @@ TEST_F(EditorFilter, FunctionRequestBecomesAChannelReadingItsInputCurve)
     const int phid = channel("PHID");
     ASSERT_GT(phid, 0);
     EXPECT_EQ(g.cellData(srdRow::Function, phid), " 2|2650|1000||| 3|PHID|was :RHOB Matrix=2650 Fluid=1000");
-    EXPECT_EQ(g.text(srdRow::Function, phid), state.funTable(0, 3));
+    EXPECT_EQ(g.text(srdRow::Function, phid), std::string(functions::curveFunction(2)->caption));
     EXPECT_EQ(g.text(srdRow::Unit, phid), "V/V");
     EXPECT_EQ(g.text(srdRow::Desc, phid), "DENSITY POROSITY");
     EXPECT_EQ(g.checkState(srdRow::Use, phid), CheckState::Checked);
@@ -195,6 +255,61 @@ TEST_F(EditorFilter, FunctionRequestBecomesAChannelReadingItsInputCurve)
     EXPECT_EQ(*record.function, functions::FunctionNumber::BulkDen2Poro);
     EXPECT_EQ(record.parameterValue(0), 2650);
     EXPECT_EQ(record.parameterValue(1), 1000);
+}
+
+// Every function of the table, whatever its number, is reached by its key in a filter: written
+// in the case a filter is read in, with the parameters its kind takes, it makes a channel that
+// shows the function's caption and carries a record of its number and those parameters.
+TEST_F(EditorFilter, EveryFunctionOfTheTableRoundTripsThroughAFilter)
+{
+    using P = functions::FunctionParameters;
+    // The parameters a filter gives each kind, and what the record then holds.
+    auto parameters = [](P kind) -> std::pair<std::string, std::array<std::string, 4>> {
+        switch (kind) {
+        case P::None:
+            return {"", {"", "", "", ""}};
+        case P::Density:
+            return {"2650,1000", {"2650", "1000", "", ""}};
+        case P::Slowness:
+            return {"55.5,189", {"55.5", "189", "", ""}};
+        case P::DensityMatrix:
+        case P::NeutronMatrix:
+            return {",,SAND,LIME", {"0", "0", "0", "1"}};
+        case P::CountRates:
+            return {"1000,100,0.4,0.02", {"1000", "100", "0.4", "0.02"}};
+        case P::Coefficients:
+            return {"2,0,5,1", {"2", "0", "5", "1"}};
+        case P::Limits:
+            return {"0,100", {"0", "100", "", ""}};
+        case P::CurvePair:
+            return {"NPHI,DPHI", {"NPHI", "DPHI", "", ""}};
+        case P::Replacement:
+            return {"0,-999.25", {"0", "-999.25", "", ""}};
+        case P::Averaging:
+            return {"2,3", {"2", "3", "", ""}};
+        case P::Scale:
+            return {"0.2,2000,3.25,-5.75", {"0.2", "2000", "3.25", "-5.75"}};
+        }
+        return {};
+    };
+    Editor& e = openWithWell();
+    for (const functions::CurveFunction& f : functions::funTable()) {
+        SCOPED_TRACE(f.key);
+        const auto [given, stored] = parameters(f.parameters);
+        const std::string request = "FUN=GR," + platform::toUpper(f.key) + (given.empty() ? "" : "," + given);
+        useFilter(write("each.fil", "~V\r\n VERS. 2.0 : \r\n~C\r\n OUT.  : computed | " + request + "\r\n"));
+        ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
+        const int col = channel("OUT");
+        ASSERT_GT(col, 0);
+        EXPECT_EQ(srd(4).text(srdRow::Function, col), f.caption);
+        EXPECT_EQ(srd(4).checkState(srdRow::Use, col), CheckState::Checked);
+        const functions::FunctionRecord record = functions::parseFunctionRecord(srd(4).cellData(srdRow::Function, col));
+        ASSERT_TRUE(record.function);
+        EXPECT_EQ(*record.function, f.number);
+        EXPECT_EQ(record.parameters, stored);
+        EXPECT_EQ(record.mnemonic, "OUT");
+        EXPECT_EQ(e.outputChannels().back().functionRecord, srd(4).cellData(srdRow::Function, col));
+    }
 }
 
 TEST_F(EditorFilter, EveryFunctionKeyGivesItsRecord)
@@ -234,14 +349,14 @@ TEST_F(EditorFilter, EveryFunctionKeyGivesItsRecord)
         EXPECT_EQ(srd(4).cellData(srdRow::Function, col), c.record);
         const functions::FunctionRecord record = functions::parseFunctionRecord(c.record);
         ASSERT_TRUE(record.function);
-        EXPECT_EQ(srd(4).text(srdRow::Function, col), state.funTable(0, *record.function + 1));
+        EXPECT_EQ(srd(4).text(srdRow::Function, col), std::string(functions::curveFunction(*record.function)->caption));
     }
 }
 
 TEST_F(EditorFilter, FunctionOfACurveNoInputHoldsIsNotWritten)
 {
     Editor& e = openWithWell();
-    useFilter(write("fun.fil", "~V\r\n VERS. 2.0 : \r\n~C\r\n PHIN.V/V : | FUN=NPHI,MATH,1,0,0,1\r\n"));
+    useFilter(write("fun.fil", "~V\r\n VERS. 2.0 : \r\n~C\r\n GR.GAPI : \r\n PHIN.V/V : | FUN=NPHI,MATH,1,0,0,1\r\n"));
     ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
     const int col = channel("PHIN");
     ASSERT_GT(col, 0);
@@ -311,6 +426,32 @@ TEST_F(EditorFilter, WellItemsAndTableLookUps)
     EXPECT_FALSE(wrd.rowHidden(itemRow(wrd, "ELEV")));
 }
 
+TEST_F(EditorFilter, ALookedUpValueThatNoHeaderLineHoldsIsToldWithItsTableAndLine)
+{
+    // A table whose ELEV is far longer than any header line: the item cannot be written as it
+    // stands, and the user hears so, with the table and the line the value stands on, in a
+    // message of one short line however long the value is.
+    Editor& e = openWithWell();
+    const std::string huge(300000, '7');
+    core::test::writeFile(path("wells.csv"), "# well table\r\nUWI,ELEV,SOURCE\r\n100071302," + huge + ",survey\r\n");
+    dialogs.clearCalls();
+    ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
+    std::vector<std::string> notes;
+    for (const platform::DialogCall& call : dialogs.calls())
+        if (call.title == kFilterLookupTitle)
+            notes.push_back(call.text);
+    ASSERT_EQ(notes.size(), 1U);
+    EXPECT_EQ(notes[0], "The ~W item ELEV takes \"" + huge.substr(0, 60) +
+                            "...\" (300000 characters) from wells.csv, line 3: its line would be longer than 254 "
+                            "characters, so it cannot be written to the new file as it stands.");
+    // A table that answers as always says nothing.
+    core::test::writeFile(path("wells.csv"), "UWI,ELEV,SOURCE\r\n100071302,650.0,survey\r\n");
+    dialogs.clearCalls();
+    ASSERT_TRUE(e.openFilter());
+    for (const platform::DialogCall& call : dialogs.calls())
+        EXPECT_NE(call.title, kFilterLookupTitle) << call.text;
+}
+
 TEST_F(EditorFilter, UnknownFunctionKeyIsRefusedByName)
 {
     Editor& e = openWithWell();
@@ -355,6 +496,9 @@ TEST_F(EditorFilter, FaultyFilterSaysWhereAndChangesNoGrid)
         {"text parameter", v + "~C\r\n PHI.V/V : | FUN=GR,MATH,two,0,0,1\r\n", 4, "\"TWO\" is not"},
         {"bad wrap", "~V\r\n VERS. 2.0 : \r\n WRAP. MAYBE : \r\n", 3, "WRAP must be YES or NO"},
         {"bad step", v + "~W\r\n STEP.FT half : \r\n", 4, "STEP must be a number"},
+        // Kept to eight decimals it would be a step of 0, and the run would ask for one "not zero".
+        {"step finer than eight decimals", v + "~W\r\n STEP.M 0.000000001 : \r\n", 4,
+         "STEP \"0.000000001\" is finer than a new file's step can be: it is kept to eight decimals"},
         {"bad layout", v + "~W\r\n DVCP_FILTER. 12 thirty : \r\n", 4, "DVCP_FILTER"},
         {"bad format", v + "~W\r\n FMT_FILTER. wide : \r\n", 4, "FMT_FILTER"},
         {"channel twice", v + "~C\r\n GR.GAPI : | SGR\r\n GR.API : | CGR\r\n", 5, "named twice"},
@@ -539,7 +683,7 @@ TEST_F(EditorFilter, TriggerAppliesTheFilterAfterALoadWhenItIsDue)
 TEST_F(EditorFilter, ReadingAFilterKeepsWhatItStates)
 {
     FilterFile filter;
-    ASSERT_TRUE(readFilterFile(state, path("shape.fil"), filter));
+    ASSERT_TRUE(readFilterFile(path("shape.fil"), filter));
     EXPECT_EQ(filter.strt, "1002.0");
     EXPECT_EQ(filter.step, "0.25");
     EXPECT_EQ(filter.stepUnit, "FT");

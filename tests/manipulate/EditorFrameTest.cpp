@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "functions/CurveFunctionTable.h"
 #include "manipulate/SettingsGrid.h"
 
 namespace corvalet::manipulate {
@@ -28,8 +29,10 @@ TEST_F(EditorFrame, OpeningLaysOutTheWindow)
         EXPECT_EQ(e.dLab(2 * k + 1).backColor(), srd(k).backColor());
     }
     // "<none>" first: the chosen entry less one is the function number.
-    EXPECT_TRUE(platform::startsWithNoCase(e.functionChoiceList(), "<none>|" + state.funTable(0, 1) + "|"));
-    EXPECT_TRUE(platform::endsWithNoCase(e.functionChoiceList(), "|" + state.funTable(0, 16)));
+    EXPECT_TRUE(platform::startsWithNoCase(e.functionChoiceList(),
+                                           "<none>|" + std::string(functions::curveFunction(0)->caption) + "|"));
+    EXPECT_TRUE(platform::endsWithNoCase(
+        e.functionChoiceList(), "|" + std::string(functions::curveFunction(functions::functionCount - 1)->caption)));
     EXPECT_EQ(prd().rows(), kPrdRows);
     EXPECT_EQ(prd().text(prdRow::RenameDuplicates, 0), "Rename Duplicates?");
     EXPECT_EQ(e.frd().text(0, 0), "Apply when\r\nProcessing?");
@@ -219,8 +222,19 @@ TEST_F(EditorFrame, ColumnsFitTheirTextsWithTheWidthSettingAsTheLeastAndHalfTheW
     e.setGridColWid(600);
     EXPECT_EQ(widths(4), (std::vector<int>{gammaRay, 6000}));
     // Loading a file sizes the columns anew, and so does pairing the curves of the inputs, which
-    // moves them into other columns.
-    ASSERT_TRUE(e.loadSlot(1, fixture("las20.las")));
+    // moves them into other columns. The second run of the well goes one sample deeper, so that
+    // the two overlap and are spliced.
+    std::string deeper = core::test::readFile(fixture("las20.las"));
+    for (const auto& [from, to] : {std::pair{"1669.750   47.500", "1669.625   48.750"},
+                                   {"1669.875   46.250", "1669.750   47.500"},
+                                   {"1670.000   45.000", "1669.875   46.250"},
+                                   {"1670.0000 :    START", "1669.8750 :    START"},
+                                   {"1669.7500 :    STOP", "1669.6250 :    STOP"}}) {
+        const std::size_t at = deeper.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        deeper.replace(at, std::string(from).size(), to);
+    }
+    ASSERT_TRUE(e.loadSlot(1, write("las20-deeper.las", deeper)));
     EXPECT_EQ(widths(4), (std::vector<int>{gammaRay, deepResistivity, gammaRay, deepResistivity}));
     e.spliceGuess();
     ASSERT_EQ(srd(4).cols(), 3); // the two inputs' GR and ILD paired

@@ -65,14 +65,16 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     EXPECT_EQ(srd(1).text(0, 3), " 3");
     EXPECT_EQ(srd(1).toolTipText(), b);
     EXPECT_FALSE(srd(2).visible());
-    EXPECT_EQ(setting(prd(), prdRow::SampleRate), "0.5000");
+    // The finest step of the inputs (las20.las's 0.125; this test's unit library relates no
+    // units), not the last one's: no input is read coarser than its own unless the user says so.
+    EXPECT_EQ(setting(prd(), prdRow::SampleRate), "0.1250");
     EXPECT_EQ(setting(prd(), prdRow::DepthUnits), "FT");
     EXPECT_EQ(setting(prd(), prdRow::Vers), "2.0");
     EXPECT_EQ(setting(prd(), prdRow::HeaderFile), b);
     EXPECT_EQ(setting(prd(), prdRow::From), "100.25");
-    // 1670 m of the metre file, in the feet of the last one: the program knows both units whether
-    // or not a unit library is loaded.
-    EXPECT_EQ(setting(prd(), prdRow::To), "5479.002624672");
+    // The rows run from 100.25 by the finest step, 0.125: the deepest depth, 1670, lies on a row,
+    // where the range ends.
+    EXPECT_EQ(setting(prd(), prdRow::To), "1670.0");
     EXPECT_EQ(prd().checkState(prdRow::MergeParameters, kPrdSettingCol), CheckState::Checked);
     EXPECT_EQ(e.OText().text(), "Five curves for the channel grid.");
 
@@ -84,9 +86,9 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     struct Row {
         int row;
         const char* text;
-    } rows[] = {{prdRow::From, "100.0"},    {prdRow::To, "5479.002624672"}, {prdRow::SampleRate, "0.5000"},
-                {prdRow::DepthUnits, "FT"}, {prdRow::DepthOffset, "0"},     {prdRow::Direction, "Shallow to Deep"},
-                {prdRow::Wrap, "No"},       {prdRow::Vers, "1.2"},          {prdRow::Null, "-999.2500"},
+    } rows[] = {{prdRow::From, "100.0"},    {prdRow::To, "1670.0"},     {prdRow::SampleRate, "0.1250"},
+                {prdRow::DepthUnits, "FT"}, {prdRow::DepthOffset, "0"}, {prdRow::Direction, "Shallow to Deep"},
+                {prdRow::Wrap, "No"},       {prdRow::Vers, "1.2"},      {prdRow::Null, "-999.2500"},
                 {prdRow::FormatDot, "6"},   {prdRow::DataDecimals, "4"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.row);
@@ -397,6 +399,58 @@ TEST_F(EditorLoad, ADepthBoxOfAnInputInAnotherUnitGivesTheChannelsTheRangesUnit)
         EXPECT_NEAR(platform::leadingNumber(srd(4).text(srdRow::from(0), c)), 1669.875 / 0.3048, 1e-3) << c;
     }
     EXPECT_GT(fed, 0);
+}
+
+// The range is in the inputs' unit, the Sample Rate in the unit written: a typed depth snaps to
+// the rate as a length in the range's unit.
+TEST_F(EditorLoad, TypedOutputDepthsSnapToTheSampleRateInTheRangesUnit)
+{
+    ASSERT_TRUE(functions::loadUnitLibrary(std::string(CORVALET_SOURCE_DIR) + "/data/units.ini", state.unitGroups,
+                                           state.unitLibrary));
+    Editor& e = open();
+    ASSERT_TRUE(e.loadSlot(0, fixture("las20.las"))); // 1669.75 to 1670 m, step 0.125
+    ASSERT_EQ(prd().cellData(prdRow::DepthUnits, kPrdSettingCol), "M");
+    ASSERT_TRUE(prd().beginEdit(prdRow::DepthUnits, kPrdSettingCol));
+    prd().setEditText("FT");
+    prd().commitEdit();
+    EXPECT_NEAR(platform::leadingNumber(setting(prd(), prdRow::SampleRate)), 0.125 / 0.3048, 1e-8);
+    ASSERT_TRUE(prd().beginEdit(prdRow::From, kPrdSettingCol));
+    prd().setEditText("1669.8");
+    prd().commitEdit();
+    EXPECT_EQ(setting(prd(), prdRow::From), "1669.75") << "a multiple of 0.125 m, the range's unit";
+}
+
+// The range the inputs give ends on the row that holds the deepest sample, whatever Sample Rate
+// is chosen, until the user types a To of his own: that one stays as typed, and the run ends on
+// the last row inside it.
+TEST_F(EditorLoad, TheInputsRangeEndsOnTheRowOfTheDeepestSampleUntilAToIsTyped)
+{
+    Editor& e = open();
+    ASSERT_TRUE(e.loadSlot(0, fixture("five-curves.las"))); // 100.25 to 102.25 ft, step 0.5
+    EXPECT_EQ(setting(prd(), prdRow::To), "102.25");
+    auto type = [this](int row, const char* text) {
+        ASSERT_TRUE(prd().beginEdit(row, kPrdSettingCol));
+        prd().setEditText(text);
+        prd().commitEdit();
+    };
+    const struct {
+        int row;
+        const char* typed;
+        const char* to;
+    } steps[] = {
+        {prdRow::SampleRate, "0.75", "102.5"}, // 102.25 is 2.67 steps on: 100.25 + 3 x 0.75
+        {prdRow::SampleRate, "0.8", "102.65"}, // 2.5 steps: the half goes to the next row
+        {prdRow::SampleRate, "0.5", "102.25"}, // on the rows again
+        {prdRow::From, "100", "102.5"},        // the rows run from 100: 102.25 is 4.5 steps on
+        {prdRow::To, "101.9", "102.0"},        // typed (and put on the rate): the range asked
+        {prdRow::SampleRate, "0.75", "102.0"}, // stays as asked
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string("row ") + std::to_string(s.row) + " := " + s.typed);
+        type(s.row, s.typed);
+        EXPECT_EQ(setting(prd(), prdRow::To), s.to);
+    }
+    (void)e;
 }
 
 TEST_F(EditorLoad, TypedOutputDepthsSnapToTheSampleRate)

@@ -1,6 +1,7 @@
 // The curve-function dialog opened from the channel grid's Function cell, headless.
 #include "manipulate/FunctionDialogRunner.h"
 #include "EditorTestSupport.h"
+#include "functions/CurveFunctionTable.h"
 #include "functions/FunctionDialog.h"
 #include "functions/FunctionRecord.h"
 
@@ -70,7 +71,7 @@ TEST_F(FunctionDialogRunnerTest, OkInTheDialogPutsTheRequestIntoTheChannel)
     EXPECT_EQ(shownFunction, functions::FunctionNumber::MinMax);
     const std::string record = " 11|0|0.5||| 3|NPHC|was :NPHI Min =0. Max = 0.5";
     EXPECT_EQ(g.cellData(srdRow::Function, 3), record);
-    EXPECT_EQ(g.text(srdRow::Function, 3), state.funTable(0, 12));
+    EXPECT_EQ(g.text(srdRow::Function, 3), std::string(functions::curveFunction(11)->caption));
     EXPECT_EQ(g.text(srdRow::Mnem, 3), "NPHC");
     EXPECT_EQ(e.outputChannels()[2].functionRecord, record);
 

@@ -98,10 +98,10 @@ TEST(InputSlots, IndexKindsAndTheRatiosBetweenTheirUnits)
         {"ms", "", "TIME"},
         {"G/C3", "", "DENSITY"},
         {"\xd0\xbc", "", "\xd0\xbc"},
-        // Lengths and times the library does not name are known by the program's own table.
+        // Spellings of lengths and times the library does not name are known by the program's own
+        // table; a unit neither knows stands as written.
         {"0.1 IN", ".1IN", "LENGTH"},
         {"USFT", "F", "LENGTH"},
-        {"2M", "2M", "LENGTH"},
         {"SECONDS", "", "TIME"},
         {"DAYS", "", "TIME"},
         {"CENTIMETRES", "", "CENTIMETRES"},
@@ -116,9 +116,8 @@ TEST(InputSlots, IndexKindsAndTheRatiosBetweenTheirUnits)
         const char* to;
         double ratio;
     } ratios[] = {
-        {"F", ".1IN", 120},      {"FT", "M", 0.3048},  {"FEET", "F", 1},   {"S", "MS", 1000},      {"", "M", 1},
-        {"F", "F", 1},           {"F", "S", 0},        {"M", "XYZ", 0},    {"FEET", "M", 0.3048},  {"2M", "M", 2},
-        {"SECONDS", "MS", 1000}, {"MINUTES", "S", 60}, {"DAYS", "HR", 24}, {"FEET", "SECONDS", 0},
+        {"F", ".1IN", 120}, {"FT", "M", 0.3048}, {"FEET", "F", 1}, {"S", "MS", 1000},     {"", "M", 1},
+        {"F", "F", 1},      {"F", "S", 0},       {"M", "XYZ", 0},  {"USFT", "M", 0.3048}, {"FEET", "SECONDS", 0},
     };
     for (const auto& r : ratios) {
         SCOPED_TRACE(std::string(r.from) + " to " + r.to);
@@ -187,13 +186,13 @@ TEST(InputSlots, CoveragePictureHasBandsPerUsedSlot)
     core::initGlobals(state);
     state.fileInfo[0] = fileFrom(100, 200, 0.5);
     state.fileInfo[2] = fileFrom(150, 300, 1);
-    const CoveragePicture p = coveragePicture(state);
+    const CoveragePicture p = coveragePicture(state, state);
     EXPECT_DOUBLE_EQ(p.scaleTop, 100);
     EXPECT_DOUBLE_EQ(p.scaleHeight, 200);
     ASSERT_EQ(p.lines.size(), 4u);
     ASSERT_EQ(p.boxes.size(), 2u);
     EXPECT_EQ(p.boxes[1], (CoverageBox{2, 20, 29, 150, 300, state.fileColors[2], 0}));
-    EXPECT_TRUE(coveragePicture(core::AppState{}).boxes.empty());
+    EXPECT_TRUE(coveragePicture(core::InputData{}, core::ConstantTables{}).boxes.empty());
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using namespace corvalet::platform;
@@ -25,7 +28,7 @@ TEST(Steps, AFailingStepIsLoggedAndTheNextStillRuns)
     EXPECT_EQ(entries[0].where, "startup.second");
     EXPECT_EQ(entries[0].text, "settings unreadable");
     EXPECT_EQ(entries[1].where, "startup.third");
-    EXPECT_EQ(entries[1].text, "unknown error");
+    EXPECT_EQ(entries[1].text, "an unknown error");
 }
 
 TEST(Steps, TheFailureHandlerSeesTheErrorAfterItWasLogged)
@@ -35,15 +38,39 @@ TEST(Steps, TheFailureHandlerSeesTheErrorAfterItWasLogged)
     std::string seen;
     bool loggedFirst = false;
     runStep(
-        "load", [] { throw std::out_of_range("row 9"); },
+        "load", [] { throw std::runtime_error("row 9"); },
         [&](std::exception_ptr error) {
             loggedFirst = log.contains("row 9");
             try {
                 std::rethrow_exception(error);
-            } catch (const std::out_of_range& e) {
+            } catch (const std::runtime_error& e) {
                 seen = e.what();
             }
         });
     EXPECT_TRUE(loggedFirst);
     EXPECT_EQ(seen, "row 9");
+}
+
+// What the user reads of an error says what went wrong in words: never the name of a library
+// routine that some what() texts hold, never a bare type name.
+TEST(Steps, AnErrorIsDescribedInWordsWithoutTheLibrarysRoutineNames)
+{
+    const auto described = [](auto thrown) {
+        try {
+            throw thrown;
+        } catch (...) {
+            return describeError(std::current_exception());
+        }
+    };
+    EXPECT_EQ(described(std::bad_alloc()), "there was not enough memory");
+    EXPECT_EQ(described(std::length_error("basic_string::_M_create")),
+              "the data grew beyond what the program can hold");
+    EXPECT_EQ(described(std::out_of_range("vector::_M_range_check: __n (which is 9) >= this->size()")),
+              "an internal error of the program");
+    EXPECT_EQ(described(std::invalid_argument("stoi")), "an internal error of the program");
+    EXPECT_EQ(described(std::filesystem::filesystem_error("cannot remove", "/a/b.las",
+                                                          std::make_error_code(std::errc::permission_denied))),
+              std::make_error_code(std::errc::permission_denied).message() + ": /a/b.las");
+    EXPECT_EQ(described(std::runtime_error("The filter has no ~W section")), "The filter has no ~W section");
+    EXPECT_EQ(described(42), "an unknown error");
 }

@@ -3,6 +3,7 @@
 
 #include "core/AppState.h"
 #include "engine/CombineTestSupport.h"
+#include "functions/CurveFunctionTable.h"
 #include "reports/LasBuilder.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST_F(CountRatesTest, ANeutronRequestFromTheLogWritesThePorosityCurve)
 
     std::vector<double> samples = kNeut;
     std::vector<double> scratch;
-    functions::applyChannelFunction(function, samples, state, scratch);
+    functions::applyChannelFunction(function, samples, {state.unitLibrary, state, state}, scratch);
     // log10(phi) is linear in the count rate through (1850, 0.02) and (390, 0.45).
     const double slope = (std::log10(0.45) - std::log10(0.02)) / (390.0 - 1850.0);
     for (std::size_t k = 0; k < kNeut.size(); ++k) {
@@ -155,7 +156,7 @@ struct NeutronRun : engine::test::CombineFixture {
         EXPECT_TRUE(editor->loadSlot(0, input));
         functionDialog.answer = " 9|From_Log|From_Log|0.45|0.02| 2|NPHI|was :NEUT Low Count=From_Log Hi "
                                 "Count=From_Log Low Poro=0.02 Hi poro=0.45";
-        edit(engine::test::srdRow::Function, 2, state.funTable(0, 10));
+        edit(engine::test::srdRow::Function, 2, std::string(functions::curveFunction(9)->caption));
         EXPECT_EQ(srd(4).text(engine::test::srdRow::Mnem, 2), "NPHI");
         srd(4).setText(engine::test::srdRow::Unit, 2, "V/V");
         setPrd(engine::test::prdRow::Wrap, "No");

@@ -104,9 +104,9 @@ TEST(App, AnUnexpectedStartupErrorShowsOneBoxAndEnds)
     ASSERT_EQ(dialogs.recorded.calls().size(), 1u);
     const platform::DialogCall& call = dialogs.recorded.calls().front();
     EXPECT_EQ(call.title, "Error Initializing Corvalet.");
-    EXPECT_EQ(call.text, "Last resort error trap. The error was dialog broke , number  51");
+    // What went wrong, in words: no routine's name and no error number.
+    EXPECT_EQ(call.text, "Corvalet could not start: dialog broke.");
     EXPECT_EQ(call.style, platform::MsgStyle::Critical);
-    EXPECT_EQ(lastResortText("x", -3), "Last resort error trap. The error was x , number -3");
 }
 
 TEST(App, ALibraryFileThatCannotBeReadAtStartIsLoggedAndKept)

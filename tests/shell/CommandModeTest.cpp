@@ -6,6 +6,7 @@
 
 #include "core/FileOpens.h"
 #include "core/FileUtils.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "shell/CommandMode.h"
 
@@ -178,6 +179,32 @@ TEST_F(CommandRun, MergeWithAFilterShapesTheNewFileAndFilterNeverRewritesItsInpu
     EXPECT_EQ(filtered.substr(filtered.find("~A")), merged.substr(merged.find("~A")));
 }
 
+// A filter's depth offset is a distance in its own unit: 2.5 ft moves a metre well 0.762 m. A
+// filter whose curves meet none of the input's writes nothing and says why.
+TEST_F(CommandRun, AFiltersOffsetIsTakenInItsUnitAndAFilterOfOtherCurvesWritesNothing)
+{
+    const std::string well = fixture("../../examples/redwater-6-14.las", "redwater.las");
+    writeFile(path("offset.fil"), "~V\r\n VERS. 2.0 : \r\n~W\r\n DO_FILTER.FT 2.5 : DEPTH OFFSET\r\n"
+                                  "~C\r\n GR.GAPI : GAMMA RAY\r\n");
+    ASSERT_EQ(run({well, "Filter=" + path("offset.fil"), "Output=" + path("moved.las"), "Dowhat=Filter"}),
+              shell::exitStatus::Written)
+        << errors();
+    const std::string moved = readFile(path("moved.las"));
+    const std::size_t data = moved.find('\n', moved.find("~A"));
+    ASSERT_NE(data, std::string::npos);
+    EXPECT_NEAR(platform::leadingNumber(std::string_view(moved).substr(data + 1)), 1250.762, 1e-9) << moved;
+
+    writeFile(path("other.fil"), "~V\r\n VERS. 2.0 : \r\n~C\r\n XCAL.MM : CALIPER | HCAL\r\n");
+    inst.errors.str({});
+    EXPECT_EQ(run({well, "Filter=" + path("other.fil"), "Output=" + path("depths.las"), "Dowhat=Filter"}),
+              shell::exitStatus::JobFailed);
+    EXPECT_FALSE(fs::exists(path("depths.las")));
+    for (const char* part :
+         {"None of the curves the filter names (XCAL) is a curve of the loaded files (GR, CALI", "was not written"})
+        EXPECT_NE(errors().find(part), std::string::npos) << part << " in " << errors();
+    EXPECT_TRUE(dialogs.calls().empty());
+}
+
 // A run opens each input once to load it, checks and analysis and header together, and once to
 // read its samples: a one-file rewrite opens its input at most three times, and so does every
 // input of a splice or a merge, with a filter or without.
@@ -260,6 +287,12 @@ TEST_F(CommandRun, CommandLinesThatCannotRunAreRefusedWithTheirOwnMessageAndTouc
          path("new.las")},
         {{upper, "Output=new.las", "Dowhat=Filter"}, 2, shell::kFilterMissingTitle, path("new.las")},
         {{"File1=" + upper, "--Ouptut=new.las", "Dowhat=splice"}, 2, shell::kUnknownArgumentTitle, path("new.las")},
+        // A mistyped action is no merge: nothing runs, and the accepted actions are named.
+        {{"File1=" + upper, "File2=" + lower, "Output=new.las", "Dowhat=splise"},
+         2,
+         shell::kUnknownActionTitle,
+         path("new.las"),
+         "Dowhat=splise is no action of the command line: give Dowhat=splice, Dowhat=merge or Dowhat=Filter"},
         // A folder is no input and no filter, and is told as a folder, not as missing.
         {{"File1=" + upper, "File2=sub", "Output=new.las", "Dowhat=splice"},
          2,

@@ -419,7 +419,13 @@ TEST_F(Program, TheEditorsCommandsFollowItsStateWhenTheirMenusOpen)
     toolbar().menuOpened("ID_Toolsmn");
     EXPECT_FALSE(toolbar().enabled("ID_SpliceEm")); // no input yet
     ASSERT_TRUE(mmm.loadSlot(0, put("one.las")));
-    ASSERT_TRUE(mmm.loadSlot(1, put("two.las")));
+    // The second run lies half a foot deeper: the two overlap and are spliced.
+    std::string deeper = kLas;
+    deeper.replace(deeper.find("STRT.FT 1000"), 12, "STRT.FT 1000.5");
+    deeper.replace(deeper.find("STOP.FT 1001"), 12, "STOP.FT 1001.5");
+    deeper.replace(deeper.find("1000 10\r\n"), 9, "");
+    deeper += "1001.5 13\r\n";
+    ASSERT_TRUE(mmm.loadSlot(1, put("two.las", deeper)));
     toolbar().menuOpened("ID_Toolsmn");
     EXPECT_TRUE(toolbar().enabled("ID_SpliceEm"));
     const int before = mmm.srd(4).cols();
