@@ -2,8 +2,8 @@
 
 #include "core/LasText.h"
 #include "core/Records.h"
+#include "core/TextUtils.h"
 #include "platform/LineReader.h"
-#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -34,17 +34,6 @@ double medianOf(std::vector<double>& values)
 bool agrees(double step, double median)
 {
     return std::fabs(step - median) <= kRegularSpacing * median;
-}
-
-// A depth or spacing as the user reads it: at most six decimals, no trailing zeros.
-std::string shortText(double value)
-{
-    std::string text = platform::formatMask(value, "0.000000");
-    while (text.size() > 1 && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    return text;
 }
 
 } // namespace
@@ -159,10 +148,10 @@ void settleDataStep(platform::LineReader& in, FileInfoRec& record)
     if (all.steps < 2)
         record.stepProblem = "it holds a single depth step";
     else if (all.ordered < 2)
-        record.stepProblem = "its depths never go on from its first, " + shortText(all.first) + unitText;
+        record.stepProblem = "its depths never go on from its first, " + shortNumber(all.first) + unitText;
     else
-        record.stepProblem = "its depths are not evenly spaced: they lie from " + shortText(all.smallest) + " to " +
-                             shortText(all.largest) + unitText + " apart";
+        record.stepProblem = "its depths are not evenly spaced: they lie from " + shortNumber(all.smallest) + " to " +
+                             shortNumber(all.largest) + unitText + " apart";
 }
 
 } // namespace corvalet::core

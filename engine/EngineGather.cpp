@@ -4,6 +4,7 @@
 // and its curves shifted by their depth offsets.
 #include "core/AppState.h"
 #include "core/FileUtils.h"
+#include "core/TextUtils.h"
 #include "engine/CombineParts.h"
 #include "engine/SampleReader.h"
 #include "manipulate/InputSlots.h"
@@ -11,7 +12,6 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -158,25 +158,6 @@ std::string numberOf(long long n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// A step or a depth as the user reads it: at most six decimals, no trailing zeros.
-std::string shortNumber(double value)
-{
-    // Six decimals keep a depth's float noise out of a note. A value they would show as 0 (a
-    // STEP of 1e-9) or write out in dozens of digits is shown in six significant digits: a note
-    // never says 0 of a step that is not.
-    if (value != 0 && std::isfinite(value) && (std::fabs(value) < 0.0000005 || std::fabs(value) >= 1e15)) {
-        char buffer[32];
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-        return ec == std::errc() ? std::string(buffer, end) : platform::plainText(value);
-    }
-    std::string text = platform::formatMask(value, "0.000000");
-    while (text.size() > 1 && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    return text;
-}
-
 bool feedsTheNewFile(const std::vector<core::CurveInfoRec>& curves)
 {
     return std::any_of(curves.begin(), curves.end(), [](const core::CurveInfoRec& c) { return c.selected; });
@@ -193,7 +174,7 @@ std::string wellStepPhrase(const core::FileInfoRec& input, const std::string& un
         return "is " + platform::quotedValue(text) + ", which is not a number";
     if (input.wellStep == 0)
         return "is 0";
-    return "is " + shortNumber(std::fabs(input.wellStep)) + unitText;
+    return "is " + core::shortNumber(std::fabs(input.wellStep)) + unitText;
 }
 
 // What the read of input `k` found that the new file does not show: told to the user when the run
@@ -216,26 +197,27 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
         run.notes.push_back("The ~W range of " + name + " " + input.indexUnitNote + ".");
     if (!input.rangeNote.empty())
         run.notes.push_back("The ~W range of " + name + " " + input.rangeNote +
-                            ": the first and last depth of its data, " + shortNumber(input.firstDataDepth) + " and " +
-                            shortNumber(input.lastDataDepth) + ", stood in its place.");
+                            ": the first and last depth of its data, " + core::shortNumber(input.firstDataDepth) +
+                            " and " + core::shortNumber(input.lastDataDepth) + ", stood in its place.");
 
     if (input.stepFromData) {
         // Depths within 1 % of their spacing but off the rows of that step by more than the
         // decimals written show: each went to the row nearest it.
         const double off = report.furthestOffRow;
-        const bool offRows = off >= 0.5 * std::pow(10.0, -s.decimals) && shortNumber(off) != "0";
-        run.notes.push_back(
-            "The ~W STEP of " + name + " " + wellStepPhrase(input, unitText) + ", but its depths lie " +
-            shortNumber(std::fabs(input.step)) + unitText + " apart: it was read at that step" +
-            (offRows ? ", each sample at the row nearest its depth (up to " + shortNumber(off) + runUnit + " from it)."
-                     : std::string(".")));
+        const bool offRows = off >= 0.5 * std::pow(10.0, -s.decimals) && core::shortNumber(off) != "0";
+        run.notes.push_back("The ~W STEP of " + name + " " + wellStepPhrase(input, unitText) + ", but its depths lie " +
+                            core::shortNumber(std::fabs(input.step)) + unitText + " apart: it was read at that step" +
+                            (offRows ? ", each sample at the row nearest its depth (up to " + core::shortNumber(off) +
+                                           runUnit + " from it)."
+                                     : std::string(".")));
     }
 
     if (report.stepsOnGrid == 0 && feeds) {
         const std::string text = "Not one depth step of " + name + " lies within the new file's depths from " +
-                                 shortNumber(s.low) + " to " + shortNumber(s.low + (run.rows - 1) * s.step) + runUnit +
-                                 (report.steps > 0 ? " (its data run from " + shortNumber(report.firstDepth) + " to " +
-                                                         shortNumber(report.lastDepth) + unitText + ")"
+                                 core::shortNumber(s.low) + " to " +
+                                 core::shortNumber(s.low + (run.rows - 1) * s.step) + runUnit +
+                                 (report.steps > 0 ? " (its data run from " + core::shortNumber(report.firstDepth) +
+                                                         " to " + core::shortNumber(report.lastDepth) + unitText + ")"
                                                    : " (it holds no data)") +
                                  ", so the new file holds none of its samples.";
         if (run.quiet())
@@ -249,10 +231,10 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
     if (report.strays > 0 && report.stepsOnGrid > 0 && feeds)
         run.notes.push_back(numberOf(report.strays, "depth step", "depth steps") + " of " + name +
                             (report.strays == 1 ? " lies" : " lie") + " outside the depths of its data from " +
-                            shortNumber(input.firstDataDepth) + " to " + shortNumber(input.lastDataDepth) + unitText +
-                            (report.strays == 1 ? " and is" : " and are") +
+                            core::shortNumber(input.firstDataDepth) + " to " + core::shortNumber(input.lastDataDepth) +
+                            unitText + (report.strays == 1 ? " and is" : " and are") +
                             " not in the new file; the first is on line " + std::to_string(report.firstStrayLine) +
-                            ", at " + shortNumber(report.firstStrayDepth) + unitText + ".");
+                            ", at " + core::shortNumber(report.firstStrayDepth) + unitText + ".");
 
     // The data's own step, from the steps that go on in the file's direction and the first and
     // last depth, against ~W STEP: over the whole file they drift apart by more than half a step
@@ -264,10 +246,10 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
         const double steps = static_cast<double>(report.orderedSteps - 1);
         stepNoted = std::fabs(steps * headerStep - span) > headerStep / 2;
         if (stepNoted)
-            run.notes.push_back("The ~W STEP of " + name + " is " + shortNumber(headerStep) + unitText + ", but its " +
-                                std::to_string(report.orderedSteps) + " depth steps from " +
-                                shortNumber(report.firstDepth) + " to " + shortNumber(report.lastDepth) + " are " +
-                                shortNumber(span / steps) + unitText +
+            run.notes.push_back("The ~W STEP of " + name + " is " + core::shortNumber(headerStep) + unitText +
+                                ", but its " + std::to_string(report.orderedSteps) + " depth steps from " +
+                                core::shortNumber(report.firstDepth) + " to " + core::shortNumber(report.lastDepth) +
+                                " are " + core::shortNumber(span / steps) + unitText +
                                 " apart. Each sample went to the row of the new file nearest its depth: where the "
                                 "new file's step is not the data's, samples share a row (the last one stays) or "
                                 "rows stay empty.");
@@ -279,8 +261,8 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
     const bool coarser = feeds && report.stepsOnGrid > 0 && !stepNoted && ownStep > 0 && s.step > ownStep * (1 + 1e-9);
     if (coarser) {
         const ReadPlan plan = planSampleRead(ownStep, s.step);
-        std::string text = name + " was read at the new file's step of " + shortNumber(s.step) + runUnit +
-                           ", coarser than its own of " + shortNumber(ownStep) + runUnit + ": ";
+        std::string text = name + " was read at the new file's step of " + core::shortNumber(s.step) + runUnit +
+                           ", coarser than its own of " + core::shortNumber(ownStep) + runUnit + ": ";
         if (plan.averaging)
             text += "each row of the new file holds the mean of the " + std::to_string(plan.ratio) + " samples of " +
                     name + " around its depth that are not NULL.";
@@ -298,8 +280,8 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
     // input does not hold.
     if (feeds && report.stepsOnGrid > 0 && !stepNoted && ownStep > 0 &&
         gapActionFor(ownStep, s.step) == GapAction::ForceLinear)
-        run.notes.push_back(name + ", whose depths lie " + shortNumber(ownStep) + runUnit +
-                            " apart, was read at the new file's finer step of " + shortNumber(s.step) + runUnit +
+        run.notes.push_back(name + ", whose depths lie " + core::shortNumber(ownStep) + runUnit +
+                            " apart, was read at the new file's finer step of " + core::shortNumber(s.step) + runUnit +
                             ": the rows between its samples were filled along straight lines from one sample to "
                             "the next.");
 
@@ -314,15 +296,16 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
                             (report.merged == 1 ? " repeats a depth or runs" : " repeat a depth or run") +
                             " against the order of its depths and shared a row of the new file with an earlier "
                             "step (the last one stays); the first is on line " +
-                            std::to_string(report.firstMergedLine) + ", at " + shortNumber(report.firstMergedDepth) +
-                            unitText + ".");
+                            std::to_string(report.firstMergedLine) + ", at " +
+                            core::shortNumber(report.firstMergedDepth) + unitText + ".");
 
     // Data that follow their STEP but from another start than the new rows: each sample went to
     // the nearest row, that far from its own depth.
     if (report.offRows != 0 && !stepNoted)
-        run.notes.push_back("The depth steps of " + name + " lie " + shortNumber(std::fabs(report.offRows)) + runUnit +
-                            " off the rows of the new file, from its first depth " + shortNumber(report.firstDepth) +
-                            unitText + " on the row of " + shortNumber(report.firstRowDepth) + runUnit +
+        run.notes.push_back("The depth steps of " + name + " lie " + core::shortNumber(std::fabs(report.offRows)) +
+                            runUnit + " off the rows of the new file, from its first depth " +
+                            core::shortNumber(report.firstDepth) + unitText + " on the row of " +
+                            core::shortNumber(report.firstRowDepth) + runUnit +
                             ": each sample went to the nearest row, not to its own depth.");
 
     // Steps off the rows of a STEP the data follow as a whole; where they do not, the note above
@@ -330,7 +313,7 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
     const auto stepsToldWithTheFirst = [&](long long count, const char* what, std::int64_t line, double depth) {
         run.notes.push_back(numberOf(count, "depth step", "depth steps") + " of " + name +
                             (count == 1 ? " lies " : " lie ") + what + "; the first is on line " +
-                            std::to_string(line) + ", at " + shortNumber(depth) + unitText + ".");
+                            std::to_string(line) + ", at " + core::shortNumber(depth) + unitText + ".");
     };
     if (report.crowded > 0 && !stepNoted && !coarser)
         stepsToldWithTheFirst(report.crowded,
