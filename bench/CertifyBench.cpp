@@ -20,15 +20,12 @@
 
 namespace {
 
+using corvalet::bench::seconds;
+
 namespace fs = std::filesystem;
 using namespace corvalet;
 
 constexpr int kFiles = 100;
-
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 } // namespace
 

@@ -15,10 +15,7 @@
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using corvalet::bench::seconds;
 
 void run(const std::string& path, bool wrapped)
 {
