@@ -15,7 +15,7 @@
 namespace corvalet::gui {
 
 TvdTabView::TvdTabView(manipulate::Editor& editor, QWidget* parent)
-    : QWidget(parent), m_editor(editor), m_grid(new GridView(editor.trd(), this)),
+    : QWidget(parent), m_editor(editor), m_grid(new GridView(editor.surveyGrid(), this)),
       m_profile(new SurveyProfilePlot(this))
 {
     setObjectName(QStringLiteral("tvdTab"));
@@ -73,7 +73,7 @@ void TvdTabView::refresh()
 
 void TvdTabView::redrawProfile()
 {
-    m_profile->setProfile(manipulate::surveyProfile(m_editor.trd()),
+    m_profile->setProfile(manipulate::surveyProfile(m_editor.surveyGrid()),
                           toQt(manipulate::trdDepthUnit(m_editor.inclinometryTab())));
 }
 
