@@ -48,33 +48,33 @@ Editor::Editor(core::AppState& state, EditorServices services)
     for (platform::Grid& grid : m_parameterGrids)
         addControl(grid);
     addControl(m_conversionGrid);
-    for (platform::Label& label : m_dLab)
+    for (platform::Label& label : m_depthLabels)
         addControl(label);
-    for (platform::ComboBox& box : m_fsL)
+    for (platform::ComboBox& box : m_depthLimitBoxes)
         addControl(box);
-    for (platform::ComboBox& box : m_parLst)
+    for (platform::ComboBox& box : m_parameterLists)
         addControl(box);
     addControl(m_otherSectionText);
     addControl(m_headerTemplateBox);
     addControl(m_channelCountBox);
-    addControl(m_timer1);
-    addControl(m_but8);
+    addControl(m_deferredLoadTimer);
+    addControl(m_editLasButton);
     for (platform::Button& button : m_filBut)
         addControl(button);
-    addControl(m_pic);
-    addControl(m_but4);
-    addControl(m_but5);
+    addControl(m_coverageArea);
+    addControl(m_asciiFileButton);
+    addControl(m_asciiClipboardButton);
     addControl(m_headerTemplateButton);
-    addControl(m_dlmOpt);
+    addControl(m_delimiterOption);
     addControl(m_surveyGrid);
-    addControl(m_uopt);
+    addControl(m_surveyUnitOption);
     for (platform::Button& button : m_tvdBut)
         addControl(button);
     for (int i = 0; i < grdButton::Count; ++i)
         addControl(m_grdRows.button(i));
 
     m_tabb.setCaptions({kTabCaptions.begin(), kTabCaptions.end()});
-    m_timer1.setEnabled(false);
+    m_deferredLoadTimer.setEnabled(false);
     // The input grids show what the files hold; they are never typed into or pasted over.
     for (int k = 0; k < kInputSlotCount; ++k)
         m_srd[std::size_t(k)].setEditable(false);
@@ -106,9 +106,10 @@ void Editor::connectEvents()
     m_connections.push_back(load.connect([this] { onLoad(); }));
     m_connections.push_back(unload.connect([this] { onUnload(); }));
     m_connections.push_back(m_tabb.click.connect([this] { onTab(); }));
-    m_connections.push_back(m_timer1.tick.connect([this] { onTimer(); }));
-    for (int i = 0; i < int(m_fsL.size()); ++i)
-        m_connections.push_back(m_fsL[std::size_t(i)].keyPress.connect([this, i](int& key) { onDepthBoxKey(i, key); }));
+    m_connections.push_back(m_deferredLoadTimer.tick.connect([this] { onTimer(); }));
+    for (int i = 0; i < int(m_depthLimitBoxes.size()); ++i)
+        m_connections.push_back(
+            m_depthLimitBoxes[std::size_t(i)].keyPress.connect([this, i](int& key) { onDepthBoxKey(i, key); }));
     connectSettingsEvents();
     connectChannelEvents();
     connectFilterEvents();
@@ -153,8 +154,8 @@ void Editor::onLoad()
         grid.setRows(kSlotGridRows);
         const platform::Color color = slotColor(m_state, k);
         for (int i : {2 * k, 2 * k + 1}) {
-            m_dLab[std::size_t(i)].setBackColor(color);
-            m_fsL[std::size_t(i)].setBackColor(color);
+            m_depthLabels[std::size_t(i)].setBackColor(color);
+            m_depthLimitBoxes[std::size_t(i)].setBackColor(color);
         }
         grid.setBackColor(color);
         for (int r = 1; r <= int(kSlotGridLabels.size()); ++r)
@@ -171,8 +172,8 @@ void Editor::onLoad()
     for (std::string_view id : kToolsEnabledOnLoad)
         setTool(id, true);
 
-    m_timer1.setInterval(kDeferredLoadMs);
-    m_timer1.setEnabled(!quiet());
+    m_deferredLoadTimer.setInterval(kDeferredLoadMs);
+    m_deferredLoadTimer.setEnabled(!quiet());
 
     core::setupSectionGrid(m_state, m_sectionOrderGrid);
     setupFrd();
@@ -195,7 +196,7 @@ void Editor::onUnload()
         m_loaded[std::size_t(k)].clear();
     }
     m_state.mmmOpen = false;
-    m_timer1.setEnabled(false);
+    m_deferredLoadTimer.setEnabled(false);
     for (std::string_view id : kToolsDisabledOnUnload)
         setTool(id, false);
 }
@@ -203,7 +204,7 @@ void Editor::onUnload()
 void Editor::onTimer()
 {
     // One shot: the file chosen in the file browser, once the window is on screen.
-    m_timer1.setEnabled(false);
+    m_deferredLoadTimer.setEnabled(false);
     m_state.fileInfo[0].filePath = m_state.currentLASFile;
     Open4Files(0);
 }

@@ -22,14 +22,14 @@ void Editor::refreshHeaderGrids()
         fillParaGrid(parg, input, m_state.fileParams, m_services.pointer);
         if (k == 0) {
             fillWellGrid(m_wellGrid, input, m_state.wellParams, m_services.pointer);
-            fillParaList(m_state.fileParams, m_parLst[0], m_parLst[1]);
+            fillParaList(m_state.fileParams, m_parameterLists[0], m_parameterLists[1]);
         }
     }
     // Without a first input the ~Well items of a file no longer loaded must not stay behind to be
     // written into the new file.
     if (!slotUsed(0)) {
         fillWellGrid(m_wellGrid, std::string(), m_state.wellParams, m_services.pointer);
-        fillParaList(core::TextTable(3, 0), m_parLst[0], m_parLst[1]);
+        fillParaList(core::TextTable(3, 0), m_parameterLists[0], m_parameterLists[1]);
     }
 }
 

@@ -300,8 +300,8 @@ void Editor::setCombineDefaults(int slot)
     const bool used = !f.filePath.empty();
     const std::array<double, 2> depths{f.lowDepth, f.highDepth};
     for (int i = 0; i < 2; ++i) {
-        platform::Label& label = m_dLab[std::size_t(2 * slot + i)];
-        platform::ComboBox& box = m_fsL[std::size_t(2 * slot + i)];
+        platform::Label& label = m_depthLabels[std::size_t(2 * slot + i)];
+        platform::ComboBox& box = m_depthLimitBoxes[std::size_t(2 * slot + i)];
         label.setCaption(core::formatDepthOrStep(depths[std::size_t(i)]));
         box.setText(core::formatDepthOrStep(depths[std::size_t(i)]));
         label.setVisible(used);
@@ -321,8 +321,8 @@ void Editor::setCombineDefaults(int slot)
     m_settingsGrid.setText(prdRow::SampleRate, kPrdSettingCol,
                            core::formatDepthOrStep(finestInputStep(m_state, m_state.unitLibrary, unit)));
     setRangeFromInputs(m_settingsGrid, m_state.unitLibrary, top, bottom);
-    m_dLab[8].setCaption(core::formatDepthOrStep(top));
-    m_dLab[9].setCaption(core::formatDepthOrStep(bottom));
+    m_depthLabels[8].setCaption(core::formatDepthOrStep(top));
+    m_depthLabels[9].setCaption(core::formatDepthOrStep(bottom));
 
     m_settingsGrid.setText(prdRow::DepthOffset, kPrdSettingCol, "0");
     m_settingsGrid.setText(prdRow::Direction, kPrdSettingCol, outputDirection(f));
@@ -349,8 +349,8 @@ void Editor::showInputFileInfo(int slot, int total, int colOffset)
     const int n = curveCount(curves);
     {
         const RedrawPause pause(grid);
-        m_dLab[std::size_t(2 * slot)].setVisible(false);
-        m_dLab[std::size_t(2 * slot + 1)].setVisible(false);
+        m_depthLabels[std::size_t(2 * slot)].setVisible(false);
+        m_depthLabels[std::size_t(2 * slot + 1)].setVisible(false);
         // The grid starts afresh, so a file without curves never shows the curves of the last.
         grid.setCols(1);
         grid.setCols(total + 1);
@@ -376,8 +376,8 @@ void Editor::showInputFileInfo(int slot, int total, int colOffset)
         m_srd[4].setText(srdRow::curve(slot), 0, "File " + std::to_string(slot + 1) + " :" + path);
         grid.setCol(colOffset + 1);
     }
-    m_dLab[std::size_t(2 * slot)].setVisible(true);
-    m_dLab[std::size_t(2 * slot + 1)].setVisible(true);
+    m_depthLabels[std::size_t(2 * slot)].setVisible(true);
+    m_depthLabels[std::size_t(2 * slot + 1)].setVisible(true);
 }
 
 void Editor::rebuildFromInputs(int lastSlot)
@@ -409,11 +409,11 @@ void Editor::rebuildFromInputs(int lastSlot)
                 grid.setToolTipText({});
                 grid.setVisible(false);
                 for (int i : {2 * k, 2 * k + 1}) {
-                    m_dLab[std::size_t(i)].setVisible(false);
-                    m_fsL[std::size_t(i)].setVisible(false);
+                    m_depthLabels[std::size_t(i)].setVisible(false);
+                    m_depthLimitBoxes[std::size_t(i)].setVisible(false);
                 }
             }
-            m_dLab[std::size_t(2 * k)].setToolTipText(m_state.fileInfo[std::size_t(k)].filePath);
+            m_depthLabels[std::size_t(2 * k)].setToolTipText(m_state.fileInfo[std::size_t(k)].filePath);
         }
         refreshHeaderGrids();
         fillNewGrid();
@@ -470,12 +470,12 @@ void Editor::freeSlot(int slot)
 void Editor::drawVisual()
 {
     m_coverage = coveragePicture(m_state, m_state);
-    m_pic.requestRedraw();
+    m_coverageArea.requestRedraw();
 }
 
 void Editor::allowStuff(bool enable)
 {
-    m_but8.setEnabled(enable);
+    m_editLasButton.setEnabled(enable);
     setTool("ID_EditLAS", enable);
     m_conversionGrid.setToolTipText(enable ? std::string() : std::string("New Channels"));
 }
@@ -490,7 +490,7 @@ void Editor::onDepthBoxKey(int index, int& key)
     key = 0;
     if (!slotUsed(slot))
         return;
-    platform::ComboBox& box = m_fsL[std::size_t(index)];
+    platform::ComboBox& box = m_depthLimitBoxes[std::size_t(index)];
     const double snapped =
         computeNearestDepth(platform::leadingNumber(box.text()), m_state.fileInfo[std::size_t(slot)]);
     const std::string text = platform::formatMask(snapped, "0.00000000");

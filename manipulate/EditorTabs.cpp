@@ -24,12 +24,12 @@ constexpr int kCtrlV = 86;
 
 void Editor::connectTabEvents()
 {
-    m_uopt.setCaptions({"Feet", "Metres"});
-    m_uopt.setValue(0);
-    m_dlmOpt.setCaptions({"Space", "Tab", "Comma", "Auto"});
-    m_dlmOpt.setValue(kAutoDelimiter);
-    m_but4.setCaption("&File");
-    m_but5.setCaption("&ClipBoard");
+    m_surveyUnitOption.setCaptions({"Feet", "Metres"});
+    m_surveyUnitOption.setValue(0);
+    m_delimiterOption.setCaptions({"Space", "Tab", "Comma", "Auto"});
+    m_delimiterOption.setValue(kAutoDelimiter);
+    m_asciiFileButton.setCaption("&File");
+    m_asciiClipboardButton.setCaption("&ClipBoard");
     m_headerTemplateButton.setCaption("...");
     m_tvdBut[tvdButton::Import].setCaption("&Open Survey File...");
     m_tvdBut[tvdButton::Compute].setCaption("Compute TVD");
@@ -38,8 +38,8 @@ void Editor::connectTabEvents()
     for (platform::Connection& link : core::connectSectionGrid(m_sectionOrderGrid, m_services.dialogs))
         m_connections.push_back(std::move(link));
 
-    m_connections.push_back(m_but4.click.connect([this] { but_Click(4); }));
-    m_connections.push_back(m_but5.click.connect([this] { but_Click(5); }));
+    m_connections.push_back(m_asciiFileButton.click.connect([this] { but_Click(4); }));
+    m_connections.push_back(m_asciiClipboardButton.click.connect([this] { but_Click(5); }));
     m_connections.push_back(m_headerTemplateButton.click.connect([this] { chooseHeaderTemplate(); }));
     m_connections.push_back(m_channelCountBox.keyPress.connect([this](int& key) {
         if (key == platform::keys::Enter) {
@@ -54,7 +54,7 @@ void Editor::connectTabEvents()
         m_connections.push_back(m_tvdBut[std::size_t(i)].click.connect([this, i] { tvdBut_Click(i); }));
     m_connections.push_back(m_surveyGrid.keyDown.connect([this](int& key, int shift) { onTrdKeyDown(key, shift); }));
     // The letter over the depth columns changes with the option; what is drawn is labelled anew.
-    m_connections.push_back(m_uopt.click.connect([this](int) { surveyChanged.send(); }));
+    m_connections.push_back(m_surveyUnitOption.click.connect([this](int) { surveyChanged.send(); }));
 }
 
 void Editor::followLoadedDepthUnit()
@@ -64,7 +64,7 @@ void Editor::followLoadedDepthUnit()
         return;
     // A survey already entered keeps the unit its numbers were given in.
     if (!surveyEntered(m_surveyGrid))
-        m_uopt.setValue(unit == "M" ? 1 : 0);
+        m_surveyUnitOption.setValue(unit == "M" ? 1 : 0);
     // So does a conversion grid that holds a table, or a depth unit the user typed.
     const std::string& grdUnit = m_conversionGrid.text(kGrdUnitRow, kGrdDepthCol);
     if (m_conversionGrid.rows() <= kGrdFirstSampleRow &&
@@ -76,7 +76,7 @@ void Editor::but_Click(int index)
 {
     ConversionTab tab = conversionTab();
     if (index == 4)
-        loadAsciiFileButton(tab, m_dlmOpt.value());
+        loadAsciiFileButton(tab, m_delimiterOption.value());
     else if (index == 5)
         pasteClipboardToGrid(tab);
     else

@@ -27,8 +27,8 @@ ConversionTabView::ConversionTabView(manipulate::Editor& editor, QWidget* parent
     m_grid->setObjectName(QStringLiteral("grd"));
     // Ctrl+C, Ctrl+V and Ctrl+X copy and paste blocks of cells.
     m_grid->setClipboard(&editor.conversionTab().clipboard);
-    new ButtonBinder(m_file, editor.but4());
-    new ButtonBinder(m_clipboard, editor.but5());
+    new ButtonBinder(m_file, editor.asciiFileButton());
+    new ButtonBinder(m_clipboard, editor.asciiClipboardButton());
     new ButtonBinder(m_template, editor.headerTemplateButton());
     new TextBoxBinder(m_channels, editor.channelCountBox());
     new TextBoxBinder(m_templateBox, editor.headerTemplateBox());
@@ -42,13 +42,13 @@ ConversionTabView::ConversionTabView(manipulate::Editor& editor, QWidget* parent
     auto* delimiterBox = new QGroupBox(tr("Delimiter"), this);
     auto* delimiterLayout = new QHBoxLayout(delimiterBox);
     std::vector<QAbstractButton*> options;
-    for (const std::string& caption : editor.dlmOpt().captions()) {
+    for (const std::string& caption : editor.delimiterOption().captions()) {
         auto* radio = new QRadioButton(toQt(caption), delimiterBox);
         delimiterLayout->addWidget(radio);
         m_delimiters.push_back(radio);
         options.push_back(radio);
     }
-    new OptionGroupBinder(delimiterBox, options, editor.dlmOpt());
+    new OptionGroupBinder(delimiterBox, options, editor.delimiterOption());
 
     auto* channelsLabel = new QLabel(tr("Set number of Channels"), this);
     channelsLabel->setBuddy(m_channels);

@@ -68,7 +68,7 @@ EditorView::EditorView(manipulate::Editor& editor, QWidget* parent)
     m_tabs->addTab(new TvdTabView(editor, m_tabs), QString());
     new TabBinder(m_tabs, editor.tabb());
     // The deferred load after the window opened.
-    new TimerBinder(this, editor.timer1());
+    new TimerBinder(this, editor.deferredLoadTimer());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -84,7 +84,7 @@ QWidget* EditorView::visualizationPage()
     legend->addWidget(new QLabel(QStringLiteral("All files from / to"), page));
     for (int j = 8; j < 10; ++j) {
         auto* label = new QLabel(page);
-        new LabelBinder(label, m_editor.dLab(j));
+        new LabelBinder(label, m_editor.depthLabel(j));
         legend->addWidget(label);
     }
     legend->addSpacing(12);
@@ -105,7 +105,7 @@ QWidget* EditorView::visualizationPage()
                 QStringLiteral("File %1: %2").arg(k + 1).arg(fromBytes(path.substr(path.find_last_of("/\\") + 1))));
             entry->setToolTip(fromBytes(path));
         };
-        m_connections.push_back(m_editor.pic().redrawRequested.connect(refresh));
+        m_connections.push_back(m_editor.coverageArea().redrawRequested.connect(refresh));
         refresh();
         legend->addWidget(entry);
     }
@@ -200,7 +200,7 @@ QWidget* EditorView::wellBox(QWidget* parent)
     m_connections.push_back(m_editor.wellGrid().structureChanged.connect(refresh));
     m_connections.push_back(m_editor.settingsGrid().cellsChanged.connect([refresh](int, int, int, int) { refresh(); }));
     m_connections.push_back(m_editor.filterGrid().cellsChanged.connect([refresh](int, int, int, int) { refresh(); }));
-    m_connections.push_back(m_editor.pic().redrawRequested.connect(refresh));
+    m_connections.push_back(m_editor.coverageArea().redrawRequested.connect(refresh));
     refresh();
     return box;
 }
@@ -223,7 +223,7 @@ QWidget* EditorView::parametersPage()
         };
         // Every load ends with the coverage picture, after the slot's records are in place.
         m_connections.push_back(m_editor.parameterGrid(k).changed.connect(follow));
-        m_connections.push_back(m_editor.pic().redrawRequested.connect(follow));
+        m_connections.push_back(m_editor.coverageArea().redrawRequested.connect(follow));
         follow();
         splitter->addWidget(box);
         m_parg.push_back(grid);

@@ -24,14 +24,14 @@ TvdTabView::TvdTabView(manipulate::Editor& editor, QWidget* parent)
     auto* unitBox = new QGroupBox(tr("Depth Units"), this);
     auto* unitLayout = new QHBoxLayout(unitBox);
     std::vector<QAbstractButton*> unitButtons;
-    for (const std::string& caption : editor.uopt().captions()) {
+    for (const std::string& caption : editor.surveyUnitOption().captions()) {
         auto* radio = new QRadioButton(toQt(caption), unitBox);
         unitLayout->addWidget(radio);
         m_units.push_back(radio);
         unitButtons.push_back(radio);
     }
     unitLayout->addStretch();
-    new OptionGroupBinder(unitBox, unitButtons, editor.uopt());
+    new OptionGroupBinder(unitBox, unitButtons, editor.surveyUnitOption());
 
     for (int i = 0; i < 3; ++i) {
         auto* button = new QPushButton(this);

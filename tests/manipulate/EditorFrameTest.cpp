@@ -26,7 +26,7 @@ TEST_F(EditorFrame, OpeningLaysOutTheWindow)
         EXPECT_EQ(srd(k).text(1, 0), "Mnem");
         EXPECT_EQ(srd(k).text(5, 0), "Index");
         EXPECT_EQ(srd(k).backColor(), platform::Color(std::uint32_t(state.fileColors[std::size_t(k)])));
-        EXPECT_EQ(e.dLab(2 * k + 1).backColor(), srd(k).backColor());
+        EXPECT_EQ(e.depthLabel(2 * k + 1).backColor(), srd(k).backColor());
     }
     // "<none>" first: the chosen entry less one is the function number.
     EXPECT_TRUE(platform::startsWithNoCase(e.functionChoiceList(),
@@ -41,7 +41,7 @@ TEST_F(EditorFrame, OpeningLaysOutTheWindow)
     EXPECT_EQ(e.sectionOrderGrid().cols(), 7);
     for (const char* id : {"ID_Process", "ID_SAVE", "ID_SpliceEM", "ID_OpenFilter", "ID_SaveAsFilter", "ID_EditLAS"})
         EXPECT_TRUE(toolEnabled(id)) << id;
-    EXPECT_TRUE(e.timer1().timerEnabled());
+    EXPECT_TRUE(e.deferredLoadTimer().timerEnabled());
 }
 
 TEST_F(EditorFrame, EveryGridNamesItsColumnsBeforeAFileIsLoaded)
@@ -84,16 +84,16 @@ TEST_F(EditorFrame, DeferredLoadTakesTheBrowsersFileIntoSlotZeroOnce)
     state.currentLASFile = fixture("las20.las");
     Editor& e = open();
     EXPECT_TRUE(state.fileInfo[0].filePath.empty()) << "not inside the load handler";
-    e.timer1().fire();
+    e.deferredLoadTimer().fire();
     EXPECT_EQ(state.fileInfo[0].filePath, state.currentLASFile);
-    EXPECT_FALSE(e.timer1().timerEnabled());
+    EXPECT_FALSE(e.deferredLoadTimer().timerEnabled());
 }
 
 TEST_F(EditorFrame, QuietModeStartsNoDeferredLoad)
 {
     state.quietMode = true;
     Editor& e = open();
-    EXPECT_FALSE(e.timer1().timerEnabled());
+    EXPECT_FALSE(e.deferredLoadTimer().timerEnabled());
 }
 
 // Slots a caller freed by emptying their paths take the next files from the lowest up, and the
@@ -242,7 +242,7 @@ TEST_F(EditorFrame, TabsDrawTheCoverageAndOfferATemplate)
     const std::string a = fixture("las20.las");
     ASSERT_TRUE(e.loadSlot(1, a));
     int repaints = 0;
-    const platform::Connection counting = e.pic().redrawRequested.connect([&] { ++repaints; });
+    const platform::Connection counting = e.coverageArea().redrawRequested.connect([&] { ++repaints; });
     e.tabb().userChoose(editorTab::Visualization);
     EXPECT_EQ(repaints, 1);
     EXPECT_EQ(e.coverage().boxes.size(), 1u);
@@ -276,11 +276,11 @@ TEST_F(EditorFrame, AllowStuffSwitchesTheEditControls)
 {
     Editor& e = open();
     e.allowStuff(false);
-    EXPECT_FALSE(e.but8().enabled());
+    EXPECT_FALSE(e.editLasButton().enabled());
     EXPECT_FALSE(toolEnabled("ID_EditLAS"));
     EXPECT_EQ(e.conversionGrid().toolTipText(), "New Channels");
     e.allowStuff(true);
-    EXPECT_TRUE(e.but8().enabled());
+    EXPECT_TRUE(e.editLasButton().enabled());
     EXPECT_TRUE(toolEnabled("ID_EditLAS"));
     EXPECT_EQ(e.conversionGrid().toolTipText(), "");
 }

@@ -107,7 +107,7 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     EXPECT_EQ(e.parameterGrid(2).rows(), 1) << "a file without ~P: the heading alone";
     EXPECT_TRUE(e.parameterGrid(2).visible());
     EXPECT_FALSE(e.parameterGrid(3).visible());
-    EXPECT_EQ(e.parLst(0).items(), (std::vector<std::string>{"BHT", "RUN"}));
+    EXPECT_EQ(e.parameterList(0).items(), (std::vector<std::string>{"BHT", "RUN"}));
 
     // The coverage picture: one band per file in its slot colour.
     e.drawVisual();
@@ -117,9 +117,9 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     EXPECT_DOUBLE_EQ(e.coverage().boxes[2].bottom, 101);
     EXPECT_EQ(e.coverage().boxes[1].fill, state.fileColors[1]);
 
-    EXPECT_EQ(e.dLab(4).caption(), "100.0000");
-    EXPECT_EQ(e.dLab(5).caption(), "101.0000");
-    EXPECT_EQ(e.dLab(4).toolTipText(), c);
+    EXPECT_EQ(e.depthLabel(4).caption(), "100.0000");
+    EXPECT_EQ(e.depthLabel(5).caption(), "101.0000");
+    EXPECT_EQ(e.depthLabel(4).toolTipText(), c);
     EXPECT_EQ(e.sectionOrderGrid().text(1, 6), "~A") << "the section order follows the first input";
     EXPECT_TRUE(dialogs.calls().empty());
     EXPECT_FALSE(pointer.changes().empty());
@@ -364,7 +364,7 @@ TEST_F(EditorLoad, DepthBoxSnapsATypedDepthOnEnter)
 {
     Editor& e = open();
     ASSERT_TRUE(e.loadSlot(0, fixture("five-curves.las"))); // 100.25 to 102.25, step 0.5
-    platform::ComboBox& low = e.fsL(0);
+    platform::ComboBox& low = e.depthLimitBox(0);
     EXPECT_EQ(low.text(), "100.2500");
     EXPECT_EQ(low.userKeyPress('x'), 0);
     EXPECT_EQ(low.userKeyPress('7'), '7');
@@ -373,9 +373,9 @@ TEST_F(EditorLoad, DepthBoxSnapsATypedDepthOnEnter)
     EXPECT_EQ(low.text(), "100.50000000");
     for (int c = 1; c <= 5; ++c)
         EXPECT_EQ(srd(4).text(srdRow::from(0), c), "100.5") << "column " << c;
-    e.fsL(1).userEdit("300");
-    e.fsL(1).userKeyPress(platform::keys::Enter);
-    EXPECT_EQ(e.fsL(1).text(), "102.25000000") << "held inside the file's range";
+    e.depthLimitBox(1).userEdit("300");
+    e.depthLimitBox(1).userKeyPress(platform::keys::Enter);
+    EXPECT_EQ(e.depthLimitBox(1).text(), "102.25000000") << "held inside the file's range";
 }
 
 // An input in metres beside one in feet loaded last: its box stays in its metres, the intervals of
@@ -388,9 +388,9 @@ TEST_F(EditorLoad, ADepthBoxOfAnInputInAnotherUnitGivesTheChannelsTheRangesUnit)
     ASSERT_TRUE(e.loadSlot(0, fixture("las20.las")));       // 1669.75 to 1670 m, step 0.125
     ASSERT_TRUE(e.loadSlot(1, fixture("five-curves.las"))); // in feet
     ASSERT_EQ(settingsGrid().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
-    e.fsL(0).userEdit("1669.875");
-    e.fsL(0).userKeyPress(platform::keys::Enter);
-    EXPECT_EQ(e.fsL(0).text(), "1669.87500000");
+    e.depthLimitBox(0).userEdit("1669.875");
+    e.depthLimitBox(0).userKeyPress(platform::keys::Enter);
+    EXPECT_EQ(e.depthLimitBox(0).text(), "1669.87500000");
     int fed = 0;
     for (int c = 1; c < srd(4).cols(); ++c) {
         if (srd(4).text(srdRow::curve(0), c).empty())

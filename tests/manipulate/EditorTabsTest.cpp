@@ -44,7 +44,7 @@ TEST_F(EditorTabs, TheTvdAndConversionTabsTakeTheDepthUnitOfTheLoadedWells)
             put(e.surveyGrid(), kTrdFirstStationRow, {"1100.00", "", "2.50", "45.00"});
         for (std::size_t k = 0; k < c.wells.size(); ++k)
             ASSERT_TRUE(e.loadSlot(int(k), fixture(c.wells[k])));
-        EXPECT_EQ(e.uopt().value(), std::string(c.tvdUnit) == "M" ? 1 : 0);
+        EXPECT_EQ(e.surveyUnitOption().value(), std::string(c.tvdUnit) == "M" ? 1 : 0);
         EXPECT_EQ(e.surveyGrid().text(kTrdUnitRow, trdCol::MD), c.tvdUnit);
         EXPECT_EQ(e.surveyGrid().text(kTrdUnitRow, trdCol::TVD), c.tvdUnit);
         EXPECT_EQ(e.conversionGrid().text(kGrdUnitRow, kGrdDepthCol), c.grdUnit);
@@ -180,7 +180,7 @@ TEST_F(EditorTabs, UnitOptionRelabelsTheDepthColumns)
     Editor& e = open();
     int changed = 0;
     const platform::Connection link = e.surveyChanged.connect([&] { ++changed; });
-    e.uopt().userChoose(1);
+    e.surveyUnitOption().userChoose(1);
     EXPECT_EQ(e.surveyGrid().text(1, 1), "M");
     EXPECT_EQ(e.surveyGrid().text(1, 2), "M");
     EXPECT_EQ(changed, 1);
@@ -224,18 +224,18 @@ TEST_F(EditorTabs, ProfileFollowsTheCurvatureOfTheSurvey)
 TEST_F(EditorTabs, ConversionButtonsFillTheGridAndAllowEditing)
 {
     Editor& e = open();
-    EXPECT_EQ(e.dlmOpt().value(), 3) << "Auto";
+    EXPECT_EQ(e.delimiterOption().value(), 3) << "Auto";
     clipboard.setText("100\t1\r\n101\t2\r\n");
-    e.but5().userClick();
+    e.asciiClipboardButton().userClick();
     EXPECT_EQ(e.conversionGrid().rows(), 6);
     EXPECT_EQ(e.conversionGrid().text(5, 2), "2");
     EXPECT_TRUE(toolEnabled("ID_EditLAS"));
-    EXPECT_TRUE(e.but8().enabled());
+    EXPECT_TRUE(e.editLasButton().enabled());
 
     const std::string table = write("table.txt", "1,2,3\r\n4,5,6\r\n");
     dialogs.answerFile(table);
-    e.dlmOpt().userChoose(2);
-    e.but4().userClick();
+    e.delimiterOption().userChoose(2);
+    e.asciiFileButton().userClick();
     EXPECT_EQ(dialogs.calls().back().title, "Find ASCII file To Load");
     EXPECT_EQ(e.conversionGrid().cols(), 4);
     EXPECT_EQ(e.conversionGrid().text(5, 3), "6");
