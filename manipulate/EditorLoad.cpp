@@ -317,7 +317,7 @@ void Editor::setCombineDefaults(int slot)
         core::overallDepthRange(m_state, top, bottom);
     // The finest step of the inputs, so that none is read coarser than its own unless the user
     // chooses a coarser step; the range's end is found on its rows.
-    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(finestInputStep(m_state, unit)));
+    setSampleRateFromInputs(m_prd, core::formatDepthOrStep(finestInputStep(m_state, unit)));
     setRangeFromInputs(m_prd, m_state.unitLibrary, top, bottom);
     m_dLab[8].setCaption(core::formatDepthOrStep(top));
     m_dLab[9].setCaption(core::formatDepthOrStep(bottom));
