@@ -267,10 +267,17 @@ void settleDataStep(platform::LineReader& in, FileInfoRec& record)
 
     const DepthSurvey head = surveyDataDepths(in, record, direction, false, well);
     // A STEP whose rows the first steps lie on, most of them one step apart (rows the data miss
-    // are theirs to miss), is the file's step.
+    // are theirs to miss), and the last depth too, is the file's step. A STEP cut short (0.083333
+    // for a twelfth of a foot) fits the first steps and drifts off the rows further on, where
+    // the data's own step is to be found.
+    const double tolerance = rowTolerance(well, record.firstColDecimals);
+    const auto lastOnARow = [&] {
+        const double span = std::fabs(record.lastDataDepth - head.first);
+        return std::fabs(span - std::nearbyint(span / well) * well) <= tolerance;
+    };
     if (well > 0 && head.atStep.fits() &&
-        (head.steps < 2 ||
-         (head.ordered >= 2 && std::fabs(head.median - well) <= rowTolerance(well, record.firstColDecimals))))
+        (head.steps < 2 || (head.ordered >= 2 && std::fabs(head.median - well) <= tolerance)) &&
+        (head.toTheEnd || lastOnARow()))
         return;
     // A STEP of 0 (or none), or one the data do not follow: every step of the data decides.
     const DepthSurvey all = head.toTheEnd ? head : surveyDataDepths(in, record, direction, true, well);

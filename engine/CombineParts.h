@@ -136,7 +136,8 @@ core::Result checkSettings(Run& run);
 // the last be lost: unattended the run stops with the reason and how to choose a step; otherwise
 // the user is asked whether to read the input at that step (once per input and run).
 core::Result checkInputSteps(Run& run);
-// The same for input `k` with the reason `why`, once its read has found samples sharing a row.
+// The same for input `k` with the reason `why`, once its read has found samples sharing a row or
+// lying between the rows.
 core::Result askToShareRows(Run& run, int k, const std::string& why);
 // EngineGather.cpp: whether a curve of input `k` feeds a channel of the new file.
 [[nodiscard]] bool inputFeedsTheNewFile(const Run& run, int k);

@@ -325,11 +325,22 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
         run.notes.push_back(
             stepsToldWithTheFirst(report.crowded, what, report.firstCrowdedLine, report.firstCrowdedDepth));
     }
-    if (report.moved > 0)
+    if (report.moved > 0) {
+        // Nor is a sample written away from its depth without a word at a step nobody chose.
+        if (feeds && !s.stepChosen) {
+            const std::string why =
+                stepsToldWithTheFirst(report.moved,
+                                      "between the rows of the new file's step of " + shortNumber(s.step) + runUnit +
+                                          ", so that each is written at the nearest row, not at its own depth",
+                                      report.firstMovedLine, report.firstMovedDepth);
+            if (Result answer = askToShareRows(run, k, why); !answer)
+                return answer;
+        }
         run.notes.push_back(stepsToldWithTheFirst(report.moved,
                                                   "between the rows of its STEP and went to the nearest row of the "
                                                   "new file",
                                                   report.firstMovedLine, report.firstMovedDepth));
+    }
     return Result::done();
 }
 

@@ -5,7 +5,6 @@
 // depth range that would not fit in memory.
 #include "CombineTestSupport.h"
 
-#include "engine/NullFill.h"
 #include "manipulate/Editor.h"
 
 namespace corvalet::engine::test {
@@ -261,7 +260,6 @@ TEST_F(InputNotes, StepsOffTheSpacingOfTheirStepAreToldWithTheFirst)
         std::vector<double> gr;        // written at 100, 100.5, .. 102
         std::vector<std::string> notes;
     } cases[] = {
-        // The user was asked before (below) and chose to read it at that step.
         {"crowded",
          {"100.0 1", "100.5 2", "101.3 3", "101.5 4", "102.0 5"},
          {1, 2, N, 4, 5},
@@ -295,19 +293,17 @@ TEST_F(InputNotes, StepsOffTheSpacingOfTheirStepAreToldWithTheFirst)
         core::test::writeFile(in, text);
         ASSERT_TRUE(editor->loadSlot(0, in));
         dialogs.clearCalls();
-        const bool shares = std::string(c.name) == "crowded";
+        // Asked first whether to read an input off the rows at that step: yes; its rows between
+        // samples, which are not evenly spaced, stay empty.
+        const bool shares = std::string(c.name) == "crowded" || std::string(c.name) == "moved";
         if (shares) {
-            // Read at that step; its rows between samples, which are not evenly spaced, stay empty.
             dialogs.answerMsg(platform::MsgResult::Yes);
             dialogs.answerMsg(platform::MsgResult::No);
         }
         const std::string out = dir.file(std::string(c.name) + "-out.las");
         ASSERT_TRUE(run(out).ok());
         if (shares) {
-            const std::vector<std::string> titles = dialogs.titles();
-            ASSERT_GE(titles.size(), 2u);
-            EXPECT_EQ(titles[0], kSharedRowsTitle) << "asked before the file was written";
-            EXPECT_EQ(titles[1], fillInSamplesTitle);
+            EXPECT_EQ(dialogs.titles().front(), kSharedRowsTitle) << "asked before the file was written";
         }
         EXPECT_EQ(writtenDepths(out), (std::vector<double>{100, 100.5, 101, 101.5, 102}));
         for (std::size_t i = 0; i < c.gr.size(); ++i)

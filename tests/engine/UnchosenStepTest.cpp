@@ -129,36 +129,50 @@ TEST_F(UnchosenStep, AStepTheUserChoseIsReadAsChosen)
 }
 
 // Data that follow their STEP for the steps read when the file is loaded and leave it later: the
-// read finds the steps that share a row, and an unattended run stops before anything is written.
-TEST_F(UnchosenStep, StepsThatShareARowFurtherOnStopAnUnattendedRun)
+// read finds the steps that share a row, or lie between two rows, and an unattended run stops
+// before anything is written. Before, a depth between the rows was written at the nearest row
+// with a note, away from its own depth.
+TEST_F(UnchosenStep, StepsOffTheRowsFurtherOnStopAnUnattendedRun)
 {
-    std::string text = "~VERSION INFORMATION\r\n VERS. 2.0 :\r\n WRAP. NO :\r\n~WELL INFORMATION\r\n"
-                       " STRT.M 100.0 :\r\n STOP.M 225.0 :\r\n STEP.M 0.5 :\r\n NULL. -999.25 :\r\n"
-                       "~CURVE INFORMATION\r\n DEPT.M :\r\n GR.GAPI :\r\n~A\r\n"; // the data from line 13
-    for (int i = 0; i <= 250; ++i)
-        text += platform::plainText(100 + 0.5 * i) + " " + std::to_string(i) + "\r\n";
-    text += "225.2 500\r\n225.4 501\r\n"; // lines 264 and 265: 225.2 shares the row of 225.0
-    for (const bool quiet : {true, false}) {
-        SCOPED_TRACE(quiet ? "unattended" : "at the desk");
-        open();
-        const std::string in = dir.file("late.las");
-        core::test::writeFile(in, text);
-        ASSERT_TRUE(editor->loadSlot(0, in));
-        state.quietMode = quiet;
-        dialogs.clearCalls();
-        if (!quiet)
-            dialogs.answerMsg(platform::MsgResult::No);
-        const std::string out = dir.file("late-out.las");
-        EXPECT_TRUE(run(out).cancelled());
-        EXPECT_FALSE(std::filesystem::exists(out));
-        ASSERT_FALSE(dialogs.calls().empty());
-        EXPECT_EQ(dialogs.calls()[0].title, kSharedRowsTitle);
-        EXPECT_EQ(dialogs.calls()[0].text,
-                  "1 depth step of late.las lies closer to the step before than the new file's step of 0.5 M, so that "
-                  "each shares a row with the step before it and only the last of them is written; the first is on "
-                  "line 264, at 225.2 M. " +
-                      std::string(quiet ? kStepOnTheCommandLineText : kShareRowsQuestion));
-        state.quietMode = false;
+    const struct {
+        const char* name;
+        const char* tail; // lines 264 and 265
+        const char* why;
+    } cases[] = {
+        {"sharing a row", "225.2 500\r\n225.4 501\r\n",
+         "1 depth step of late.las lies closer to the step before than the new file's step of 0.5 M, so that each "
+         "shares a row with the step before it and only the last of them is written; the first is on line 264, at "
+         "225.2 M."},
+        {"between two rows", "225.7 500\r\n226.5 501\r\n",
+         "1 depth step of late.las lies between the rows of the new file's step of 0.5 M, so that each is written at "
+         "the nearest row, not at its own depth; the first is on line 264, at 225.7 M."},
+    };
+    for (const auto& c : cases) {
+        std::string text = "~VERSION INFORMATION\r\n VERS. 2.0 :\r\n WRAP. NO :\r\n~WELL INFORMATION\r\n"
+                           " STRT.M 100.0 :\r\n STOP.M 225.0 :\r\n STEP.M 0.5 :\r\n NULL. -999.25 :\r\n"
+                           "~CURVE INFORMATION\r\n DEPT.M :\r\n GR.GAPI :\r\n~A\r\n"; // the data from line 13
+        for (int i = 0; i <= 250; ++i)
+            text += platform::plainText(100 + 0.5 * i) + " " + std::to_string(i) + "\r\n";
+        text += c.tail;
+        for (const bool quiet : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (quiet ? ", unattended" : ", at the desk"));
+            open();
+            const std::string in = dir.file("late.las");
+            core::test::writeFile(in, text);
+            ASSERT_TRUE(editor->loadSlot(0, in));
+            state.quietMode = quiet;
+            dialogs.clearCalls();
+            if (!quiet)
+                dialogs.answerMsg(platform::MsgResult::No);
+            const std::string out = dir.file("late-out.las");
+            EXPECT_TRUE(run(out).cancelled());
+            EXPECT_FALSE(std::filesystem::exists(out));
+            ASSERT_FALSE(dialogs.calls().empty());
+            EXPECT_EQ(dialogs.calls()[0].title, kSharedRowsTitle);
+            EXPECT_EQ(dialogs.calls()[0].text,
+                      std::string(c.why) + " " + std::string(quiet ? kStepOnTheCommandLineText : kShareRowsQuestion));
+            state.quietMode = false;
+        }
     }
 }
 
