@@ -45,6 +45,7 @@ struct FileInfoRec {
     int colonCol = 0;                                // column of the first ":" of the STRT line
     DataDelimiter delimiter = DataDelimiter::Blanks; // what separates the ~A values (~V DLM)
     LasHeader header;                                // the header as read when the file was analysed
+    bool utf8Mark = false;                           // the file began with a UTF-8 byte-order mark
 };
 
 // The step an input's samples come at, where they come at one: its step, or 0 where its depths
