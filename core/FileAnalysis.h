@@ -20,6 +20,7 @@ class LineReader;
 namespace corvalet::core {
 
 struct AppState;
+struct InputData;
 struct FileInfoRec;
 
 enum class WrapKind { Error = 0, OneLine = 1, Wrapped = 2, Undetermined = 3 };
@@ -85,7 +86,7 @@ void readDataDepthRange(platform::LineReader& in, std::int64_t valuesPerStep, st
 
 // The smallest and largest depth over the loaded input records (0..3); with no input loaded lo
 // stays 1e13 and hi -1e12.
-void overallDepthRange(const AppState& state, double& lo, double& hi);
+void overallDepthRange(const InputData& inputs, double& lo, double& hi);
 
 // End columns (from 1) and number masks of the fields of a data line, separated by blanks and
 // TABs or by the delimiter given. False for a blank line.

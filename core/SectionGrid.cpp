@@ -216,9 +216,10 @@ void ordAfterEdit(Grid& ord, platform::Dialogs& dialogs, int row, int col)
         const char letter = sectionLetter(ord, col);
         if (letter == 'V' || letter == 'W' || letter == 'C' || letter == 'v' || letter == 'w' || letter == 'c') {
             using namespace platform;
-            const int answer = dialogs.msgBox("Choosing not to include this section, " + ord.text(kNameRow, col) +
-                                                  ", will produce a LAS Certification error. Proceed?",
-                                              MsgStyle::YesNo + MsgStyle::DefaultButton2, "Warning!");
+            const int answer =
+                dialogs.msgBox("Choosing not to include this section, " + shownValue(ord.text(kNameRow, col)) +
+                                   ", will produce a LAS Certification error. Proceed?",
+                               MsgStyle::YesNo + MsgStyle::DefaultButton2, "Warning!");
             if (answer == MsgResult::No)
                 ord.setCheckState(row, col, CheckState::Checked);
         }

@@ -274,14 +274,11 @@ int readSectionToGrid(TextTable& table, const std::string& path, char letter)
     platform::Fields fields;
     for (std::size_t r = 0; r < items.size(); ++r) {
         const int row = static_cast<int>(r);
-        // A TAB separates the parts like a blank: dropping it would glue a unit to its value
-        // ("BHT.DEGC<TAB>85" would read as the unit "DEGC85" without a value).
-        std::string line = items[r];
-        std::replace(line.begin(), line.end(), '\t', ' ');
-        table(0, row) = getMnem(line);
-        const std::string unit = getUnit(line);
-        std::string valueLine = line;
-        const std::string value = getValue(valueLine);
+        // A TAB separates the parts like a blank: "BHT.DEGC<TAB>85" is the unit DEGC and the value 85.
+        HeaderParts parts = parseHeaderLine(items[r]);
+        table(0, row) = std::move(parts[0]);
+        const std::string& unit = parts[1];
+        const std::string& value = parts[2];
         if (!unit.empty()) {
             table(1, row) = unit;
             table(2, row) = value;
@@ -299,8 +296,7 @@ int readSectionToGrid(TextTable& table, const std::string& path, char letter)
                 table(2, row) = value;
             }
         }
-        std::string descrLine = line;
-        table(3, row) = getDescr(descrLine);
+        table(3, row) = std::move(parts[3]);
     }
     return static_cast<int>(items.size());
 }

@@ -46,6 +46,9 @@ inline constexpr const char* pricePerCurveFoot = "pricepercurvefoot";
 inline constexpr const char* minPrice = "minPrice";
 inline constexpr const char* funLstIndex = "funLstIndex";
 inline constexpr const char* crPoro = "CRPORO";
+// The main window's place and size between runs: "left|top|width|height|maximised" in pixels,
+// maximised 1 or 0.
+inline constexpr const char* mainWindowPlace = "mainWindow";
 } // namespace key
 
 // Defaults of the keys whose default is a fixed text.

@@ -18,12 +18,14 @@
 #include "core/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace corvalet::core {
 struct AppState;
-}
+struct InputData;
+} // namespace corvalet::core
 namespace corvalet::platform {
 class Dialogs;
 class EventPump;
@@ -53,6 +55,9 @@ struct CombineServices {
     bool reportInputs = true;
     // The bytes of memory the run's sample arrays may take; 0: what the machine has available.
     std::uint64_t memoryLimit = 0;
+    // Told of each file the run completes, with the depth steps (rows) it holds, before the run
+    // tells anything more about it.
+    std::function<void(const std::string& path, int steps)> fileComplete{};
 };
 
 // Writes the new file `outputPath` from the editor's grids and inputs. The outcome is Done (-1)
@@ -66,7 +71,7 @@ core::Result doitmastnew(const CombineServices& services, manipulate::Editor& ed
 
 // A new file never takes the place of one of the loaded inputs: true, with "Duplicate File Name!"
 // told (in every mode), when `outputPath` is one of them on disk, in any spelling of its path.
-bool refuseOutputOverInput(const core::AppState& state, platform::Dialogs& dialogs, const std::string& outputPath);
+bool refuseOutputOverInput(const core::InputData& inputs, platform::Dialogs& dialogs, const std::string& outputPath);
 
 // --- texts of the run's messages
 inline constexpr std::string_view kInvalidStepTitle = "Invalid STEP Value";
@@ -90,6 +95,8 @@ inline constexpr std::string_view kDuplicateNameText = "Input and output files c
                                                        "file name or write it to a different directory!";
 // The title of what the run found in its inputs, told once the new file is written.
 inline constexpr std::string_view kInputNotesTitle = "Check the New File";
+// The title of the question before a new file of far more rows than its inputs hold is written.
+inline constexpr std::string_view kManyRowsTitle = "New File Far Larger Than Its Inputs";
 
 // "The specified number of decimal places (" … "), cannot display the full precision of …".
 [[nodiscard]] std::string decimalsTooFewText(int decimals, double step);

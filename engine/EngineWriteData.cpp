@@ -295,6 +295,8 @@ Result writeNewFile(Run& run, const std::string& header, const std::string& path
     // The first pass of true vertical depths is rewritten by the second; plain ASCII is no LAS file.
     if (!run.settings.tvd && !run.settings.plainAscii)
         announceNewLasFile(path);
+    if (run.services.fileComplete)
+        run.services.fileComplete(path, run.rows);
     return Result::done();
 }
 

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -20,7 +21,7 @@ namespace corvalet::gui {
 CertifyView::CertifyView(reports::Certify& certify, QWidget* parent)
     : QWidget(parent), m_certify(certify), m_grid(new GridView(certify.crd(), this)), m_gridCaption(new QLabel(this)),
       m_emptyHint(new QLabel(this)), m_details(new QPlainTextEdit(this)), m_detailsCaption(new QLabel(this)),
-      m_repair(new QCheckBox(this)), m_saveLogs(new QCheckBox(this))
+      m_repair(new QCheckBox(this)), m_saveLogs(new QCheckBox(this)), m_browse(new QPushButton(this))
 {
     setObjectName(QStringLiteral("certify"));
 
@@ -53,12 +54,17 @@ CertifyView::CertifyView(reports::Certify& certify, QWidget* parent)
     m_emptyHint->setText(QStringLiteral("No files to check: select LAS files in the file browser (or open one), "
                                         "then Process! checks each of them here."));
     m_emptyHint->setWordWrap(true);
+    m_browse->setObjectName(QStringLiteral("browseBut"));
+    new ButtonBinder(m_browse, certify.browseBut());
+    auto* hintRow = new QHBoxLayout;
+    hintRow->addWidget(m_emptyHint, 1);
+    hintRow->addWidget(m_browse, 0, Qt::AlignTop);
     auto* results = new QWidget(this);
     auto* resultsLayout = new QVBoxLayout(results);
     resultsLayout->setContentsMargins(0, 0, 0, 0);
     resultsLayout->addWidget(m_gridCaption);
     resultsLayout->addWidget(m_grid, 1);
-    resultsLayout->addWidget(m_emptyHint);
+    resultsLayout->addLayout(hintRow);
 
     // --- the chosen file's full result
     m_details->setObjectName(QStringLiteral("certText"));
@@ -82,8 +88,14 @@ CertifyView::CertifyView(reports::Certify& certify, QWidget* parent)
     splitter->addWidget(details);
     splitter->setChildrenCollapsible(false);
 
+    auto* repairNote = new QLabel(this);
+    repairNote->setObjectName(QStringLiteral("repairNote"));
+    repairNote->setWordWrap(true);
+    new LabelBinder(repairNote, certify.repairNote());
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
+    layout->addWidget(repairNote);
     layout->addWidget(splitter, 1);
 
     m_connections.push_back(certify.crd().changed.connect([this] { refreshCaptions(); }));

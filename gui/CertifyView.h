@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace corvalet::gui {
@@ -45,6 +46,7 @@ private:
     std::vector<QRadioButton*> m_options;
     QCheckBox* m_repair;
     QCheckBox* m_saveLogs;
+    QPushButton* m_browse;
     std::vector<platform::Connection> m_connections;
 };
 

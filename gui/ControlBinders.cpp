@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -356,18 +357,25 @@ bool ListBoxBinder::eventFilter(QObject* object, QEvent* event)
         if (!key->isAutoRepeat())
             m_model.userKeyUp(keyCodeOf(*key), shiftOf(key->modifiers()));
     } else if (type == QEvent::MouseButtonPress && object == m_viewport) {
+        // The model's handler may close the window (a pop-up menu runs its own event loop, and a
+        // key pressed there may close it): nothing of this binder is touched once it has gone.
         auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointer<ListBoxBinder> self(this);
         m_model.mouseDown.send(buttonOf(*mouse), shiftOf(mouse->modifiers()));
+        if (!self)
+            return true;
     } else if (type == QEvent::MouseButtonRelease && object == m_viewport && !m_releasing) {
         // A click inside a selection changes the selection on the release, not the press: the
         // list handles the release first, so the model's handler sees the selection it made.
         auto* mouse = static_cast<QMouseEvent*>(event);
         const int button = buttonOf(*mouse);
         const int shift = shiftOf(mouse->modifiers());
-        {
-            const ScopedFlag releasing(m_releasing);
-            QCoreApplication::sendEvent(object, event);
-        }
+        const QPointer<ListBoxBinder> self(this);
+        m_releasing = true;
+        QCoreApplication::sendEvent(object, event);
+        if (!self)
+            return true;
+        m_releasing = false;
         m_model.mouseUp.send(button, shift);
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 namespace corvalet::gui {
 
@@ -25,7 +26,10 @@ void addItem(QMenu& menu, platform::Button& item)
 
 void showFileListMenu(shell::FileListMenu& menu, QWidget* parent, const QPoint& at)
 {
-    QMenu popup(parent);
+    // On the heap, never on the stack: a menu has a Qt parent, and a parent that goes while the
+    // menu runs its event loop deletes its children.
+    const QPointer<QMenu> menuWidget = new QMenu(parent);
+    QMenu& popup = *menuWidget;
     popup.setObjectName(QStringLiteral("pop1"));
     QMenu* extensions = nullptr;
     for (int i = 0; i < shell::FileListMenu::itemCount; ++i) {
@@ -40,6 +44,7 @@ void showFileListMenu(shell::FileListMenu& menu, QWidget* parent, const QPoint& 
             addItem(*extensions, menu.pop_11(k));
     }
     popup.exec(at);
+    delete menuWidget.data();
 }
 
 } // namespace corvalet::gui

@@ -237,8 +237,10 @@ FunctionDialogView::FunctionDialogView(functions::FunctionDialog& model, QWidget
     for (int i : {1, 0}) {
         auto* button = new QPushButton(this);
         button->setObjectName(controlName(model.but(i)));
-        // Enter belongs to the boxes (a matrix value is stored by it), not to a default button.
+        // Return is Ok wherever a box does not take it for itself (a matrix value is stored by
+        // it first); no button becomes the default by having the focus.
         button->setAutoDefault(false);
+        button->setDefault(i == 1);
         new ButtonBinder(button, model.but(i));
         buttons->addWidget(button);
         m_buttons[std::size_t(i)] = button;

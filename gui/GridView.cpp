@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
@@ -36,6 +37,8 @@ namespace {
 // the view has let it go meanwhile.
 constexpr const char* kChoosing = "gridChoosing";
 constexpr const char* kReleased = "gridReleased";
+// Set on an editor whose edit this delegate is ending.
+constexpr const char* kEnding = "gridEnding";
 
 QString display(const std::string& text)
 {
@@ -272,8 +275,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                 combo->deleteLater();
                 return;
             }
-            emit self->commitData(combo);
-            emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+            self->endEdit(combo, true);
         });
         editor = combo;
     } else {
@@ -352,25 +354,48 @@ void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) cons
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
+void GridDelegate::endEdit(QWidget* editor, bool keep)
+{
+    // The view gives the focus back to itself before it lets the editor go: the focus the line
+    // inside a container loses then is no edit ending any more.
+    editor->setProperty(kEnding, true);
+    if (keep)
+        emit commitData(editor);
+    emit closeEditor(editor, keep ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
+}
+
 bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    QWidget* editor = editorOf(object);
+    if (!editor || editor->property(kEnding).toBool())
+        return false;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         Grid& grid = m_model.grid();
-        QWidget* editor = editorOf(object);
         const int code = keyCodeOf(*key);
         const int shift = shiftStateOf(key->modifiers());
         if (core::gridEscCancel(grid, code)) {
             grid.cancelEdit();
-            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            endEdit(editor, false);
             return true;
         }
         if (core::blockCtrlEnter(code, shift, [] { QApplication::beep(); }) == 0)
             return true;
-        if ((code == 13 || code == 9) && editor != object) {
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                return false; // the main window's keys (Ctrl+Tab: the next window)
+            // Tab keeps the edit and leaves the grid, as it does when no cell is being edited.
+            const QPointer<QWidget> view = qobject_cast<QWidget*>(parent());
+            endEdit(editor, true);
+            if (view) {
+                QKeyEvent leave(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(view, &leave);
+            }
+            return true;
+        }
+        if (code == 13 && editor != object) {
             // The line edit inside a cell-button editor: commit the container.
-            emit commitData(editor);
-            emit closeEditor(editor, code == 9 ? QAbstractItemDelegate::EditNextItem : QAbstractItemDelegate::NoHint);
+            endEdit(editor, true);
             return true;
         }
         const QString text = key->text();
@@ -393,7 +418,11 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
             }
         }
     }
-    return QStyledItemDelegate::eventFilter(object, event);
+    // The line inside a container editor (a cell with a "..." button, an editable list) is no
+    // editor of the view: what the base class does for an editor (commit when the focus leaves
+    // it) it does for the container, or it would hand the view an editor the view does not know
+    // and the edit would be lost.
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 // ---------------------------------------------------------------- GridView
@@ -403,6 +432,8 @@ GridView::GridView(Grid& grid, QWidget* parent) : QTableView(parent), m_model(ne
     setModel(m_model);
     setItemDelegate(new GridDelegate(*m_model, this));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Tab leaves the grid for the next control; the arrow keys move inside it.
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setMouseTracking(true);

@@ -65,6 +65,8 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // Ends the edit in `editor`, its text kept (committed) or dropped.
+    void endEdit(QWidget* editor, bool keep);
     GridTableModel& m_model;
 };
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -37,10 +38,18 @@ MainWindow::MainWindow(shell::Toolbar& toolbar, QWidget* parent)
     m_host = new QtWindowHost(m_mdiArea, this);
     m_mdiArea->viewport()->installEventFilter(this);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    // What the last job did stays in the status bar; the tip of a tool under the pointer stands
+    // over it for a moment.
+    m_jobStatus = new QLabel(statusBar());
+    m_jobStatus->setObjectName(QStringLiteral("jobStatus"));
+    statusBar()->addWidget(m_jobStatus, 1);
+    m_statusChanged =
+        toolbar.status.changed.connect([this] { m_jobStatus->setText(toQt(m_toolbar.status.caption())); });
     buildActions();
     buildMenus();
     buildToolBar();
     bindStandardKeys();
+    bindWindowKeys();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::showChildMenus);
     resize(defaultSize());
     // The Edit menu's commands act on the grid the user worked in last. A click on a tool or a
@@ -122,6 +131,51 @@ void MainWindow::bindStandardKeys()
         connect(menuProcess, &QAction::enabledChanged, this, placeProcessKey);
         connect(barProcess, &QAction::enabledChanged, this, placeProcessKey);
         placeProcessKey();
+    }
+}
+
+void MainWindow::bindWindowKeys()
+{
+    // Ctrl+Tab and Ctrl+Shift+Tab (and Ctrl+F6) go to the next and the previous child window,
+    // from whatever control has the focus: a window-wide shortcut answers before a grid or a
+    // tab control takes the key for itself.
+    const std::pair<int, QList<QKeySequence>> keys[] = {
+        {1, {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_F6)}},
+        {-1,
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)}},
+    };
+    for (const auto& [step, sequences] : keys) {
+        auto* next = new QAction(this);
+        next->setObjectName(step > 0 ? QStringLiteral("nextWindow") : QStringLiteral("previousWindow"));
+        next->setShortcuts(sequences);
+        next->setShortcutContext(Qt::WindowShortcut);
+        connect(next, &QAction::triggered, this, [this, step = step] { activateNextChild(step); });
+        addAction(next);
+    }
+}
+
+void MainWindow::activateNextChild(int step)
+{
+    // The windows in the order they opened; the splash panel is no window to go to.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* child : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (child->isVisible() && !(child->windowFlags() & Qt::FramelessWindowHint))
+            windows << child;
+    if (windows.isEmpty())
+        return;
+    const qsizetype at = windows.indexOf(m_mdiArea->activeSubWindow());
+    const qsizetype count = windows.size();
+    const qsizetype to = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
+    QMdiSubWindow* target = windows[to];
+    m_mdiArea->setActiveSubWindow(target);
+    // The focus goes into the window, to the control that had it there last.
+    if (!target->isAncestorOf(QApplication::focusWidget())) {
+        QWidget* inside = target->widget() ? target->widget()->focusWidget() : nullptr;
+        if (inside)
+            inside->setFocus(Qt::TabFocusReason);
+        else if (target->widget())
+            target->widget()->setFocus(Qt::TabFocusReason);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -42,6 +43,8 @@ public:
 
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdiArea; }
     [[nodiscard]] QToolBar* toolBar() const { return m_toolBar; }
+    // The status bar's line of what the last job did.
+    [[nodiscard]] QLabel* jobStatus() const { return m_jobStatus; }
     [[nodiscard]] QtWindowHost& host() const { return *m_host; }
     // The action of a tool (identifier in any case); null for an unknown one.
     [[nodiscard]] QAction* action(std::string_view id) const;
@@ -66,6 +69,9 @@ private:
     void buildToolBar();
     void bindStandardKeys();
     void bindCloseKeys(QMdiSubWindow* child);
+    void bindWindowKeys();
+    // Activates the child window `step` places after the active one (-1: before it), round.
+    void activateNextChild(int step);
     // The menus of the active child window (see ChildMenus) in the menu bar, in place of the
     // main window's menus of the same captions; without one, the main window's own menus.
     void showChildMenus(QMdiSubWindow* active);
@@ -77,10 +83,14 @@ private:
     std::unordered_map<std::string, QAction*> m_actions; // by lower-case identifier
     std::vector<QPointer<QAction>> m_mainMenus;          // the menu bar's own entries, in order
     std::vector<QPointer<QAction>> m_childMenus;         // a child window's entries shown now
-    QPointer<QMdiSubWindow> m_menuWindow;                // the child window they belong to
+    // The child window they belong to. Held as a widget: it is compared while it is being
+    // destroyed, when it is no child window any more.
+    QPointer<QWidget> m_menuWindow;
     shell::SplashPanel* m_flash = nullptr;
     QPointer<GridView> m_activeGrid;
     std::function<void()> m_onClose;
+    QLabel* m_jobStatus = nullptr;
+    platform::Connection m_statusChanged;
 };
 
 } // namespace corvalet::gui

@@ -16,7 +16,11 @@
 #include "gui/editor/EditorView.h"
 #include "shell/Preferences.h"
 
+#include "core/SettingsKeys.h"
+
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace corvalet::gui {
 
@@ -56,7 +60,10 @@ Desktop::Desktop(shell::Services services, std::function<void()> endProgram)
     // The models outlive the main window: what they ask of it ends with this object, before the
     // window goes.
     m_connections.push_back(windows().setMainWindowActions([this] { m_window.close(); }, std::move(endProgram)));
-    m_window.setCloseHandler([this] { m_app.shutdown(); });
+    m_window.setCloseHandler([this] {
+        savePlace();
+        m_app.shutdown();
+    });
     m_connections.push_back(windows().commands().setActiveGrid([this] { return m_window.activeGrid(); }));
     m_connections.push_back(windows().fileMenu().popupRequested.connect(
         [this] { showFileListMenu(windows().fileMenu(), &m_window, QCursor::pos()); }));
@@ -84,9 +91,59 @@ void Desktop::show(const shell::StartupResult& result)
         m_window.showMinimized();
         return;
     }
-    m_window.showMaximized();
+    // Where the user left the window last time; the first time it fills the screen.
+    const std::optional<SavedPlace> place = savedPlace();
+    if (place && !place->maximized) {
+        m_window.setGeometry(place->rect);
+        m_window.show();
+    } else {
+        if (place)
+            m_window.setGeometry(place->rect); // its size when it is made normal again
+        m_window.showMaximized();
+    }
     if (result.showSplash)
         m_window.showSplash(flash());
+}
+
+std::optional<Desktop::SavedPlace> Desktop::savedPlace()
+{
+    const std::string text =
+        m_app.settings().getSetting(core::settingsApplication, core::settingsSection, core::key::mainWindowPlace);
+    const QStringList fields = toQt(text).split(QLatin1Char('|'));
+    if (fields.size() != 5)
+        return std::nullopt;
+    int v[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        bool ok = false;
+        v[i] = fields[i].trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    const QRect rect(v[0], v[1], v[2], v[3]);
+    // A place off every screen (a screen since removed) or too small to use is not taken.
+    if (rect.width() < 200 || rect.height() < 150)
+        return std::nullopt;
+    bool seen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        seen = seen || screen->availableGeometry().intersected(rect).width() >= 100;
+    if (!seen)
+        return std::nullopt;
+    return SavedPlace{rect, v[4] != 0};
+}
+
+void Desktop::savePlace()
+{
+    if (m_window.isMinimized() || !m_window.isVisible())
+        return;
+    const QRect rect = m_window.normalGeometry().isValid() ? m_window.normalGeometry() : m_window.geometry();
+    const QString text = QStringLiteral("%1|%2|%3|%4|%5")
+                             .arg(rect.x())
+                             .arg(rect.y())
+                             .arg(rect.width())
+                             .arg(rect.height())
+                             .arg(m_window.isMaximized() ? 1 : 0);
+    m_app.settings().saveSetting(core::settingsApplication, core::settingsSection, core::key::mainWindowPlace,
+                                 fromQt(text));
 }
 
 } // namespace corvalet::gui

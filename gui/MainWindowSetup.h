@@ -7,7 +7,10 @@
 #include "shell/App.h"
 #include "shell/WindowSet.h"
 
+#include <QRect>
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,9 @@ public:
     // The start-up of the main window's load; unless it failed, the caption and the toolbar
     // toggles it read go onto the window.
     shell::StartupResult start(const std::vector<std::string>& arguments);
-    // Shows the main window as start-up asked: maximised with the splash, or minimised.
+    // Shows the main window as start-up asked: with the splash, or minimised. It stands where
+    // the user left it when the program last ended (the settings store keeps its place and
+    // size); the first time it is maximised.
     void show(const shell::StartupResult& result);
 
     [[nodiscard]] shell::App& app() { return m_app; }
@@ -38,6 +43,15 @@ public:
     [[nodiscard]] functions::LibraryEditor& libraryEditor() { return windows().libraryEditor(); }
 
 private:
+    struct SavedPlace {
+        QRect rect;
+        bool maximized = false;
+    };
+    // The place the window had when the program last ended, when it is still on a screen.
+    [[nodiscard]] std::optional<SavedPlace> savedPlace();
+    // Keeps the window's place for the next start (when it closes).
+    void savePlace();
+
     shell::App m_app;
     MainWindow m_window;
     std::vector<platform::Connection> m_connections;

@@ -27,8 +27,10 @@ PreferencesView::PreferencesView(shell::Preferences& model, QWidget* parent)
     m_grid->horizontalHeader()->setSectionsMovable(false);
     m_grid->horizontalHeader()->setStretchLastSection(true);
 
+    // Return in a cell editor ends the edit; anywhere else it is Exit, which keeps the values.
     for (QPushButton* button : {m_exit, m_cancel})
-        button->setAutoDefault(false); // Enter belongs to the grid's editors
+        button->setAutoDefault(false);
+    m_exit->setDefault(true);
     new ButtonBinder(m_exit, model.but[0]);
     new ButtonBinder(m_cancel, model.but[1]);
 

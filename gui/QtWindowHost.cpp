@@ -1,13 +1,16 @@
 // Platform headers first: Signal.h names a variable "slots", which Qt defines as a macro.
 #include "gui/QtWindowHost.h"
 
+#include "gui/Application.h"
 #include "gui/BindingSupport.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace corvalet::gui {
@@ -22,7 +25,8 @@ QtWindowHost::~QtWindowHost()
 {
     for (auto& [window, entry] : m_entries) {
         delete entry.frame.data();
-        delete entry.retired.data();
+        for (const QPointer<QWidget>& retired : entry.retired)
+            delete retired.data();
     }
 }
 
@@ -44,7 +48,8 @@ void QtWindowHost::forget(Window& window)
         return;
     // The views go now, while the model they show is still there.
     delete it->second.frame.data();
-    delete it->second.retired.data();
+    for (const QPointer<QWidget>& retired : it->second.retired)
+        delete retired.data();
     m_entries.erase(it);
 }
 
@@ -82,23 +87,42 @@ Window* QtWindowHost::windowOfFrame(QObject* frame) const
     return nullptr;
 }
 
+QPoint QtWindowHost::originOf(const QWidget& frame) const
+{
+    // A child window's place is in the MDI area; a modal window is a window of its own on the
+    // screen, placed in the same terms: over the main window, never at the screen's corner.
+    return frame.isWindow() ? m_mdi->viewport()->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+}
+
 void QtWindowHost::syncFrame(Window& window)
 {
     QWidget* frame = frameOf(window);
     if (!frame || m_syncing)
         return;
+    const QPoint origin = originOf(*frame);
     const QRect wanted(toPixels(window.left()), toPixels(window.top()), toPixels(window.width()),
                        toPixels(window.height()));
     // A place the model asks for is kept, but never a size below what the window's layout needs:
     // a window narrower than its buttons would cut their captions off.
-    QRect rect = wanted;
+    QRect rect = wanted.translated(origin);
     rect.setSize(rect.size().expandedTo(frame->minimumSizeHint()).expandedTo(frame->minimumSize()));
+    // A modal window the model leaves at the area's corner opens in the middle of the main
+    // window, on the screen.
+    if (frame->isWindow() && window.left() == 0 && window.top() == 0) {
+        rect.moveCenter(m_mdi->window()->frameGeometry().center());
+        if (const QScreen* screen = m_mdi->window()->screen()) {
+            const QRect room = screen->availableGeometry();
+            rect.moveLeft(std::max(room.left(), std::min(rect.left(), room.right() + 1 - rect.width())));
+            rect.moveTop(std::max(room.top(), std::min(rect.top(), room.bottom() + 1 - rect.height())));
+        }
+    }
     // A maximised or minimised frame keeps the place for its return to normal.
     const bool normal = !frame->isMaximized() && !frame->isMinimized();
     applyToFrame(window, *frame, normal ? &rect : nullptr);
-    // The model learns the size the window really has.
-    if (normal && rect != wanted)
-        window.move(toTwips(rect.x()), toTwips(rect.y()), toTwips(rect.width()), toTwips(rect.height()));
+    // The model learns the place and size the window really has.
+    const QRect placed = rect.translated(-origin);
+    if (normal && placed != wanted)
+        window.move(toTwips(placed.x()), toTwips(placed.y()), toTwips(placed.width()), toTwips(placed.height()));
 }
 
 void QtWindowHost::applyToFrame(Window& window, QWidget& frameWidget, const QRect* place)
@@ -130,10 +154,8 @@ void QtWindowHost::applyToFrame(Window& window, QWidget& frameWidget, const QRec
 void QtWindowHost::present(Window& window, bool modal)
 {
     Entry& entry = m_entries[&window];
-    if (entry.frame && entry.modal != modal) {
-        delete entry.frame.data(); // a window changes between modal and child: a new frame
-        entry.frame = nullptr;
-    }
+    if (entry.frame && entry.modal != modal)
+        retire(entry); // a window changes between modal and child: a new frame
     if (!entry.frame) {
         const auto kind = m_kinds.find(window.name());
         QWidget* view = entry.makeView ? entry.makeView() : kind != m_kinds.end() ? kind->second(window) : new QWidget;
@@ -185,16 +207,28 @@ void QtWindowHost::raise(Window& window)
 void QtWindowHost::release(Window& window)
 {
     auto it = m_entries.find(&window);
-    if (it == m_entries.end() || !it->second.frame)
-        return;
-    it->second.changed.disconnect();
-    QWidget* frame = it->second.frame;
-    it->second.frame = nullptr;
-    it->second.retired = frame;
+    if (it != m_entries.end() && it->second.frame)
+        retire(it->second);
+}
+
+void QtWindowHost::retire(Entry& entry)
+{
+    entry.changed.disconnect();
+    QWidget* frame = entry.frame;
+    entry.frame = nullptr;
+    std::erase_if(entry.retired, [](const QPointer<QWidget>& gone) { return gone.isNull(); });
+    entry.retired.emplace_back(frame);
     frame->removeEventFilter(this);
+    // A pop-up menu open over the window would act on a window that is gone: it closes too (its
+    // own event loop, if it runs one, ends once this event is handled).
+    while (QWidget* popup = QApplication::activePopupWidget())
+        if (!popup->close())
+            break;
     frame->hide();
-    // The frame may be inside its own close event: delete it once that has returned.
-    frame->deleteLater();
+    // A window closes from inside handlers of its own widgets (its close box, a key pressed while
+    // one of its pop-up menus runs its event loop, a click the model answers by unloading): the
+    // frame goes once every handler has returned, never under one of them.
+    Application::deleteWhenIdle(frame);
 }
 
 void QtWindowHost::waitModal(Window& window)
@@ -222,14 +256,24 @@ bool QtWindowHost::eventFilter(QObject* object, QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
         if (!m_syncing) {
-            const QRect g = static_cast<QWidget*>(object)->geometry();
+            const auto* frame = static_cast<QWidget*>(object);
+            const QRect g = frame->geometry().translated(-originOf(*frame));
             const ScopedFlag syncing(m_syncing);
             window->move(toTwips(g.x()), toTwips(g.y()), toTwips(g.width()), toTwips(g.height()));
         }
         break;
     case QEvent::WindowActivate:
-        if (activeWindow() != window && window->isVisible())
-            activate(*window);
+        // Qt hands this event down to every widget of the main window in turn, and a model's
+        // activate handler may let events run (the splash panel yields): a widget deleted then
+        // would be taken from under that walk. The model hears of it once the walk is over.
+        QMetaObject::invokeMethod(
+            this,
+            [this, frame = QPointer<QObject>(object)] {
+                Window* activated = frame ? windowOfFrame(frame) : nullptr;
+                if (activated && activeWindow() != activated && activated->isVisible())
+                    activate(*activated);
+            },
+            Qt::QueuedConnection);
         break;
     default:
         break;

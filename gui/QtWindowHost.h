@@ -1,8 +1,9 @@
 #pragma once
 // The window host of the GUI: a window model shows as a child window of the main window's MDI
 // area (a modal one as an application-modal dialog). Each window's view is made by the factory
-// registered for it when the window first shows and deleted when it unloads. Place and size
-// follow the model (twips) both ways; closing the child window unloads the model.
+// registered for it when the window first shows and deleted when it unloads, once no event
+// handler runs any more (see Application). Place and size follow the model (twips) both ways;
+// closing the child window unloads the model.
 #include "platform/WindowHost.h"
 
 #include <QObject>
@@ -11,10 +12,12 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QEventLoop;
 class QMdiArea;
 class QMdiSubWindow;
+class QPoint;
 class QRect;
 class QWidget;
 
@@ -50,12 +53,16 @@ private:
     struct Entry {
         std::function<QWidget*()> makeView;
         QPointer<QWidget> frame;
-        // A released frame waiting for its deferred delete.
-        QPointer<QWidget> retired;
+        // Released frames waiting until no handler runs any more.
+        std::vector<QPointer<QWidget>> retired;
         bool modal = false;
         platform::Connection changed;
     };
+    // Hides the entry's frame and lets it go once no event handler runs.
+    void retire(Entry& entry);
     void syncFrame(platform::Window& window);
+    // Where the model's place (0, 0) is for the frame, in the frame's own parent's terms.
+    [[nodiscard]] QPoint originOf(const QWidget& frame) const;
     // Caption, place (when given) and state of the window onto its frame.
     void applyToFrame(platform::Window& window, QWidget& frame, const QRect* place);
     [[nodiscard]] int toPixels(int twips) const;

@@ -1,5 +1,6 @@
 // Corvalet: with no arguments the desktop program; arguments ask for a command-line job, which
 // must run without a display, so Qt is not started for them.
+#include "gui/Application.h"
 #include "gui/BindingSupport.h"
 #include "gui/MainWindowSetup.h"
 #include "gui/QtDialogs.h"
@@ -10,8 +11,6 @@
 #include "platform/Text.h"
 #include "shell/App.h"
 #include "shell/CommandMode.h"
-
-#include <QApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,7 +46,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QApplication qtApp(argc, argv);
+    gui::Application qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvalet"));
 
     platform::IniSettings settings;

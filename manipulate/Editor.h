@@ -69,6 +69,7 @@ inline constexpr const char* kUnixTerminationTitle = "Unix Termination! ";
 inline constexpr const char* kLoadRefusedTitle = "File Not Loaded";
 inline constexpr const char* kSpecifyFileTitle = "Specify File to Load";
 inline constexpr const char* kFilterRefusedTitle = "Filter Not Applied";
+inline constexpr const char* kFilterLookupTitle = "Filter Look-up";
 inline constexpr const char* kOpenFilterTitle = "Open Filter File";
 inline constexpr const char* kCurvesNotSplicedTitle = "Curves Kept Apart";
 inline constexpr const char* kConfirmFilterTitle = "Please Confirm";
@@ -385,7 +386,9 @@ private:
     void applyOutputSettings(const FilterFile& filter);
     void applyChannels(const FilterFile& filter);
     void applyHeaderItems(const FilterFile& filter);
-    void resolveBracketedValues(platform::Grid& grid, int slot);
+    // Puts the answers of the grid's bracketed requests in place; what the user must hear of a
+    // look-up (a table that cannot be read, a value no header line holds) goes into `notes`.
+    void resolveBracketedValues(platform::Grid& grid, int slot, char section, std::vector<std::string>& notes);
     void removeFilter();
     // The grids no longer come from a filter: the format settings it changed are put back and the
     // tabs lose their "(from Filter)" titles.

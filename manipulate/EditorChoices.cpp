@@ -47,13 +47,20 @@ void Editor::functionRequest(int col)
         return;
     }
     m_state.funRecord = grid.cellData(srdRow::Function, col);
+    // What the cell showed before the choice: the function the channel has, or none.
+    const std::string before = grid.text(srdRow::Function, col);
     if (m_services.functionDialog)
         m_services.functionDialog->runFunctionDialog(col);
     else
         m_state.funRecord.clear();
     if (m_state.funRecord.empty()) {
-        // Cancelled: the cell stays as it was, function and all.
-        grid.revertEditText();
+        // Cancelled: the cell stays as it was, function and all. The dialog may have taken the
+        // edit's end with it (the view ends an edit whose editor loses the focus), committing
+        // the choice's caption: the cell shows again what applies.
+        if (grid.isEditing() && grid.editRow() == srdRow::Function && grid.editCol() == col)
+            grid.revertEditText();
+        else
+            grid.setText(srdRow::Function, col, before);
         return;
     }
     storeFunctionRequest(col, m_state.funRecord);

@@ -489,22 +489,43 @@ void Editor::applyHeaderItems(const FilterFile& filter)
         m_state.wellParams = items;
         showHeaderTable(m_wrd, slotUsed(0) ? completedFromInput(items, m_state.fileInfo[0], 'W', units) : items, true);
     }
-    resolveBracketedValues(m_wrd, 0);
+    std::vector<std::string> notes;
+    resolveBracketedValues(m_wrd, 0, 'W', notes);
     for (int s = 0; s < kInputSlotCount; ++s)
         if (slotUsed(s) && m_parg[std::size_t(s)].cols() > 3)
-            resolveBracketedValues(m_parg[std::size_t(s)], s);
+            resolveBracketedValues(m_parg[std::size_t(s)], s, 'P', notes);
+    if (!notes.empty()) {
+        std::string text;
+        for (const std::string& note : notes)
+            text += (text.empty() ? "" : "\n\n") + note;
+        m_services.dialogs.notify(text, platform::MsgStyle::Exclamation, kFilterLookupTitle);
+    }
 }
 
-void Editor::resolveBracketedValues(Grid& grid, int slot)
+void Editor::resolveBracketedValues(Grid& grid, int slot, char section, std::vector<std::string>& notes)
 {
     for (int r = 1; r < grid.rows(); ++r) {
         const std::string& value = grid.text(r, headerCol::Value);
         if (value.empty() || value.front() != '[' || value.find(']') != value.size() - 1)
             continue;
-        std::string answer;
-        int requestSlot = slot;
-        applyFilterSpecial(m_state, value, requestSlot, answer);
-        grid.setText(r, headerCol::Value, std::string(trimBlanks(answer)));
+        FilterAnswer answer = answerFilterRequest(m_state, m_state.filterFile, value, slot);
+        const std::string item =
+            std::string("The ~") + section + " item " + platform::shownValue(trimBlanks(grid.text(r, headerCol::Mnem)));
+        const std::string table = core::fileNameOfPath(answer.table);
+        if (!answer.failure.empty())
+            notes.push_back(item + " is left empty: its value is looked up in " + answer.table + ", and " +
+                            answer.failure + ".");
+        const std::string found(trimBlanks(answer.value));
+        // A value whose item cannot be laid out in a header line cannot be written as it is: the
+        // user hears where the value came from.
+        core::HeaderParts parts{grid.text(r, headerCol::Mnem), grid.text(r, headerCol::Unit), found,
+                                grid.text(r, headerCol::Desc)};
+        if (core::buildHeaderLine(parts, m_state.dotPos, m_state.colonPos, m_state.valuePos).empty())
+            notes.push_back(item + " takes " + platform::quotedValue(found) +
+                            (answer.line > 0 ? " from " + table + ", line " + std::to_string(answer.line) : "") +
+                            ": its line would be longer than " + std::to_string(core::maxHeaderLineLength) +
+                            " characters, so it cannot be written to the new file as it stands.");
+        grid.setText(r, headerCol::Value, found);
     }
     grid.autoSizeCols(0, grid.cols() - 1);
 }

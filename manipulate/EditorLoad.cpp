@@ -313,11 +313,11 @@ void Editor::setCombineDefaults(int slot)
     m_prd.setCellData(prdRow::DepthUnits, kPrdSettingCol, unit);
     double top = 0;
     double bottom = 0;
-    if (!overallDepthRangeIn(m_state, unit, top, bottom))
+    if (!overallDepthRangeIn(m_state, m_state.unitLibrary, unit, top, bottom))
         core::overallDepthRange(m_state, top, bottom);
     // The finest step of the inputs, so that none is read coarser than its own unless the user
     // chooses a coarser step; the range's end is found on its rows.
-    setSampleRateFromInputs(m_prd, core::formatDepthOrStep(finestInputStep(m_state, unit)));
+    setSampleRateFromInputs(m_prd, core::formatDepthOrStep(finestInputStep(m_state, m_state.unitLibrary, unit)));
     setRangeFromInputs(m_prd, m_state.unitLibrary, top, bottom);
     m_dLab[8].setCaption(core::formatDepthOrStep(top));
     m_dLab[9].setCaption(core::formatDepthOrStep(bottom));
@@ -418,7 +418,7 @@ void Editor::rebuildFromInputs(int lastSlot)
         setGridColWid(m_state.gridColWidth);
         double top = 0;
         double bottom = 0;
-        if (overallDepthRangeIn(m_state, runDepthUnit(), top, bottom))
+        if (overallDepthRangeIn(m_state, m_state.unitLibrary, runDepthUnit(), top, bottom))
             setRangeFromInputs(m_prd, m_state.unitLibrary, top, bottom);
         drawVisual();
         m_prd.setCheckState(prdRow::MergeParameters, kPrdSettingCol,
@@ -467,7 +467,7 @@ void Editor::freeSlot(int slot)
 
 void Editor::drawVisual()
 {
-    m_coverage = coveragePicture(m_state);
+    m_coverage = coveragePicture(m_state, m_state);
     m_pic.requestRedraw();
 }
 

@@ -69,7 +69,7 @@ void Editor::followLoadedDepthUnit()
     const std::string& grdUnit = m_grd.text(kGrdUnitRow, kGrdDepthCol);
     if (m_grd.rows() <= kGrdFirstSampleRow &&
         (platform::equalsNoCase(grdUnit, "M") || platform::equalsNoCase(grdUnit, "FT")))
-        m_grd.setText(kGrdUnitRow, kGrdDepthCol, grdDepthUnit(m_state));
+        m_grd.setText(kGrdUnitRow, kGrdDepthCol, grdDepthUnit(m_state, m_state));
 }
 
 void Editor::but_Click(int index)

@@ -61,17 +61,27 @@ Certify::Certify(core::AppState& state, CertifyServices services)
     m_cOpt.setValue(0);
     m_fixChk.setCaption(attemptRepairCaption);
     m_svfChk.setCaption(saveLogFilesCaption);
+    m_browseBut.setCaption(showBrowserCaption);
+    m_repairNote.setCaption(repairNoteText);
+    m_repairNote.setVisible(false);
 
     addControl(m_crd);
     addControl(m_certText);
     addControl(m_cOpt);
     addControl(m_fixChk);
     addControl(m_svfChk);
+    addControl(m_browseBut);
+    addControl(m_repairNote);
 
     m_connections.push_back(load.connect([this] { onLoad(); }));
     m_connections.push_back(unload.connect([this] { onUnload(); }));
     m_connections.push_back(m_crd.click.connect([this] { crdClick(); }));
     m_connections.push_back(m_cOpt.click.connect([this](int index) { onCOptClick(index); }));
+    m_connections.push_back(m_fixChk.changed.connect([this] { m_repairNote.setVisible(m_fixChk.value() == 1); }));
+    m_connections.push_back(m_browseBut.click.connect([this] {
+        if (m_services.showFileBrowser)
+            m_services.showFileBrowser();
+    }));
     setUpCrd();
 }
 
@@ -128,6 +138,8 @@ void Certify::setUpCrd()
     // The grade column as wide as its heading, the option it checks with.
     m_crd.autoSizeCols(1, 1, kFitExtraTwips);
     m_crd.setRedraw(true);
+    // The batch is chosen in the file browser: while it is empty the window offers to show it.
+    m_browseBut.setVisible(bool(m_services.showFileBrowser) && m_crd.rows() <= 1);
 }
 
 void Certify::fitColumns()

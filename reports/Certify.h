@@ -29,6 +29,12 @@ inline constexpr const char* standardChecksCaption = "Standard Checks";
 inline constexpr const char* wrapChecksCaption = "Do WRAP Checks";
 inline constexpr const char* attemptRepairCaption = "Attempt Repair";
 inline constexpr const char* saveLogFilesCaption = "Save Log Files";
+inline constexpr const char* showBrowserCaption = "Show the &File Browser";
+// Where "Attempt Repair" has its copies written, shown while it is ticked: beside each checked
+// file, whatever the file browser's Destination Folder.
+inline constexpr const char* repairNoteText =
+    "Attempt Repair: Vettrix writes each repaired copy beside its file, named NAME_repaired.las "
+    "(not into the Destination Folder).";
 
 inline constexpr const char* gradePassed = "Passed";
 inline constexpr const char* gradeFailed = "Failed";
@@ -60,6 +66,8 @@ struct CertifyServices {
     // The common set-up of a child window on load, and the shared grid font on its grids.
     std::function<void(platform::Window&)> initForm{};
     std::function<void(platform::Window&)> applyGridFonts{};
+    // Shows the file browser, where the files of a batch are chosen. Empty: no such button.
+    std::function<void()> showFileBrowser{};
 };
 
 class Certify final : public platform::Window {
@@ -78,6 +86,10 @@ public:
     [[nodiscard]] platform::OptionGroup& cOpt() { return m_cOpt; }
     [[nodiscard]] platform::CheckBox& fixChk() { return m_fixChk; }
     [[nodiscard]] platform::CheckBox& svfChk() { return m_svfChk; }
+    // "Show the File Browser", where the batch is chosen (shown while the batch is empty).
+    [[nodiscard]] platform::Button& browseBut() { return m_browseBut; }
+    // Where a repair goes, shown while "Attempt Repair" is ticked.
+    [[nodiscard]] platform::Label& repairNote() { return m_repairNote; }
 
     // --- procedures
     // Rebuilds certifyResults from the file selection (one row per selected file; the current
@@ -122,6 +134,8 @@ private:
     platform::OptionGroup m_cOpt{"cOpt"};
     platform::CheckBox m_fixChk{"fixChk"};
     platform::CheckBox m_svfChk{"svfChk"};
+    platform::Button m_browseBut{"browseBut"};
+    platform::Label m_repairNote{"repairNote"};
     std::vector<platform::Connection> m_connections;
 };
 

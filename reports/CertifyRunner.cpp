@@ -200,7 +200,7 @@ std::string afterCheckText(const std::string& file, std::string_view result)
     return "The Vettrix check run on " + file + " after the processing indicated these error(s).\r\n\r\n" + lines;
 }
 
-void doAfterProcessing(const CertifyJob& job, const AfterProcessingHooks& hooks, const std::string& file)
+AfterCheck doAfterProcessing(const CertifyJob& job, const AfterProcessingHooks& hooks, const std::string& file)
 {
     const auto toggleOn = [&](std::string_view id) { return hooks.toolState && hooks.toolState(id) == 1; };
     const bool quiet = job.state.quietMode;
@@ -212,19 +212,24 @@ void doAfterProcessing(const CertifyJob& job, const AfterProcessingHooks& hooks,
             core::DocumentOpener(job.dialogs).open(file);
     }
 
+    AfterCheck check = AfterCheck::NotRun;
     if (toggleOn(toolCertAfter)) {
         if (!core::hasLasExtension(file))
-            return;
+            return check;
         CertifyOptions options{};
         options[certifyOption::country] = countryOption(job.state);
         std::string resultFile = core::changeExtension(file, "log");
         const std::string result = core::trimCrLf(runCertifyCheck(job, file, resultFile, options));
-        if (!result.empty() && reportsProblems(result) && !quiet)
+        check = result.empty()            ? AfterCheck::Incomplete
+                : reportsProblems(result) ? AfterCheck::Failed
+                                          : AfterCheck::Passed;
+        if (check == AfterCheck::Failed && !quiet)
             job.dialogs.msgBox(afterCheckText(file, result), MsgStyle::Critical, afterCheckTitle);
     }
 
     if (toggleOn(toolViewAfter) && !quiet && hooks.viewAsLog)
         hooks.viewAsLog(file);
+    return check;
 }
 
 } // namespace corvalet::reports

@@ -106,11 +106,19 @@ inline constexpr std::string_view toolViewAfter = "ID_ViewAfter";
 // of the result, each ended by CR LF.
 [[nodiscard]] std::string afterCheckText(const std::string& file, std::string_view result);
 
+// What the check after the processing found.
+enum class AfterCheck {
+    NotRun,     // "Certify After Process" off, or the file is no ".las" file
+    Passed,     // a result without problems
+    Failed,     // a result with "Failed:" or "Error:" lines
+    Incomplete, // no result (the checker could not run or wrote none)
+};
+
 // Runs the after-processing actions for `file` in order: open it in its editor (not in quiet
 // mode); check it when it is a ".las" file, the result file staying beside it, and show
 // "File Failed Vettrix!" with its problem lines when the check reports any (not in quiet mode) -
 // a file that is no ".las" file ends the actions here; show it in the log viewer (not in quiet
-// mode).
-void doAfterProcessing(const CertifyJob& job, const AfterProcessingHooks& hooks, const std::string& file);
+// mode). Returns what the check found.
+AfterCheck doAfterProcessing(const CertifyJob& job, const AfterProcessingHooks& hooks, const std::string& file);
 
 } // namespace corvalet::reports

@@ -43,10 +43,45 @@ AboutBox::AboutBox(core::WindowContext& context, std::filesystem::path dataFolde
     m_connections.push_back(load.connect([this] { onLoad(); }));
     m_connections.push_back(introText.keyPress.connect([](int& key) { key = 0; }));
     m_connections.push_back(but.click.connect([this] { m_context.host().unload(*this); }));
-    m_connections.push_back(command1.click.connect([this] {
-        if (m_endProgram)
-            m_endProgram();
-    }));
+    m_connections.push_back(command1.click.connect([this] { declineLicence(); }));
+}
+
+std::string AboutBox::preparedJob() const
+{
+    std::vector<std::string> jobs;
+    if (m_state.mmmOpen) {
+        int inputs = 0;
+        for (int k = 0; k < 4; ++k)
+            inputs += m_state.fileInfo[std::size_t(k)].filePath.empty() ? 0 : 1;
+        if (inputs > 0)
+            jobs.push_back("Manipulate/Combine with " + std::to_string(inputs) +
+                           (inputs == 1 ? " input file" : " input files"));
+        else if (!m_state.asciiInputFile.empty())
+            jobs.push_back("Manipulate/Combine with the table of " + m_state.asciiInputFile);
+    }
+    if (m_state.certifyOpen && m_state.certifyResults.fieldUpper() >= 0 && m_state.certifyResults.rowUpper() > 0)
+        jobs.push_back("the Vettrix batch of " + std::to_string(m_state.certifyResults.rowUpper()) +
+                       (m_state.certifyResults.rowUpper() == 1 ? " file" : " files"));
+    std::string text;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == jobs.size() ? " and " : ", ") + jobs[i];
+    return text;
+}
+
+void AboutBox::declineLicence()
+{
+    const std::string job = preparedJob();
+    if (!job.empty() && !m_state.quietMode) {
+        const int answer = m_context.dialogs().msgBox(
+            std::string(applicationTitle) + " ends at once and the job set up in " + job +
+                " is lost: nothing of it is saved. End " + std::string(applicationTitle) + " now?",
+            platform::MsgStyle::YesNo + platform::MsgStyle::Question + platform::MsgStyle::DefaultButton2,
+            std::string(kEndTitle));
+        if (answer != platform::MsgResult::Yes)
+            return;
+    }
+    if (m_endProgram)
+        m_endProgram();
 }
 
 void AboutBox::onLoad()

@@ -47,6 +47,14 @@ public:
     platform::Button command1{"Command1"};    // "Do Not Accept"
 
     static constexpr std::string_view kAttribution = "Written for the Corvalet project";
+    static constexpr std::string_view kEndTitle = "Do Not Accept";
+
+    // "Do Not Accept": ends the program at once; when a job is set up in an open window (inputs
+    // in Manipulate/Combine, a batch in the checking window) it asks first, since ending at once
+    // loses it.
+    void declineLicence();
+    // What would be lost by ending now, for the question; empty when nothing is set up.
+    [[nodiscard]] std::string preparedJob() const;
 
 private:
     void onLoad();

@@ -18,6 +18,9 @@ namespace corvalet::shell {
 
 namespace {
 
+constexpr std::string_view kProcessDescription =
+    "Runs the job of the open window (Manipulate/Combine, Vettrix, listings or toolbox) and writes its new file.";
+
 constexpr ToolDefinition command(std::string_view id, std::string_view caption, std::string_view category,
                                  std::string_view toolTip = {}, std::string_view description = {})
 {
@@ -30,16 +33,20 @@ constexpr ToolDefinition toggle(std::string_view id, std::string_view caption, s
     return {id, caption, "options", toolTip, {}, true, group};
 }
 
-// Texts as the user sees them, template leftovers included ("Office Assistant").
+// Texts as the user sees them. A status-bar text says what the command does in this program:
+// none keeps a text that describes another program's command (a mail merge, saving a document).
 const std::vector<ToolDefinition> kTools = {
-    command("ID_Open", "&Open LAS", "File", "Open LAS File", "Opens an existing document."),
+    command("ID_Open", "&Open LAS", "File", "Open LAS File",
+            "Opens a LAS file in Manipulate/Combine, or in the open Vettrix, listing or toolbox window."),
     command("ID_OpenMany", "Open &Many LAS", "File", "Select Multiple LAS"),
-    command("ID_Save", "&Process!", "File", "Click to Begin Processing", "Saves the active document."),
+    command("ID_Save", "&Process!", "File", "Click to Begin Processing", kProcessDescription),
     command("ID_Wizard", "LAS &Wizard", "File", "Open LAS Wizard"),
-    command("ID_MMM", "Manipulate/Combine", "General", "Open Main", "Switches to a mail merge main document"),
+    command("ID_MMM", "Manipulate/Combine", "General", "Open Main",
+            "Opens Manipulate/Combine: up to four LAS files combined, spliced or edited into a new LAS file."),
     command("ID_editLAS", "Edit LAS", "General", "Open LAS in Editor"),
     command("ID_prop", "Properties Listings", "General", "Create LAS Listings"),
-    command("ID_Certify", "&Vettrix", "General"),
+    command("ID_Certify", "&Vettrix", "General", "Check LAS Files with Vettrix",
+            "Checks the LAS files selected in the file browser with Vettrix and grades the results."),
     command("ID_MakeLAS", "&Make LAS", "General", "ASCII to LAS"),
     command("ID_LAStoASCII", "&LAS to ASCII", "General", "LAS to ASCII"),
     command("ID_Toolbox", "T&oolbox", "General", "T&oolbox"),
@@ -48,15 +55,17 @@ const std::vector<ToolDefinition> kTools = {
     toggle("ID_EditAfter", "&Edit After Process", "Edit New LAS after process", "optButs4"),
     // The third after-processing action needs a toggle of its own, beside the other two.
     toggle("ID_ViewAfter", "&View After Process", "View New LAS in the log viewer after process", "optButs5"),
-    command("ID_Process", "Process!", "General", "Click to Begin Processing"),
+    command("ID_Process", "Process!", "General", "Click to Begin Processing", kProcessDescription),
     command("ID_OpenFilter", "Open Filter", "File"),
     command("ID_SaveAsFilter", "Save As Filter", "File"),
     command("ID_Zip", "&Zip", "File", "Zip Selected Files"),
     command("ID_Un-Zip", "&Un-Zip", "File", "Un-Zip Archive"),
     command("ID_Preferences", "P&references", "File"),
-    command("ID_Print", "&Print", "File", "Open Print Window", "Prints the selected text to the default printer."),
+    command("ID_Print", "&Print", "File", "Open Print Window",
+            "Prints the Vettrix results of the last batch check on the default printer."),
     command("ID_Exit", "E&xit", "File", "Exits the application."),
-    command("ID_Cut", "Cu&t", "Edit", "Removes the selected text and places it on the Clipboard."),
+    // Cut copies: the cells keep their text.
+    command("ID_Cut", "Cu&t", "Edit", "Copies the selected cells to the Clipboard; nothing is removed."),
     command("ID_Copy", "&Copy", "Edit", "Copies the selected text to the Clipboard."),
     command("ID_Paste", "&Paste", "Edit",
             "Inserts the contents of the Clipboard at the insertion point, and replaces any selection."),

@@ -94,6 +94,9 @@ public:
     // A tool's State, Enabled or another property changed; the argument is its identifier.
     platform::Signal<const std::string&> toolChanged;
 
+    // The main window's status line: what the last job did ("Wrote 4,999 depth steps to …").
+    platform::Label status{"status"};
+
 private:
     struct Entry;
     [[nodiscard]] Entry* find(std::string_view id);

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace corvalet::shell {
 
@@ -69,6 +71,47 @@ bool ProgressWindow::plainAsciiOutput() const
                                     platform::CheckState::Checked;
 }
 
+std::string ProgressWindow::jobFirstInput() const
+{
+    manipulate::Editor* editor = openEditor();
+    if (editor && editor->tabb().currentTab() == manipulate::editorTab::MakeLas && !m_state.asciiInputFile.empty())
+        return m_state.asciiInputFile;
+    for (int k = 0; k < manipulate::kInputSlotCount; ++k)
+        if (!m_state.fileInfo[std::size_t(k)].filePath.empty())
+            return m_state.fileInfo[std::size_t(k)].filePath;
+    return m_state.currentLASFile;
+}
+
+std::string ProgressWindow::proposedOutputName(const std::string& folder, const std::string& extension) const
+{
+    const std::string input = jobFirstInput();
+    if (input.empty())
+        return core::changeExtension(core::fileNameOfPath(m_state.outputFile), extension);
+    const std::string name = core::fileNameOfPath(core::changeExtension(input, extension));
+    // The name of an input in the input's own folder would be refused: a new name is offered.
+    std::vector<std::string> inputs{input, m_state.asciiInputFile};
+    for (int k = 0; k < manipulate::kInputSlotCount; ++k)
+        inputs.push_back(m_state.fileInfo[std::size_t(k)].filePath);
+    const std::string proposed = core::addBackslash(folder) + name;
+    for (const std::string& taken : inputs)
+        if (!taken.empty() && core::sameFile(taken, proposed))
+            return std::filesystem::path(name).stem().string() + "-new." + extension;
+    return name;
+}
+
+std::string ProgressWindow::proposedOutputFolder() const
+{
+    // The folder of the last new file while it is there, else the folder of the job's input.
+    const std::string last = core::folderOfPath(m_state.outputFile);
+    std::error_code ec;
+    if (!m_state.outputFile.empty() && !last.empty() && std::filesystem::is_directory(last, ec))
+        return last;
+    const std::string input = core::folderOfPath(jobFirstInput());
+    if (!input.empty() && std::filesystem::is_directory(input, ec))
+        return input;
+    return m_state.outDir;
+}
+
 void ProgressWindow::doProcess()
 {
     core::AppState& state = m_state;
@@ -77,13 +120,14 @@ void ProgressWindow::doProcess()
         return;
     }
     platform::Dialogs& dialogs = m_context.dialogs();
+    // The save dialog offers the new file a name after the job's first input (never the name
+    // the last job's file had), in the destination folder the browser shows, else in the
+    // folder of the last new file or of the input.
     if (state.mainOpen) {
         // The toolbox's search and replace asks for its own output file: the question is the
         // editor's job's alone, so that one job asks one question.
         if (!state.certifyOpen && state.mmmOpen) {
             const std::string destination = core::addBackslash(m_browser.dir2.path());
-            if (state.outputFile.empty())
-                state.outputFile = destination + core::fileNameOfPath(state.currentLASFile);
             if (core::countSelected(m_browser.file1) > 1) {
                 // Each selected file gets its own output name inside the job.
                 state.outputFile.clear();
@@ -92,28 +136,26 @@ void ProgressWindow::doProcess()
                 std::string folder = destination;
                 const std::string answer =
                     platform::getFileName(dialogs, platform::FileMode::SaveLas, extension, kNewLasTitle, folder,
-                                          core::fileNameOfPath(state.outputFile), &m_context.pump(), false);
+                                          proposedOutputName(destination, "las"), &m_context.pump(), false);
                 if (answer.empty())
                     return;
                 state.outputFile = answer;
             }
         }
     } else if (!state.certifyOpen && state.mmmOpen) {
-        if (state.outputFile.empty())
-            state.outputFile = state.outDir + core::fileNameOfPath(state.currentLASFile);
         const bool ascii = plainAsciiOutput();
+        std::string folder = proposedOutputFolder();
         std::string answer;
         if (ascii) {
-            state.outputFile = core::changeExtension(state.outputFile, "txt");
             std::string extension = "txt";
-            std::string folder = core::folderOfPath(state.outputFile);
+            const std::string name = proposedOutputName(folder, extension);
             answer = platform::getFileName(dialogs, platform::FileMode::SaveTyped, extension, kNewAsciiTitle, folder,
-                                           core::fileNameOfPath(state.outputFile), &m_context.pump(), false);
+                                           name, &m_context.pump(), false);
         } else {
             std::string extension = "las";
-            std::string folder = core::folderOfPath(state.outputFile);
-            answer = platform::getFileName(dialogs, platform::FileMode::SaveLas, extension, kNewLasTitle, folder,
-                                           core::fileNameOfPath(state.outputFile), &m_context.pump(), false);
+            const std::string name = proposedOutputName(folder, extension);
+            answer = platform::getFileName(dialogs, platform::FileMode::SaveLas, extension, kNewLasTitle, folder, name,
+                                           &m_context.pump(), false);
         }
         if (answer.empty())
             return;
@@ -182,6 +224,8 @@ void ProgressWindow::onStartTimer()
     procTimer.setInterval(0);
     setJobTools(false);
     pbarEL.setValue(0);
+    // What the last job did no longer stands once the next one runs.
+    m_toolbar.status.setCaption({});
     // A Cancel confirmed during an earlier job must not stop this one.
     m_state.userCancelled = false;
     try {
@@ -201,6 +245,12 @@ void ProgressWindow::onStartTimer()
     core::setMousePointer(m_context.pointer(), core::kPointerDefault);
     m_closing = true;
     m_context.host().unload(*this);
+}
+
+void ProgressWindow::stepAside()
+{
+    if (loaded() && isVisible())
+        m_context.host().hide(*this);
 }
 
 void ProgressWindow::onDisplayTimer()

@@ -98,6 +98,10 @@ public:
     void cancelRequest();
     // A key the window sees first (key preview): Esc asks as Cancel does.
     void keyDown(int& keyCode);
+    // The job has written what it writes and only tells of it now (the notes on the new file,
+    // the check after the processing): the window steps aside, so that it no longer stands with
+    // its Cancel behind those boxes. Its clean-up still runs when the job returns.
+    void stepAside();
     // The editor while it is open (null otherwise).
     [[nodiscard]] manipulate::Editor* openEditor() const;
 
@@ -111,6 +115,14 @@ private:
     // The editor's output-settings grid asks for a generic ASCII file.
     [[nodiscard]] bool plainAsciiOutput() const;
     [[nodiscard]] std::vector<std::string> listingFiles() const;
+    // The file the editor's job reads first: the data file of the conversion tab, else the first
+    // loaded input, else the current LAS file.
+    [[nodiscard]] std::string jobFirstInput() const;
+    // The new file's name in the save dialog: the first input's, with `extension`; in the
+    // input's own folder a name that is not the input's.
+    [[nodiscard]] std::string proposedOutputName(const std::string& folder, const std::string& extension) const;
+    // Where the save dialog opens with the file browser closed.
+    [[nodiscard]] std::string proposedOutputFolder() const;
 
     core::WindowContext& m_context;
     core::AppState& m_state;

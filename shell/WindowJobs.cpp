@@ -11,6 +11,7 @@
 #include "reports/CertifyRunner.h"
 #include "reports/CountRates.h"
 #include "shell/App.h"
+#include "shell/ProgressWindow.h"
 #include "shell/ShellServices.h"
 #include "shell/WindowSet.h"
 
@@ -41,6 +42,15 @@ engine::FileSelection fileSelection(App& app)
     return selection;
 }
 
+// 4999 as "4,999".
+std::string groupedNumber(long long n)
+{
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    for (auto at = std::ptrdiff_t(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(std::size_t(at), 1, ',');
+    return n < 0 ? "-" + digits : digits;
+}
+
 } // namespace
 
 reports::AnalysisContext analysisContext(App& app)
@@ -51,14 +61,44 @@ reports::AnalysisContext analysisContext(App& app)
     return analysis;
 }
 
-void runAfterProcessing(App& app, const std::string& path, core::DocumentOpener& opener)
+reports::AfterCheck runAfterProcessing(App& app, const std::string& path, core::DocumentOpener& opener)
 {
     reports::AfterProcessingHooks hooks;
     Toolbar& toolbar = app.windows().toolbar();
     hooks.toolState = [&toolbar](std::string_view id) { return toolbar.state(id); };
     hooks.openDocument = [&opener](const std::string& file) { opener.open(file); };
     hooks.viewAsLog = [&app](const std::string& file) { viewAsLog(app.state(), app.dialogs(), file); };
-    reports::doAfterProcessing(certifyJob(app), hooks, path);
+    return reports::doAfterProcessing(certifyJob(app), hooks, path);
+}
+
+std::string editorJobStatus(const core::Result& result, const EditorJobReport& report)
+{
+    const auto files = [](int n) { return n == 1 ? std::string("1 new file") : groupedNumber(n) + " new files"; };
+    if (result.cancelled())
+        return report.files > 0 ? "Process! cancelled after " + files(report.files) + "." : "Process! cancelled.";
+    if (!result.ok()) {
+        std::string why = result.message.substr(0, result.message.find_first_of("\r\n"));
+        if (why.empty())
+            why = "see the message";
+        return "Process! failed" + (report.files > 0 ? " after " + files(report.files) : std::string()) + ": " + why;
+    }
+    if (report.batch)
+        return "Wrote " + files(report.files) + " to " + report.destination + ".";
+    std::string text = "Wrote ";
+    if (report.steps > 0)
+        text += groupedNumber(report.steps) + (report.steps == 1 ? " depth step to " : " depth steps to ");
+    text += report.lastFile;
+    switch (report.check) {
+    case reports::AfterCheck::Passed:
+        return text + "; check passed";
+    case reports::AfterCheck::Failed:
+        return text + "; the check found errors";
+    case reports::AfterCheck::Incomplete:
+        return text + "; the check could not run";
+    case reports::AfterCheck::NotRun:
+        break;
+    }
+    return text;
 }
 
 core::Result runEditorJob(App& app, manipulate::Editor& editor)
@@ -73,6 +113,19 @@ core::Result runEditorJob(App& app, manipulate::Editor& editor)
     core::DocumentOpener opener(context);
     const bool exports =
         state.mainOpen && !platform::equalsNoCase(selection.pattern, "*.las") && selection.names.size() > 1;
+    EditorJobReport report;
+    report.batch = state.mainOpen && selection.names.size() > 1;
+    report.destination = selection.destination;
+    ProgressWindow& progress = app.windows().progress();
+    const auto tell = [&app, &report](const core::Result& result) {
+        if (!app.state().quietMode)
+            app.windows().toolbar().status.setCaption(editorJobStatus(result, report));
+        return result;
+    };
+    const auto afterProcessing = [&](const std::string& path) {
+        progress.stepAside();
+        report.check = runAfterProcessing(app, path, opener);
+    };
     if (editor.tabb().currentTab() == manipulate::editorTab::MakeLas && !exports) {
         engine::ConversionServices conversion{state, app.dialogs(), context.pump(), context.pointer()};
         engine::GridToLasRequest request;
@@ -80,21 +133,35 @@ core::Result runEditorJob(App& app, manipulate::Editor& editor)
         request.templatePath = std::string(platform::trimBlanks(editor.hTxt().text()));
         request.nullText = editor.prd().text(manipulate::prdRow::Null, manipulate::kPrdSettingCol);
         core::Result written = engine::writeGridAsLas(conversion, editor.grd(), request);
-        if (written.ok())
-            runAfterProcessing(app, state.outputFile, opener);
-        return written;
+        if (written.ok()) {
+            report.files = 1;
+            report.lastFile = state.outputFile;
+            afterProcessing(state.outputFile);
+        }
+        return tell(written);
     }
 
     engine::ProcessServices services{engine::CombineServices{state, app.dialogs(), context.pump(), context.pointer()}};
+    services.combine.fileComplete = [&report, &progress](const std::string& path, int steps) {
+        // The true vertical depths' second pass writes a temporary file that takes the new
+        // file's name: the request's file is the one told of.
+        if (path.find(engine::kTvdTempName) == std::string::npos) {
+            ++report.files;
+            report.lastFile = path;
+        }
+        report.steps = steps;
+        if (!report.batch)
+            progress.stepAside();
+    };
     // The count rates of a NEUTCR2PORO request "From_Log" come from the file being processed,
     // over the top the curve-function dialog's "Use Top Named:" last held.
     services.countRatesFor = [&app](const std::string& path) -> std::unique_ptr<functions::CountRateSource> {
         return std::make_unique<reports::LasCountRateSource>(path, app.state().countRateTopName, analysisContext(app));
     };
     services.selection = [&app] { return fileSelection(app); };
-    services.afterProcessing = [&app, &opener](const std::string& path) { runAfterProcessing(app, path, opener); };
+    services.afterProcessing = afterProcessing;
     services.refreshFileList = [&app] { core::refreshFileList(app.windows().browser().file1); };
-    return engine::processMMM(services, editor, state.outputFile);
+    return tell(engine::processMMM(services, editor, state.outputFile));
 }
 
 core::Result runCertifyJob(App& app, reports::Certify& certify)

@@ -7,6 +7,7 @@
 #include "core/DocumentOpener.h"
 #include "core/Result.h"
 #include "reports/AnalysisLoader.h"
+#include "reports/CertifyRunner.h"
 
 #include <string>
 
@@ -22,11 +23,27 @@ namespace corvalet::shell {
 
 class App;
 
+// What an editor's job wrote, for the main window's status line.
+struct EditorJobReport {
+    int files = 0;           // new files completed
+    int steps = 0;           // depth steps of the last one (0: not known)
+    std::string lastFile;    // the last new file
+    bool batch = false;      // one file per selected file of the main window
+    std::string destination; // where a batch writes
+    reports::AfterCheck check = reports::AfterCheck::NotRun;
+};
+
+// The status line after an editor's job: "Wrote 4,999 depth steps to /data/new.las; check
+// passed", the batch's count and folder, or that the job was cancelled or failed.
+[[nodiscard]] std::string editorJobStatus(const core::Result& result, const EditorJobReport& report);
+
 // The editor's job: procInFile and procOutFile are set from the current and the output file; on
 // the conversion tab the grid is written to outputFile under the template of its header box and,
 // when written, the after-processing actions run - unless the main window lists other files
 // than LAS files with several selected, which are then converted as platform exports by the
-// processing driver. On every other tab the processing driver runs.
+// processing driver. On every other tab the processing driver runs. Once a one-file job has
+// written its file the progress window steps aside for what is told of it; the main window's
+// status line says what the job did.
 core::Result runEditorJob(App& app, manipulate::Editor& editor);
 
 // The checking window's batch (nothing in quiet mode).
@@ -41,6 +58,6 @@ core::Result runCertifyJob(App& app, reports::Certify& certify);
 // The after-processing actions for a new file, with the toolbar's toggles, `opener` (one for the
 // whole run, so that a file the desktop cannot open is told of once) and the log viewer of this
 // program.
-void runAfterProcessing(App& app, const std::string& path, core::DocumentOpener& opener);
+reports::AfterCheck runAfterProcessing(App& app, const std::string& path, core::DocumentOpener& opener);
 
 } // namespace corvalet::shell

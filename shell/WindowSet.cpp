@@ -191,6 +191,8 @@ reports::CertifyServices WindowSet::certifyServices()
         initFormCommon(window, m_flash, m_app.state(), m_app.context().host());
     };
     services.applyGridFonts = [this](platform::Window& window) { applyGridFonts(window, m_app.state()); };
+    // The batch is chosen in the file browser: the window offers to show it, as its command does.
+    services.showFileBrowser = [this] { m_toolbar.click("ID_OpenMany"); };
     return services;
 }
 

@@ -252,7 +252,37 @@ void FilesTabView::layoutGrids()
         m_emptyHint->setVisible(!anyUsed);
         if (!anyUsed)
             showFirstFileRow();
+        showNewlyLoadedCurves();
     });
+}
+
+void FilesTabView::showNewlyLoadedCurves()
+{
+    // A file just loaded into a slot has its curves in the channel columns the grid gives it,
+    // right of the other files' curves: the first of them comes into sight, or a file of many
+    // curves would show as a row of empty cells.
+    int column = -1;
+    for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
+        const std::string& path = m_editor.state().fileInfo[std::size_t(k)].filePath;
+        if (path == m_shownFiles[std::size_t(k)])
+            continue;
+        m_shownFiles[std::size_t(k)] = path;
+        if (path.empty())
+            continue;
+        const platform::Grid& srd4 = m_editor.srd(4);
+        for (int c = 1; c < srd4.cols(); ++c)
+            if (!srd4.text(manipulate::srdRow::curve(k), c).empty()) {
+                column = c;
+                break;
+            }
+    }
+    GridView* channels = m_grids[4];
+    if (column < 0 || column >= channels->model()->columnCount())
+        return;
+    // Sideways only: the rows in sight stay.
+    const int top = std::max(channels->rowAt(0), 0);
+    channels->scrollTo(channels->model()->index(top, channels->gridModel()->viewCol(column)),
+                       QAbstractItemView::EnsureVisible);
 }
 
 bool FilesTabView::eventFilter(QObject* object, QEvent* event)

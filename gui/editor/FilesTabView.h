@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -38,6 +39,8 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // Scrolls the first curve of a file that has just come into a slot into sight.
+    void showNewlyLoadedCurves();
     void layoutGrids();
     void showFirstFileRow();
 
@@ -52,6 +55,8 @@ private:
     std::vector<QComboBox*> m_depthBoxes;
     std::vector<platform::Connection> m_connections;
     bool m_laying = false;
+    // The file each slot held when the page was last laid out.
+    std::array<std::string, 4> m_shownFiles{};
 };
 
 } // namespace corvalet::gui

@@ -5,11 +5,13 @@
 #include "gui/editor/FilesTabView.h"
 
 #include "EditorBench.h"
+#include "core/TestFiles.h"
 #include "manipulate/ChannelGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <filesystem>
 #include <functional>
@@ -96,4 +98,59 @@ TEST(FilesTabLayout, TheColumnsStayInStepWhenAChangeAltersTheGridsColumnCount)
         expectColumnsInStep(page, editor);
     }
     EXPECT_TRUE(bench.state.fileInfo[1].filePath.empty());
+}
+
+namespace {
+
+// A LAS 2.0 file of `curves` curves after the depth, with distinct mnemonics.
+std::string manyCurves(const std::string& prefix, int curves)
+{
+    std::string text = "~Version Information\r\n VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0\r\n"
+                       " WRAP.   NO  : ONE LINE PER DEPTH STEP\r\n~Well Information\r\n"
+                       " STRT.M  100.0 : START DEPTH\r\n STOP.M  101.0 : STOP DEPTH\r\n STEP.M  0.5 : STEP\r\n"
+                       " NULL.   -999.25 : NULL VALUE\r\n WELL.   WIDE 1 : WELL\r\n~Curve Information\r\n"
+                       " DEPT.M : DEPTH\r\n";
+    for (int i = 1; i <= curves; ++i)
+        text += " " + prefix + std::to_string(i) + ".V : CURVE " + std::to_string(i) + "\r\n";
+    text += "~A\r\n";
+    for (const char* depth : {"100.0", "100.5", "101.0"}) {
+        text += depth;
+        for (int i = 1; i <= curves; ++i)
+            text += " " + std::to_string(i);
+        text += "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(FilesTabLayout, AFileLoadedIntoALaterSlotBringsItsFirstCurveIntoSight)
+{
+    EditorBench bench;
+    bench.state.gridColWidth = 800;
+    manipulate::Editor& editor = *bench.editor;
+    gui::FilesTabView page(editor);
+    showAsPage(page, 700, 600);
+    gui::GridView* channels = page.grid(4);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("slot " + std::to_string(k));
+        const std::string path = bench.dir.file("wide" + std::to_string(k) + ".las");
+        core::test::writeFile(path, manyCurves(std::string(1, char('A' + k)) + "C", 30));
+        ASSERT_TRUE(editor.loadSlot(k, path));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        // The slot's first curve stands in a channel column that is in sight.
+        int first = -1;
+        for (int c = 1; c < editor.srd(4).cols() && first < 0; ++c)
+            if (!editor.srd(4).text(manipulate::srdRow::curve(k), c).empty())
+                first = c;
+        ASSERT_GT(first, 0);
+        const int viewCol = channels->gridModel()->viewCol(first);
+        const int left = channels->columnViewportPosition(viewCol);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left + channels->columnWidth(viewCol), channels->viewport()->width());
+        // The input grid scrolled with it: the slot's own cells show there.
+        gui::GridView* input = page.grid(k);
+        EXPECT_EQ(input->horizontalScrollBar()->value(), channels->horizontalScrollBar()->value());
+    }
 }

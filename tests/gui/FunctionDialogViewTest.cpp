@@ -194,6 +194,27 @@ TEST(FunctionDialogView, EscapeCancels)
     EXPECT_EQ(program.state.funRecord, "");
 }
 
+TEST(FunctionDialogView, ReturnInTheNewNameIsOkTheDefaultButton)
+{
+    Program program;
+    bool okIsDefault = false;
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        auto* view = dialog->findChild<gui::FunctionDialogView*>();
+        ASSERT_NE(view, nullptr);
+        okIsDefault = view->button(1)->isDefault() && !view->button(0)->isDefault();
+        QLineEdit* name = view->newName()->lineEdit();
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, "GRN");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    program.state.funRecord = " 11|0|1||| 2|GR|was :GR";
+    program.run(fn::MinMax);
+    EXPECT_TRUE(okIsDefault);
+    EXPECT_EQ(program.state.funRecord, " 11|0|1||| 2|GRN|was :RESISTIVITY Min =0. Max = 1");
+}
+
 TEST(FunctionDialogView, EveryPageLooksRight)
 {
     Program program;
@@ -400,5 +421,52 @@ TEST(FunctionDialogView, TheProgramsEditorOpensTheDialogFromItsFunctionCell)
     bench.desktop.toolbar().click("ID_Size");
     QApplication::processEvents();
     EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), QStringLiteral("editor-after-function-in-program")));
+    bench.desktop.app().context().host().unload(editor);
+}
+
+// A function chosen in the cell and then cancelled in its dialog leaves the cell showing what
+// applies: the function the channel had before, or none.
+TEST(FunctionDialogView, ACancelledDialogLeavesTheCellShowingWhatApplies)
+{
+    guitest::ScriptedDesktop bench;
+    core::test::ScratchDir dir;
+    const std::string well = dir.file("five-curves.las");
+    std::filesystem::copy_file(std::string(CORVALET_FIXTURES) + "/five-curves.las", well);
+    bench.state().currentLASFile = well;
+    gui::MainWindow& window = bench.desktop.window();
+    window.action("ID_MMM")->trigger();
+    manipulate::Editor& editor = bench.desktop.windows().editor();
+    ASSERT_TRUE(guitest::waitFor([&] { return bench.state().fileInfo[0].filePath == well; }));
+    QWidget* frame = window.host().frameOf(editor);
+    ASSERT_NE(frame, nullptr);
+    auto* editorView = frame->findChild<gui::EditorView*>();
+    ASSERT_NE(editorView, nullptr);
+    gui::GridView* grid = editorView->files()->grid(4);
+    gui::GridTableModel* model = grid->gridModel();
+    const int column = 3;
+    const QModelIndex function = model->index(model->viewRow(manipulate::srdRow::Function), model->viewCol(column));
+    ASSERT_EQ(editor.srd(4).text(manipulate::srdRow::Function, column), "<none>");
+
+    bool shown = false;
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        shown = true;
+        auto* view = dialog->findChild<gui::FunctionDialogView*>();
+        ASSERT_NE(view, nullptr);
+        QTest::mouseClick(view->button(0), Qt::LeftButton); // Cancel
+    });
+    ModalWatchdog watchdog;
+    QComboBox* list = editCellWithList(*grid, function);
+    ASSERT_NE(list, nullptr);
+    list->showPopup();
+    QApplication::processEvents();
+    for (int i = 0; i <= fn::Scale; ++i)
+        QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(editor.srd(4).isEditing());
+    EXPECT_EQ(editor.srd(4).cellData(manipulate::srdRow::Function, column), "");
+    EXPECT_EQ(editor.srd(4).text(manipulate::srdRow::Function, column), "<none>");
+    EXPECT_EQ(model->data(function, Qt::DisplayRole).toString(), QStringLiteral("<none>"));
     bench.desktop.app().context().host().unload(editor);
 }

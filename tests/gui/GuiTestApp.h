@@ -1,5 +1,7 @@
 #pragma once
 // One QApplication for the whole gui test program, made on first use.
+#include "gui/Application.h"
+
 #include <QApplication>
 
 namespace corvalet::guitest {
@@ -10,7 +12,7 @@ inline QApplication& guiTestApp()
     static char name[] = "corvalet_gui_tests";
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance())
-        new QApplication(argc, argv);
+        new corvalet::gui::Application(argc, argv);
     return *qobject_cast<QApplication*>(QApplication::instance());
 }
 

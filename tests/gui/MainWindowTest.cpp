@@ -100,7 +100,9 @@ TEST(MainWindowView, MenusAndButtonBarComeFromTheCommandTable)
     QAction* open = window.action("ID_OPEN");
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->toolTip(), QStringLiteral("Open LAS File"));
-    EXPECT_EQ(open->statusTip(), QStringLiteral("Opens an existing document."));
+    EXPECT_EQ(
+        open->statusTip(),
+        QStringLiteral("Opens a LAS file in Manipulate/Combine, or in the open Vettrix, listing or toolbox window."));
     EXPECT_EQ(window.action("ID_OpenMany")->statusTip(), QStringLiteral("Select Multiple LAS"));
     for (const char* id : {"ID_certAfter", "ID_EditAfter", "ID_ViewAfter", "ID_Multiple"})
         EXPECT_TRUE(window.action(id)->isCheckable()) << id;
@@ -366,9 +368,14 @@ TEST(MainProgram, WithoutADisplayTheRunScriptSaysSoAndRunsTheMainJobUnattended)
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     // Said first, before the build.
     EXPECT_EQ(output.rfind("corvalet: there is no display (DISPLAY and WAYLAND_DISPLAY are not set)", 0), 0u) << output;
-    const std::string made = (folder / "bonnie-redwater-spliced.las").string();
+    // The two logging runs of one well, spliced into one log of it with its UWI.
+    EXPECT_NE(output.find("aspen-lake-4-22-run1.las and aspen-lake-4-22-run2.las"), std::string::npos) << output;
+    const std::string made = (folder / "aspen-lake-4-22-spliced.las").string();
     EXPECT_NE(output.find("New LAS file: " + made), std::string::npos) << output;
-    EXPECT_TRUE(std::filesystem::exists(made));
+    ASSERT_TRUE(std::filesystem::exists(made));
+    std::ifstream in(made, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("100042206118W400"), std::string::npos);
     EXPECT_NE(output.find("corvalet-check: no problems found"), std::string::npos) << output;
 }
 
@@ -440,4 +447,44 @@ TEST(MainWindowView, CurveLibraryCommandOpensTheLibraryEditorAgainAfterItCloses)
         QApplication::processEvents();
         EXPECT_FALSE(bench.desktop.app().state().curvLibOpen);
     }
+}
+
+// The main window stands where the user left it: its place and size, and whether it was
+// maximised, are kept in the settings store when it closes and taken at the next start; the
+// first start maximises it.
+TEST(MainWindowView, ThePlaceAndSizeOfTheWindowAreKeptBetweenStarts)
+{
+    qtTestApp();
+    platform::MemorySettings settings;
+    platform::QuietDialogs dialogs;
+    const std::filesystem::path userFolder = std::filesystem::temp_directory_path() / "corvalet_mainwindow_place";
+    const platform::ProgramFolders folders(std::filesystem::path(CORVALET_SOURCE_DIR) / "data", userFolder);
+    // One start of the program on the same settings store; the window closes as the user closes it.
+    const auto run = [&](const std::function<void(gui::MainWindow&)>& use) {
+        gui::Desktop desktop(shell::Services{settings, dialogs, folders}, [] {});
+        desktop.show(desktop.start({}));
+        QCoreApplication::processEvents();
+        use(desktop.window());
+        QCoreApplication::processEvents();
+        desktop.window().close();
+    };
+    const auto stored = [&] { return settings.getSetting("Corvalet", "Startup", "mainWindow"); };
+
+    run([](gui::MainWindow& window) {
+        EXPECT_TRUE(window.isMaximized()) << "the first start";
+        window.showNormal();
+        window.setGeometry(40, 30, 640, 480);
+    });
+    EXPECT_EQ(stored(), "40|30|640|480|0");
+    run([](gui::MainWindow& window) {
+        EXPECT_FALSE(window.isMaximized());
+        EXPECT_EQ(window.geometry(), QRect(40, 30, 640, 480));
+        window.showMaximized();
+    });
+    EXPECT_EQ(stored(), "40|30|640|480|1");
+    run([](gui::MainWindow& window) { EXPECT_TRUE(window.isMaximized()); });
+    // A place on no screen any more is not taken.
+    settings.saveSetting("Corvalet", "Startup", "mainWindow", "-9000|-9000|640|480|0");
+    run([](gui::MainWindow& window) { EXPECT_TRUE(window.isMaximized()); });
+    std::filesystem::remove_all(userFolder);
 }

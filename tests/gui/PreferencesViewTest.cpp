@@ -124,3 +124,31 @@ TEST(PreferencesViewTest, EscOnTheGridClosesTheWindowWithoutStoring)
     EXPECT_EQ(app.state().dataWidth, 13);
     host.forget(prefs);
 }
+
+TEST(PreferencesViewTest, ReturnOutsideACellEditorIsExitTheDefaultButton)
+{
+    Program program;
+    auto& settings = program.settings;
+    auto& host = program.host;
+    shell::App& app = *program.app;
+    shell::Preferences prefs(app.context());
+
+    bool exitIsDefault = false;
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        auto* view = dialog->findChild<gui::PreferencesView*>();
+        ASSERT_NE(view, nullptr);
+        exitIsDefault = view->button(0)->isDefault() && !view->button(1)->isDefault();
+        view->grid()->grid().setText(row::dataWidth, 1, "14");
+        view->grid()->setFocus();
+        QTest::keyClick(view->grid(), Qt::Key_Return);
+    });
+    ModalWatchdog watchdog;
+    gui::PreferencesView::registerWith(host, prefs);
+    host.runModal(prefs);
+
+    EXPECT_TRUE(exitIsDefault);
+    EXPECT_FALSE(prefs.loaded());
+    EXPECT_EQ(app.state().dataWidth, 14);
+    EXPECT_NE(stored(settings, "formatdef"), "<missing>");
+    host.forget(prefs);
+}

@@ -97,3 +97,50 @@ TEST(QtWindowHostTest, AModalDialogDismissedByItselfUnloadsItsWindow)
     EXPECT_EQ(unloads, 1);
     EXPECT_FALSE(prefs.loaded());
 }
+
+// A modal window is a window of its own on the screen: the place its model gives is read over
+// the main window's MDI area as a child window's is, and a model left at the area's corner opens
+// in the middle of the main window, never at the screen's corner.
+TEST(QtWindowHostTest, AModalWindowOpensOverTheMainWindow)
+{
+    guitest::guiTestApp();
+    QMainWindow main;
+    auto* mdi = new QMdiArea;
+    main.setCentralWidget(mdi);
+    main.setGeometry(60, 40, 700, 520); // on the offscreen screen of 800 by 600
+    main.show();
+    QApplication::processEvents();
+    gui::QtWindowHost host(mdi);
+    const QPoint area = mdi->viewport()->mapToGlobal(QPoint(0, 0));
+    const auto pixels = [mdi](int twips) { return twips * mdi->logicalDpiX() / 1440; };
+
+    const struct {
+        const char* name;
+        int left, top;
+    } cases[] = {{"at the corner", 0, 0}, {"placed by its model", 1500, 900}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Window about("intro", "About");
+        host.registerView(about, [] { return new QLabel("licence"); });
+        about.move(c.left, c.top, 4500, 3000);
+        QRect shown;
+        QTimer::singleShot(20, [&] {
+            if (const QWidget* frame = host.frameOf(about))
+                shown = frame->geometry();
+            host.hide(about);
+        });
+        host.runModal(about);
+        ASSERT_TRUE(shown.isValid());
+        if (c.left == 0 && c.top == 0) {
+            EXPECT_LE(std::abs(shown.center().x() - main.frameGeometry().center().x()), 1);
+            EXPECT_LE(std::abs(shown.center().y() - main.frameGeometry().center().y()), 1);
+            // The model learns where its window stands, in the area's terms.
+            EXPECT_EQ(pixels(about.left()), shown.left() - area.x());
+        } else {
+            EXPECT_EQ(shown.topLeft(), area + QPoint(pixels(c.left), pixels(c.top)));
+        }
+        EXPECT_TRUE(main.frameGeometry().intersects(shown));
+        host.unload(about);
+        host.forget(about);
+    }
+}

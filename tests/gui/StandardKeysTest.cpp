@@ -5,6 +5,7 @@
 #include "ScriptedDesktop.h"
 
 #include "gui/BindingSupport.h"
+#include "gui/GridView.h"
 #include "gui/QtWindowHost.h"
 #include "gui/editor/EditorView.h"
 #include "manipulate/Editor.h"
@@ -196,4 +197,42 @@ TEST(StandardKeys, TipsShowNoAccessKeyMarks)
         EXPECT_FALSE(action->statusTip().contains(QLatin1Char('&'))) << def.id;
         EXPECT_FALSE(action->toolTip().contains(QLatin1Char('&'))) << def.id;
     }
+}
+
+TEST(StandardKeys, CtrlTabGoesToTheNextChildWindowAndCtrlShiftTabBackFromAnyControl)
+{
+    guitest::ScriptedDesktop bench;
+    gui::MainWindow& window = bench.desktop.window();
+    window.showSplash(bench.desktop.windows().flash());
+    const auto open = [&](const char* id, platform::Window& model) {
+        window.action(id)->trigger();
+        QCoreApplication::processEvents();
+        return qobject_cast<QMdiSubWindow*>(window.host().frameOf(model));
+    };
+    QMdiSubWindow* toolbox = open("ID_Toolbox", bench.desktop.toolbox());
+    QMdiSubWindow* library = open("ID_CurveLibrary", bench.desktop.libraryEditor());
+    ASSERT_NE(toolbox, nullptr);
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(window.mdiArea()->activeSubWindow(), library);
+    // From a grid of the library: a grid keeps the arrow keys, not these.
+    auto* grid = library->findChild<gui::GridView*>(QStringLiteral("lrd"));
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    const auto pressOnFocus = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    };
+    pressOnFocus(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window.mdiArea()->activeSubWindow(), toolbox);
+    // The focus went along; the splash panel is passed over.
+    EXPECT_TRUE(toolbox->isAncestorOf(QApplication::focusWidget()));
+    pressOnFocus(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window.mdiArea()->activeSubWindow(), library);
+    pressOnFocus(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window.mdiArea()->activeSubWindow(), toolbox);
+    pressOnFocus(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window.mdiArea()->activeSubWindow(), library);
+    EXPECT_TRUE(library->isAncestorOf(QApplication::focusWidget()));
 }

@@ -426,6 +426,32 @@ TEST_F(EditorFilter, WellItemsAndTableLookUps)
     EXPECT_FALSE(wrd.rowHidden(itemRow(wrd, "ELEV")));
 }
 
+TEST_F(EditorFilter, ALookedUpValueThatNoHeaderLineHoldsIsToldWithItsTableAndLine)
+{
+    // A table whose ELEV is far longer than any header line: the item cannot be written as it
+    // stands, and the user hears so, with the table and the line the value stands on, in a
+    // message of one short line however long the value is.
+    Editor& e = openWithWell();
+    const std::string huge(300000, '7');
+    core::test::writeFile(path("wells.csv"), "# well table\r\nUWI,ELEV,SOURCE\r\n100071302," + huge + ",survey\r\n");
+    dialogs.clearCalls();
+    ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
+    std::vector<std::string> notes;
+    for (const platform::DialogCall& call : dialogs.calls())
+        if (call.title == kFilterLookupTitle)
+            notes.push_back(call.text);
+    ASSERT_EQ(notes.size(), 1U);
+    EXPECT_EQ(notes[0], "The ~W item ELEV takes \"" + huge.substr(0, 60) +
+                            "...\" (300000 characters) from wells.csv, line 3: its line would be longer than 254 "
+                            "characters, so it cannot be written to the new file as it stands.");
+    // A table that answers as always says nothing.
+    core::test::writeFile(path("wells.csv"), "UWI,ELEV,SOURCE\r\n100071302,650.0,survey\r\n");
+    dialogs.clearCalls();
+    ASSERT_TRUE(e.openFilter());
+    for (const platform::DialogCall& call : dialogs.calls())
+        EXPECT_NE(call.title, kFilterLookupTitle) << call.text;
+}
+
 TEST_F(EditorFilter, UnknownFunctionKeyIsRefusedByName)
 {
     Editor& e = openWithWell();
@@ -470,6 +496,9 @@ TEST_F(EditorFilter, FaultyFilterSaysWhereAndChangesNoGrid)
         {"text parameter", v + "~C\r\n PHI.V/V : | FUN=GR,MATH,two,0,0,1\r\n", 4, "\"TWO\" is not"},
         {"bad wrap", "~V\r\n VERS. 2.0 : \r\n WRAP. MAYBE : \r\n", 3, "WRAP must be YES or NO"},
         {"bad step", v + "~W\r\n STEP.FT half : \r\n", 4, "STEP must be a number"},
+        // Kept to eight decimals it would be a step of 0, and the run would ask for one "not zero".
+        {"step finer than eight decimals", v + "~W\r\n STEP.M 0.000000001 : \r\n", 4,
+         "STEP \"0.000000001\" is finer than a new file's step can be: it is kept to eight decimals"},
         {"bad layout", v + "~W\r\n DVCP_FILTER. 12 thirty : \r\n", 4, "DVCP_FILTER"},
         {"bad format", v + "~W\r\n FMT_FILTER. wide : \r\n", 4, "FMT_FILTER"},
         {"channel twice", v + "~C\r\n GR.GAPI : | SGR\r\n GR.API : | CGR\r\n", 5, "named twice"},

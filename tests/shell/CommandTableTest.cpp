@@ -109,8 +109,16 @@ TEST(CommandTable, ToolTextsAndTwoStateTools)
         bool twoState;
     };
     const Case cases[] = {
-        {"ID_Open", "File", "Open LAS File", "Opens an existing document.", false},
-        {"ID_MMM", "General", "Open Main", "Switches to a mail merge main document", false},
+        {"ID_Open", "File", "Open LAS File",
+         "Opens a LAS file in Manipulate/Combine, or in the open Vettrix, listing or toolbox window.", false},
+        {"ID_MMM", "General", "Open Main",
+         "Opens Manipulate/Combine: up to four LAS files combined, spliced or edited into a new LAS file.", false},
+        {"ID_Certify", "General", "Check LAS Files with Vettrix",
+         "Checks the LAS files selected in the file browser with Vettrix and grades the results.", false},
+        {"ID_Save", "File", "Click to Begin Processing",
+         "Runs the job of the open window (Manipulate/Combine, Vettrix, listings or toolbox) and writes its new file.",
+         false},
+        {"ID_Cut", "Edit", "Copies the selected cells to the Clipboard; nothing is removed.", "", false},
         {"ID_Help", "General", "Office Assistant", "", false},
         {"ID_Paste", "Edit",
          "Inserts the contents of the Clipboard at the insertion point, and replaces any selection.", "", false},

@@ -193,6 +193,46 @@ TEST_F(Processing, WithTheBrowserOpenOneFileIsNamedInTheSaveDialogAndSeveralNeed
     EXPECT_FALSE(proc->loaded());
 }
 
+// The save dialog proposes what the job at hand writes: a name after its first input, in the
+// folder of the last new file (or, before any, the input's own), never the last job's name.
+TEST_F(Processing, TheSaveDialogOffersTheFirstInputsNameInTheLastOutputFolder)
+{
+    manipulate::Editor& editor = openEditor();
+    const std::string well = (source / "bonnie.las").string();
+    writeFile(well, "~Version\r\n");
+    state().currentLASFile = well;
+    state().outputFile.clear();
+    state().outDir = (inst.root.path() / "user").string() + "/";
+
+    // No new file yet: the input's folder, where the input's own name would be refused.
+    dialogs.answerFile((destination / "bonnie-spliced.las").string());
+    proc->doProcess();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].folder, source.string());
+    EXPECT_EQ(dialogs.calls()[0].fileName, "bonnie-new.las");
+
+    // A table on the conversion tab: its name, in the folder the last new file went to.
+    const std::string table = (source / "dphi.csv").string();
+    writeFile(table, "DEPT,DPHI\r\n");
+    state().asciiInputFile = table;
+    editor.tabb().setCurrentTab(manipulate::editorTab::MakeLas);
+    dialogs.clearCalls();
+    dialogs.answerFile((destination / "dphi.las").string());
+    proc->doProcess();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].folder, destination.string());
+    EXPECT_EQ(dialogs.calls()[0].fileName, "dphi.las");
+
+    // Back on the combine: the well's name again, not the table's.
+    editor.tabb().setCurrentTab(manipulate::editorTab::Files);
+    dialogs.clearCalls();
+    dialogs.cancelFile();
+    proc->doProcess();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].folder, destination.string());
+    EXPECT_EQ(dialogs.calls()[0].fileName, "bonnie.las");
+}
+
 TEST_F(Processing, AGenericAsciiOutputRefusesALasNameUnlessTheUserInsists)
 {
     manipulate::Editor& editor = openEditor();

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,28 @@ using namespace corvalet::shell::test;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The lines of the ~A section.
+int dataLines(const std::string& bytes)
+{
+    const std::size_t ascii = bytes.find("\n~A");
+    if (ascii == std::string::npos)
+        return 0;
+    int lines = 0;
+    for (std::size_t at = bytes.find('\n', ascii + 1); at != std::string::npos && at + 1 < bytes.size();
+         at = bytes.find('\n', at + 1))
+        ++lines;
+    return lines;
+}
+
+// 4999 as "4,999".
+std::string groupedSteps(int n)
+{
+    std::string digits = std::to_string(n);
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(std::size_t(at), ",");
+    return digits;
+}
 
 struct Jobs : ::testing::Test {
     Installation inst;
@@ -103,6 +127,10 @@ TEST_F(Jobs, TheEditorsFileIsProcessedAndABadNewFileIsReportedAfterwards)
     ASSERT_TRUE(r.ok()) << r.describe();
     EXPECT_TRUE(dialogs.calls().empty()) << dialogs.titles().front() << ": " << dialogs.calls().front().text;
     EXPECT_TRUE(fs::exists(destination / "hillcrest-2-9.log"));
+    // The status line says what was written, how much and that it passed its check.
+    const platform::Label& status = app->windows().toolbar().status;
+    EXPECT_EQ(status.caption(), "Wrote " + groupedSteps(dataLines(readFile(state().outputFile))) + " depth steps to " +
+                                    state().outputFile + "; check passed");
 
     // The same file written for the United States lacks the state and county items it then needs.
     state().country = "Other";
@@ -110,6 +138,8 @@ TEST_F(Jobs, TheEditorsFileIsProcessedAndABadNewFileIsReportedAfterwards)
     r = shell::runEditorJob(*app, mmm);
     ASSERT_TRUE(r.ok()) << r.describe();
     ASSERT_EQ(dialogs.titles(), std::vector<std::string>{"File Failed Vettrix!"});
+    EXPECT_EQ(status.caption().substr(status.caption().size() - std::string("; the check found errors").size()),
+              "; the check found errors");
     EXPECT_NE(dialogs.calls()[0].text.find("Failed: line "), std::string::npos) << dialogs.calls()[0].text;
     EXPECT_NE(dialogs.calls()[0].text.find("STAT"), std::string::npos) << dialogs.calls()[0].text;
     EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::Critical);
@@ -282,6 +312,126 @@ TEST_F(Jobs, ATableConvertedUnderTheLoadedWellsHeaderIsToldWhichFileGaveIt)
                                            well +
                                            ", not from the table. Check that they describe the table's well, or "
                                            "empty the header template box for a generic header.");
+}
+
+TEST(EditorJobStatus, SaysWhatTheJobWroteOrWhyItDidNot)
+{
+    using reports::AfterCheck;
+    const auto report = [](int files, int steps, bool batch, AfterCheck check) {
+        shell::EditorJobReport r;
+        r.files = files;
+        r.steps = steps;
+        r.lastFile = "/wells/new.las";
+        r.batch = batch;
+        r.destination = "/wells/out";
+        r.check = check;
+        return r;
+    };
+    const struct {
+        const char* name;
+        core::Result result;
+        shell::EditorJobReport report;
+        std::string status;
+    } cases[] = {
+        {"passed", core::Result::done(), report(1, 4999, false, AfterCheck::Passed),
+         "Wrote 4,999 depth steps to /wells/new.las; check passed"},
+        {"no check", core::Result::done(), report(1, 1234567, false, AfterCheck::NotRun),
+         "Wrote 1,234,567 depth steps to /wells/new.las"},
+        {"one step", core::Result::done(), report(1, 1, false, AfterCheck::Failed),
+         "Wrote 1 depth step to /wells/new.las; the check found errors"},
+        {"no checker", core::Result::done(), report(1, 12, false, AfterCheck::Incomplete),
+         "Wrote 12 depth steps to /wells/new.las; the check could not run"},
+        {"steps unknown", core::Result::done(), report(1, 0, false, AfterCheck::Passed),
+         "Wrote /wells/new.las; check passed"},
+        {"batch", core::Result::done(), report(3, 200, true, AfterCheck::Passed), "Wrote 3 new files to /wells/out."},
+        {"cancelled", core::Result::cancellation(), report(0, 0, false, AfterCheck::NotRun), "Process! cancelled."},
+        {"batch cancelled", core::Result::cancellation(), report(1, 10, true, AfterCheck::NotRun),
+         "Process! cancelled after 1 new file."},
+        {"failed", core::Result::failure("The new file could not be written: disk full.\r\nmore"),
+         report(0, 0, false, AfterCheck::NotRun), "Process! failed: The new file could not be written: disk full."},
+        {"batch failed", core::Result::failure(""), report(2, 10, true, AfterCheck::NotRun),
+         "Process! failed after 2 new files: see the message"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shell::editorJobStatus(c.result, c.report), c.status);
+    }
+}
+
+// Once the new file is written the progress window no longer stands, with its Cancel, behind
+// what is told of the file: every box after the write shows with the window gone.
+TEST(EditorJobProgress, TheProgressWindowStepsAsideBeforeTheBoxesAboutTheNewFile)
+{
+    // The program's dialogs, watched: whether the progress window shows at each box.
+    struct WatchedDialogs final : platform::Dialogs {
+        platform::ScriptedDialogs answers;
+        std::function<bool()> progressShows;
+        std::vector<std::string> behind; // titles of the boxes shown over the progress window
+        void watch(const std::string& title)
+        {
+            if (progressShows && progressShows())
+                behind.push_back(title);
+        }
+        int msgBox(const std::string& text, int style, const std::string& title, int quiet) override
+        {
+            watch(title);
+            return answers.msgBox(text, style, title, quiet);
+        }
+        int notify(const std::string& text, int style, const std::string& title, int quiet) override
+        {
+            watch(title);
+            return answers.notify(text, style, title, quiet);
+        }
+        platform::InputResult inputBox(const std::string& p, const std::string& t, const std::string& d) override
+        {
+            return answers.inputBox(p, t, d);
+        }
+        platform::FileResult openFile(const platform::FileRequest& r) override { return answers.openFile(r); }
+        platform::FileResult saveFile(const platform::FileRequest& r) override { return answers.saveFile(r); }
+        std::string pickFolder(const std::string& t, const std::string& s) override { return answers.pickFolder(t, s); }
+        bool chooseFont(platform::FontChoice& f) override { return answers.chooseFont(f); }
+    };
+    Installation inst;
+    inst.shipDefaults();
+    platform::MemorySettings settings;
+    WatchedDialogs dialogs;
+    platform::HeadlessWindowHost host;
+    shell::App app(inst.services(settings, dialogs, &host));
+    ASSERT_EQ(app.start({}).mode, shell::StartMode::Interactive);
+    shell::WindowSet& windows = app.windows();
+    app.state().cert_prog = CORVALET_CHECKER_EXE;
+    // A file written for the United States lacks the state and county items: the check after
+    // the processing fails and says so in a box.
+    app.state().country = "Other";
+    windows.toolbar().setState("ID_EditAfter", 0);
+    windows.toolbar().setState("ID_CertAfter", 1);
+    windows.toolbar().setState("ID_ViewAfter", 0);
+    const fs::path folder = inst.root.path() / "wells";
+    fs::create_directories(folder);
+    const std::string input = (folder / "hillcrest-2-9.las").string();
+    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/hillcrest-2-9.las", input);
+    app.state().currentLASFile = input;
+    windows.showEditor();
+    ASSERT_TRUE(windows.editor().loadSlot(0, input));
+    dialogs.progressShows = [&windows] { return windows.progress().isVisible(); };
+    bool shownDuringJob = false;
+    host.onModal = [&](platform::Window& window) {
+        if (&window != &windows.progress())
+            return;
+        shownDuringJob = window.isVisible();
+        windows.progress().procTimer.fire();
+    };
+    const std::string output = (folder / "hillcrest-us.las").string();
+    dialogs.answers.answerFile(output);
+    windows.toolbar().click("ID_Process");
+
+    ASSERT_TRUE(fs::exists(output));
+    EXPECT_TRUE(shownDuringJob);
+    const std::vector<std::string> titles = dialogs.answers.titles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "File Failed Vettrix!"), titles.end());
+    EXPECT_EQ(dialogs.behind, std::vector<std::string>{}) << "boxes over the progress window";
+    EXPECT_FALSE(windows.progress().loaded());
+    EXPECT_EQ(windows.toolbar().status.caption().rfind("Wrote ", 0), 0u) << windows.toolbar().status.caption();
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,6 +157,58 @@ TEST(WindowSet, DecliningTheLicenceAsksTheMainWindowToEndTheProgram)
     p.windows().toolbar().click("ID_Exit");
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(p.app->state().mainOpen);
+}
+
+TEST(WindowSet, DoNotAcceptAsksFirstWhenAJobIsSetUpInAnOpenWindow)
+{
+    Program p;
+    int ended = 0;
+    platform::Connection mainWindow = p.windows().setMainWindowActions([] {}, [&] { ++ended; });
+    p.windows().showEditor();
+    const std::string well = (p.install.root.path() / "hillcrest-2-9.las").string();
+    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/hillcrest-2-9.las", well);
+    ASSERT_TRUE(p.windows().editor().loadSlot(0, well));
+    p.host.onModal = [&](platform::Window&) { p.windows().about().command1.userClick(); };
+
+    // "No" keeps the program and the job.
+    p.dialogs.clearCalls();
+    p.dialogs.answerMsg(platform::MsgResult::No);
+    p.windows().toolbar().click("ID_About");
+    EXPECT_EQ(ended, 0);
+    ASSERT_EQ(p.dialogs.titles(), std::vector<std::string>{"Do Not Accept"});
+    const platform::DialogCall& asked = p.dialogs.calls()[0];
+    EXPECT_NE(asked.text.find("Manipulate/Combine with 1 input file"), std::string::npos) << asked.text;
+    EXPECT_EQ(asked.style & platform::MsgStyle::DefaultMask, platform::MsgStyle::DefaultButton2);
+    EXPECT_EQ(p.app->state().fileInfo[0].filePath, well);
+
+    // "Yes" ends it.
+    p.dialogs.answerMsg(platform::MsgResult::Yes);
+    p.windows().toolbar().click("ID_About");
+    EXPECT_EQ(ended, 1);
+}
+
+TEST(WindowSet, VettrixWithNothingToCheckOffersTheFileBrowserAndTellsWhereARepairGoes)
+{
+    Program p;
+    p.windows().toolbar().click("ID_Certify");
+    reports::Certify& certify = p.windows().certify();
+    ASSERT_TRUE(certify.loaded());
+    ASSERT_FALSE(p.loaded("main"));
+    EXPECT_EQ(certify.crd().rows(), 1);
+    // The batch is chosen in the browser: the window shows it on request.
+    ASSERT_TRUE(certify.browseBut().visible());
+    certify.browseBut().userClick();
+    EXPECT_TRUE(p.loaded("main"));
+
+    // "Attempt Repair" says where its copies go while it is ticked.
+    EXPECT_FALSE(certify.repairNote().visible());
+    certify.fixChk().userClick();
+    ASSERT_EQ(certify.fixChk().value(), 1);
+    EXPECT_TRUE(certify.repairNote().visible());
+    EXPECT_NE(certify.repairNote().caption().find("beside its file"), std::string::npos);
+    EXPECT_NE(certify.repairNote().caption().find("_repaired.las"), std::string::npos);
+    certify.fixChk().userClick();
+    EXPECT_FALSE(certify.repairNote().visible());
 }
 
 TEST(WindowSet, TheBrowserKeepsTheAttachedEditorInStep)
