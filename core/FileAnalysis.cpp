@@ -858,11 +858,11 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path, co
     return done;
 }
 
-Result scanLasFile(AppState& state, const std::string& path, int index)
+Result scanLasFile(InputData& inputs, const std::string& path, int index)
 {
-    if (index < 0 || index >= static_cast<int>(state.fileInfo.size()))
+    if (index < 0 || index >= static_cast<int>(inputs.fileInfo.size()))
         return Result::failure("No input slot " + std::to_string(index + 1), path);
-    return scanLasFile(state.fileInfo[static_cast<std::size_t>(index)], path);
+    return scanLasFile(inputs.fileInfo[static_cast<std::size_t>(index)], path);
 }
 
 void overallDepthRange(const InputData& inputs, double& lo, double& hi)

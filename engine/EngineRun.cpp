@@ -209,7 +209,7 @@ std::string runErrorText(const core::Result& failure)
 namespace combine {
 
 Run::Run(const CombineServices& services_, manipulate::Editor& editor_)
-    : services(services_), state(services_.state), editor(editor_), prd(editor_.prd()), srd4(editor_.srd(4))
+    : services(services_), state(services_.state), editor(editor_), prd(editor_.settingsGrid()), srd4(editor_.srd(4))
 {
 }
 

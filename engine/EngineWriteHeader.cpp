@@ -384,7 +384,7 @@ void HeaderComposer::wrapQuestion()
 
 Result HeaderComposer::lasSections()
 {
-    const platform::Grid& ord = m_run.editor.ord();
+    const platform::Grid& ord = m_run.editor.sectionOrderGrid();
     const int nameRow = static_cast<int>(core::SectionGridRow::Name);
     const int includeRow = static_cast<int>(core::SectionGridRow::Include);
     std::string asciiTitle = "~A";
@@ -432,7 +432,7 @@ Result HeaderComposer::section(char letter, const std::string& title)
         copySection('V', title, false);
         return Result::done();
     case 'W': {
-        const platform::Grid& frd = m_run.editor.frd();
+        const platform::Grid& frd = m_run.editor.filterGrid();
         const bool filterRoad =
             frd.checkState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing) ==
                 platform::CheckState::Checked &&
@@ -528,7 +528,7 @@ Result HeaderComposer::wellFromGrid(const std::string& title)
     namespace col = manipulate::headerCol;
     addLine(m_out, title);
     addLine(m_out, "");
-    const platform::Grid& wrd = m_run.editor.wrd();
+    const platform::Grid& wrd = m_run.editor.wellGrid();
     std::vector<std::string> seen;
     for (int r = 1; r < wrd.rows(); ++r) {
         if (wrd.rowHidden(r))
@@ -628,7 +628,7 @@ Result HeaderComposer::parameterSection(const std::string& title)
     addLine(m_out, title);
     captions();
     const auto items = [&](int slot, const std::string& suffix) -> Result {
-        const platform::Grid& parg = m_run.editor.parg(slot);
+        const platform::Grid& parg = m_run.editor.parameterGrid(slot);
         for (int r = 1; r < parg.rows(); ++r) {
             const std::string mnem(platform::trimBlanks(parg.text(r, col::Mnem)));
             if (parg.rowHidden(r) || mnem.empty())
@@ -671,7 +671,7 @@ Result HeaderComposer::parameterSection(const std::string& title)
 void HeaderComposer::otherSection(const std::string& title)
 {
     addLine(m_out, title);
-    const std::string& text = m_run.editor.OText().text();
+    const std::string& text = m_run.editor.otherSectionText().text();
     std::vector<std::string> lines;
     std::size_t p = 0;
     while (p <= text.size()) {
@@ -787,7 +787,7 @@ Result checkSectionOrder(Run& run)
 {
     if (run.settings.plainAscii)
         return Result::done();
-    const platform::Grid& ord = run.editor.ord();
+    const platform::Grid& ord = run.editor.sectionOrderGrid();
     const int nameRow = static_cast<int>(core::SectionGridRow::Name);
     const int includeRow = static_cast<int>(core::SectionGridRow::Include);
     std::string written; // the letters of the included header sections, in order
