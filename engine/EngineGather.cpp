@@ -19,6 +19,7 @@
 namespace corvalet::engine::combine {
 
 using core::Result;
+using core::shortNumber;
 
 namespace {
 
@@ -174,7 +175,7 @@ std::string wellStepPhrase(const core::FileInfoRec& input, const std::string& un
         return "is " + platform::quotedValue(text) + ", which is not a number";
     if (input.wellStep == 0)
         return "is 0";
-    return "is " + core::shortNumber(std::fabs(input.wellStep)) + unitText;
+    return "is " + shortNumber(std::fabs(input.wellStep)) + unitText;
 }
 
 // What the read of input `k` found that the new file does not show: told to the user when the run
@@ -197,27 +198,26 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
         run.notes.push_back("The ~W range of " + name + " " + input.indexUnitNote + ".");
     if (!input.rangeNote.empty())
         run.notes.push_back("The ~W range of " + name + " " + input.rangeNote +
-                            ": the first and last depth of its data, " + core::shortNumber(input.firstDataDepth) +
-                            " and " + core::shortNumber(input.lastDataDepth) + ", stood in its place.");
+                            ": the first and last depth of its data, " + shortNumber(input.firstDataDepth) + " and " +
+                            shortNumber(input.lastDataDepth) + ", stood in its place.");
 
     if (input.stepFromData) {
         // Depths within 1 % of their spacing but off the rows of that step by more than the
         // decimals written show: each went to the row nearest it.
         const double off = report.furthestOffRow;
-        const bool offRows = off >= 0.5 * std::pow(10.0, -s.decimals) && core::shortNumber(off) != "0";
-        run.notes.push_back("The ~W STEP of " + name + " " + wellStepPhrase(input, unitText) + ", but its depths lie " +
-                            core::shortNumber(std::fabs(input.step)) + unitText + " apart: it was read at that step" +
-                            (offRows ? ", each sample at the row nearest its depth (up to " + core::shortNumber(off) +
-                                           runUnit + " from it)."
-                                     : std::string(".")));
+        const bool offRows = off >= 0.5 * std::pow(10.0, -s.decimals) && shortNumber(off) != "0";
+        run.notes.push_back(
+            "The ~W STEP of " + name + " " + wellStepPhrase(input, unitText) + ", but its depths lie " +
+            shortNumber(std::fabs(input.step)) + unitText + " apart: it was read at that step" +
+            (offRows ? ", each sample at the row nearest its depth (up to " + shortNumber(off) + runUnit + " from it)."
+                     : std::string(".")));
     }
 
     if (report.stepsOnGrid == 0 && feeds) {
         const std::string text = "Not one depth step of " + name + " lies within the new file's depths from " +
-                                 core::shortNumber(s.low) + " to " +
-                                 core::shortNumber(s.low + (run.rows - 1) * s.step) + runUnit +
-                                 (report.steps > 0 ? " (its data run from " + core::shortNumber(report.firstDepth) +
-                                                         " to " + core::shortNumber(report.lastDepth) + unitText + ")"
+                                 shortNumber(s.low) + " to " + shortNumber(s.low + (run.rows - 1) * s.step) + runUnit +
+                                 (report.steps > 0 ? " (its data run from " + shortNumber(report.firstDepth) + " to " +
+                                                         shortNumber(report.lastDepth) + unitText + ")"
                                                    : " (it holds no data)") +
                                  ", so the new file holds none of its samples.";
         if (run.quiet())
@@ -231,38 +231,19 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
     if (report.strays > 0 && report.stepsOnGrid > 0 && feeds)
         run.notes.push_back(numberOf(report.strays, "depth step", "depth steps") + " of " + name +
                             (report.strays == 1 ? " lies" : " lie") + " outside the depths of its data from " +
-                            core::shortNumber(input.firstDataDepth) + " to " + core::shortNumber(input.lastDataDepth) +
-                            unitText + (report.strays == 1 ? " and is" : " and are") +
+                            shortNumber(input.firstDataDepth) + " to " + shortNumber(input.lastDataDepth) + unitText +
+                            (report.strays == 1 ? " and is" : " and are") +
                             " not in the new file; the first is on line " + std::to_string(report.firstStrayLine) +
-                            ", at " + core::shortNumber(report.firstStrayDepth) + unitText + ".");
-
-    // The data's own step, from the steps that go on in the file's direction and the first and
-    // last depth, against ~W STEP: over the whole file they drift apart by more than half a step
-    // when the two differ.
-    const double headerStep = std::fabs(input.step);
-    bool stepNoted = false;
-    if (headerStep > 0 && report.orderedSteps >= 3) {
-        const double span = std::fabs(report.lastDepth - report.firstDepth);
-        const double steps = static_cast<double>(report.orderedSteps - 1);
-        stepNoted = std::fabs(steps * headerStep - span) > headerStep / 2;
-        if (stepNoted)
-            run.notes.push_back("The ~W STEP of " + name + " is " + core::shortNumber(headerStep) + unitText +
-                                ", but its " + std::to_string(report.orderedSteps) + " depth steps from " +
-                                core::shortNumber(report.firstDepth) + " to " + core::shortNumber(report.lastDepth) +
-                                " are " + core::shortNumber(span / steps) + unitText +
-                                " apart. Each sample went to the row of the new file nearest its depth: where the "
-                                "new file's step is not the data's, samples share a row (the last one stays) or "
-                                "rows stay empty.");
-    }
+                            ", at " + shortNumber(report.firstStrayDepth) + unitText + ".");
 
     // An input read at a coarser step than its own: how its samples were combined.
     const double depthFactor = manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary);
-    const double ownStep = std::fabs(input.step / depthFactor);
-    const bool coarser = feeds && report.stepsOnGrid > 0 && !stepNoted && ownStep > 0 && s.step > ownStep * (1 + 1e-9);
+    const double ownStep = std::fabs(core::sampleRateOf(input) / depthFactor);
+    const bool coarser = feeds && report.stepsOnGrid > 0 && ownStep > 0 && s.step > ownStep * (1 + 1e-9);
     if (coarser) {
         const ReadPlan plan = planSampleRead(ownStep, s.step);
-        std::string text = name + " was read at the new file's step of " + core::shortNumber(s.step) + runUnit +
-                           ", coarser than its own of " + core::shortNumber(ownStep) + runUnit + ": ";
+        std::string text = name + " was read at the new file's step of " + shortNumber(s.step) + runUnit +
+                           ", coarser than its own of " + shortNumber(ownStep) + runUnit + ": ";
         if (plan.averaging)
             text += "each row of the new file holds the mean of the " + std::to_string(plan.ratio) + " samples of " +
                     name + " around its depth that are not NULL.";
@@ -278,10 +259,9 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
 
     // An input read at a finer step than its own has its rows between samples filled: values the
     // input does not hold.
-    if (feeds && report.stepsOnGrid > 0 && !stepNoted && ownStep > 0 &&
-        gapActionFor(ownStep, s.step) == GapAction::ForceLinear)
-        run.notes.push_back(name + ", whose depths lie " + core::shortNumber(ownStep) + runUnit +
-                            " apart, was read at the new file's finer step of " + core::shortNumber(s.step) + runUnit +
+    if (feeds && report.stepsOnGrid > 0 && ownStep > 0 && gapActionFor(ownStep, s.step) == GapAction::ForceLinear)
+        run.notes.push_back(name + ", whose depths lie " + shortNumber(ownStep) + runUnit +
+                            " apart, was read at the new file's finer step of " + shortNumber(s.step) + runUnit +
                             ": the rows between its samples were filled along straight lines from one sample to "
                             "the next.");
 
@@ -296,37 +276,71 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
                             (report.merged == 1 ? " repeats a depth or runs" : " repeat a depth or run") +
                             " against the order of its depths and shared a row of the new file with an earlier "
                             "step (the last one stays); the first is on line " +
-                            std::to_string(report.firstMergedLine) + ", at " +
-                            core::shortNumber(report.firstMergedDepth) + unitText + ".");
+                            std::to_string(report.firstMergedLine) + ", at " + shortNumber(report.firstMergedDepth) +
+                            unitText + ".");
 
     // Data that follow their STEP but from another start than the new rows: each sample went to
     // the nearest row, that far from its own depth.
-    if (report.offRows != 0 && !stepNoted)
-        run.notes.push_back("The depth steps of " + name + " lie " + core::shortNumber(std::fabs(report.offRows)) +
-                            runUnit + " off the rows of the new file, from its first depth " +
-                            core::shortNumber(report.firstDepth) + unitText + " on the row of " +
-                            core::shortNumber(report.firstRowDepth) + runUnit +
+    if (report.offRows != 0)
+        run.notes.push_back("The depth steps of " + name + " lie " + shortNumber(std::fabs(report.offRows)) + runUnit +
+                            " off the rows of the new file, from its first depth " + shortNumber(report.firstDepth) +
+                            unitText + " on the row of " + shortNumber(report.firstRowDepth) + runUnit +
                             ": each sample went to the nearest row, not to its own depth.");
 
-    // Steps off the rows of a STEP the data follow as a whole; where they do not, the note above
-    // has said what it means for every step.
-    const auto stepsToldWithTheFirst = [&](long long count, const char* what, std::int64_t line, double depth) {
-        run.notes.push_back(numberOf(count, "depth step", "depth steps") + " of " + name +
-                            (count == 1 ? " lies " : " lie ") + what + "; the first is on line " +
-                            std::to_string(line) + ", at " + core::shortNumber(depth) + unitText + ".");
+    // Steps that went on in the file's order but off the rows of its STEP, and those that came
+    // closer to the step before than the new file's step: all but the last of those that share a
+    // row are lost.
+    const auto stepsToldWithTheFirst = [&](long long count, const std::string& what, std::int64_t line, double depth) {
+        return numberOf(count, "depth step", "depth steps") + " of " + name + (count == 1 ? " lies " : " lie ") + what +
+               "; the first is on line " + std::to_string(line) + ", at " + shortNumber(depth) + unitText + ".";
     };
-    if (report.crowded > 0 && !stepNoted && !coarser)
-        stepsToldWithTheFirst(report.crowded,
-                              "closer to the step before than its STEP and shared that step's row of the new file "
-                              "(the last one stays)",
-                              report.firstCrowdedLine, report.firstCrowdedDepth);
-    if (report.moved > 0 && !stepNoted)
-        stepsToldWithTheFirst(report.moved, "between the rows of its STEP and went to the nearest row of the new file",
-                              report.firstMovedLine, report.firstMovedDepth);
+    if (report.crowded > 0 && !coarser) {
+        const std::string what = "closer to the step before than the new file's step of " + shortNumber(s.step) +
+                                 runUnit + " and shared " + (report.crowded == 1 ? "its" : "their") +
+                                 " row (the last one stays)";
+        // At a step nobody chose, no sample is lost without a word before the file is written.
+        if (feeds && !s.stepChosen) {
+            const std::string why = stepsToldWithTheFirst(
+                report.crowded,
+                "closer to the step before than the new file's step of " + shortNumber(s.step) + runUnit +
+                    ", so that each shares a row with the step before it and only the last of them is written",
+                report.firstCrowdedLine, report.firstCrowdedDepth);
+            if (Result answer = askToShareRows(run, k, why); !answer)
+                return answer;
+        }
+        run.notes.push_back(
+            stepsToldWithTheFirst(report.crowded, what, report.firstCrowdedLine, report.firstCrowdedDepth));
+    }
+    if (report.moved > 0) {
+        // Nor is a sample written away from its depth without a word at a step nobody chose.
+        if (feeds && !s.stepChosen) {
+            const std::string why =
+                stepsToldWithTheFirst(report.moved,
+                                      "between the rows of the new file's step of " + shortNumber(s.step) + runUnit +
+                                          ", so that each is written at the nearest row, not at its own depth",
+                                      report.firstMovedLine, report.firstMovedDepth);
+            if (Result answer = askToShareRows(run, k, why); !answer)
+                return answer;
+        }
+        run.notes.push_back(stepsToldWithTheFirst(report.moved,
+                                                  "between the rows of its STEP and went to the nearest row of the "
+                                                  "new file",
+                                                  report.firstMovedLine, report.firstMovedDepth));
+    }
     return Result::done();
 }
 
 } // namespace
+
+bool inputFeedsTheNewFile(const Run& run, int k)
+{
+    if (!manipulate::slotUsed(run.state, k))
+        return false;
+    const int curves = manipulate::slotCurveCount(run.state, k);
+    return std::any_of(run.channels.begin(), run.channels.end(), [&](const manipulate::OutputChannel& channel) {
+        return feeds(channel.feeds[std::size_t(k)], curves);
+    });
+}
 
 std::vector<GatheredCurve> planGathering(Run& run)
 {
@@ -419,7 +433,7 @@ Result gatherSamples(Run& run, bool firstInputOnly)
         state.progressText.clear();
         ReadInput gaps;
         gaps.fileName = core::fileNameOfPath(input.filePath);
-        gaps.step = input.step / depthFactor;
+        gaps.step = core::sampleRateOf(input) / depthFactor;
         gaps.firstChannel = first;
         gaps.lastChannel = last;
         gaps.curves = &state.curveInfo[std::size_t(k)];

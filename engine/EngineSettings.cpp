@@ -110,8 +110,13 @@ core::Result readSettings(Run& run)
 
     // The Sample Rate is in the unit written; it is kept as a number text and read back from
     // there, with every decimal the step has (a step cut to four decimals would move the rows).
+    // A step the user chose may leave samples out, as chosen; the inputs' default may not.
+    s.stepChosen = manipulate::sampleRateChosen(prd);
     const double rate = std::fabs(manipulate::parseSampleRate(cell(prd, prdRow::SampleRate), s.depthUnit));
-    run.prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(rate));
+    if (s.stepChosen)
+        run.prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(rate));
+    else
+        manipulate::setSampleRateFromInputs(run.prd, core::formatDepthOrStep(rate));
     s.writtenStep = std::fabs(platform::leadingNumber(cell(prd, prdRow::SampleRate)));
     s.step = s.writtenStep * s.depthFactor;
 

@@ -15,6 +15,7 @@
 #include "manipulate/HeaderGrids.h"
 #include "manipulate/InputSlots.h"
 #include "manipulate/SettingsGrid.h"
+#include "platform/ByteOrderMark.h"
 #include "platform/Dialogs.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
@@ -838,11 +839,46 @@ Result checkSectionOrder(Run& run)
     return Result::done();
 }
 
+namespace {
+
+bool holdsNonAscii(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Whether the new file's header is UTF-8 text that a reader must be told is UTF-8: it holds bytes
+// outside ASCII, taken from inputs that began with the UTF-8 mark, and no input without the mark
+// holds any (whose bytes would be another encoding's). Readers that go by the mark read such a
+// header without it as Windows-1252, so that a mnemonic "ºᶟ" comes back as "Âºá¶Ÿ".
+bool headerIsMarkedUtf8(const core::AppState& state, std::string_view header)
+{
+    if (!holdsNonAscii(header))
+        return false;
+    bool marked = false;
+    for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
+        const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
+        if (input.filePath.empty())
+            continue;
+        if (input.utf8Mark)
+            marked = true;
+        else if (holdsNonAscii(input.header.text))
+            return false;
+    }
+    return marked;
+}
+
+} // namespace
+
 Result composeHeader(Run& run, std::string& header)
 {
     header.clear();
     HeaderComposer composer(run, header);
-    return composer.compose();
+    Result composed = composer.compose();
+    // The new file keeps the mark its UTF-8 text came with (the checker names it, as it names the
+    // bytes outside ASCII); ASCII text needs none, and plain ASCII output is no LAS text.
+    if (composed && !run.settings.plainAscii && headerIsMarkedUtf8(run.state, header))
+        header.insert(0, platform::kUtf8ByteOrderMark);
+    return composed;
 }
 
 } // namespace corvalet::engine::combine

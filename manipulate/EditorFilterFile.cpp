@@ -295,6 +295,7 @@ void Editor::applyOutputSettings(const FilterFile& filter)
         std::string rate = step == 0 ? std::string("0.5") : core::trimZeros(platform::formatMask(step, "0.00000000"));
         std::string unit = stepUnit ? filter.stepUnit : prd.text(prdRow::DepthUnits, kPrdSettingCol);
         set(prdRow::SampleRate, core::formatDepthFtM(rate, unit));
+        chooseSampleRate(prd);
     }
     set(prdRow::DepthOffset,
         filter.depthOffset ? depthText(*filter.depthOffset, filter.depthOffsetUnit, true) : std::string("0"));

@@ -315,8 +315,8 @@ void Editor::setCombineDefaults(int slot)
         core::overallDepthRange(m_state, top, bottom);
     // The finest step of the inputs, so that none is read coarser than its own unless the user
     // chooses a coarser step; the range's end is found on its rows.
-    m_settingsGrid.setText(prdRow::SampleRate, kPrdSettingCol,
-                           core::formatDepthOrStep(finestInputStep(m_state, m_state.unitLibrary, unit)));
+    setSampleRateFromInputs(m_settingsGrid,
+                            core::formatDepthOrStep(finestInputStep(m_state, m_state.unitLibrary, unit)));
     setRangeFromInputs(m_settingsGrid, m_state.unitLibrary, top, bottom);
     m_depthLabels[8].setCaption(core::formatDepthOrStep(top));
     m_depthLabels[9].setCaption(core::formatDepthOrStep(bottom));

@@ -262,7 +262,11 @@ void convertSampleRate(Grid& prd, const core::AppState& state, std::string_view 
     const double converted = rate * conversion.scale;
     if (rate == 0 || !std::isfinite(converted))
         return;
-    prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(converted));
+    const std::string text = core::formatDepthOrStep(converted);
+    if (sampleRateChosen(prd))
+        prd.setText(prdRow::SampleRate, kPrdSettingCol, text);
+    else
+        setSampleRateFromInputs(prd, text);
 }
 
 } // namespace
@@ -289,6 +293,23 @@ void followRangeFromInputs(Grid& prd, const core::TextTable& unitLibrary)
     const std::string moved = depthCellText(rowNearest(prd, unitLibrary, top, deepest));
     prd.setText(prdRow::To, kPrdSettingCol, moved);
     prd.setCellData(prdRow::To, kPrdSettingCol, rangeMark(moved, deepest));
+}
+
+void setSampleRateFromInputs(Grid& prd, const std::string& text)
+{
+    prd.setText(prdRow::SampleRate, kPrdSettingCol, text);
+    prd.setCellData(prdRow::SampleRate, kPrdSettingCol, text);
+}
+
+bool sampleRateChosen(const Grid& prd)
+{
+    const std::string& mark = prd.cellData(prdRow::SampleRate, kPrdSettingCol);
+    return mark.empty() || mark != prd.text(prdRow::SampleRate, kPrdSettingCol);
+}
+
+void chooseSampleRate(Grid& prd)
+{
+    prd.setCellData(prdRow::SampleRate, kPrdSettingCol, {});
 }
 
 std::string_view sampleRateInches(std::string_view text)
