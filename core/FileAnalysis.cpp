@@ -9,6 +9,7 @@
 #include "core/Records.h"
 #include "core/SectionReaders.h"
 #include "core/TextUtils.h"
+#include "platform/ByteOrderMark.h"
 #include "platform/Fields.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
@@ -764,6 +765,8 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path, co
     // header it was analysed from, which the editor and the new file's header read again.
     rec = FileInfoRec{};
     rec.header = std::move(header);
+    rec.utf8Mark =
+        platform::byteOrderMarkOf(in.bytesAt(1, platform::kUtf8ByteOrderMark.size())) == platform::ByteOrderMark::Utf8;
     LineReader headerLines = rec.header.lines();
     WellRange range;
     std::string formatColumns;
@@ -855,11 +858,11 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path, co
     return done;
 }
 
-Result scanLasFile(AppState& state, const std::string& path, int index)
+Result scanLasFile(InputData& inputs, const std::string& path, int index)
 {
-    if (index < 0 || index >= static_cast<int>(state.fileInfo.size()))
+    if (index < 0 || index >= static_cast<int>(inputs.fileInfo.size()))
         return Result::failure("No input slot " + std::to_string(index + 1), path);
-    return scanLasFile(state.fileInfo[static_cast<std::size_t>(index)], path);
+    return scanLasFile(inputs.fileInfo[static_cast<std::size_t>(index)], path);
 }
 
 void overallDepthRange(const InputData& inputs, double& lo, double& hi)

@@ -19,7 +19,6 @@ class LineReader;
 
 namespace corvalet::core {
 
-struct AppState;
 struct InputData;
 struct FileInfoRec;
 
@@ -32,12 +31,12 @@ struct DataWrap {
     std::int64_t curves = 0; // the curves that ~C lists (0 without any)
 };
 
-// Fills the record `index` (0..3) of state.fileInfo. Done when filled; Failed with the reason for
+// Fills the record `index` (0..3) of the inputs' fileInfo. Done when filled; Failed with the reason for
 // the user when the file cannot be read, is UTF-16 text, lacks its ~Version, ~Curve or ~A
 // section, or its data lines have no layout that can be read (undetermined, a data line that
 // breaks it, or one with more values than ~C lists curves: the reason then names that line, its
 // number and its value counts).
-Result scanLasFile(AppState& state, const std::string& path, int index);
+Result scanLasFile(InputData& inputs, const std::string& path, int index);
 // The same on a record of the caller's.
 Result scanLasFile(FileInfoRec& record, const std::string& path);
 // What a value in the first unit is multiplied by to be in the second; 0 when the two cannot be

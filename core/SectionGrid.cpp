@@ -140,9 +140,9 @@ std::vector<OrderEntry> writtenOrder(const TextTable& list)
 }
 
 // Shows the list of getSectionOrder in the grid.
-void showSectionOrder(AppState& state, Grid& ord, const TextTable& list)
+void showSectionOrder(const WindowFlags& windows, Grid& ord, const TextTable& list)
 {
-    setupSectionGrid(state, ord);
+    setupSectionGrid(windows, ord);
     ord.setRedraw(false);
     const std::vector<OrderEntry> entries = writtenOrder(list);
     for (std::size_t i = 0; i < entries.size(); ++i) {

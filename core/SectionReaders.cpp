@@ -319,15 +319,15 @@ void nameUnnamedCurves(std::vector<HeaderParts>& curves)
     }
 }
 
-int readCurveSectionsOfInputs(AppState& state, const std::string& path, int slot)
+int readCurveSectionsOfInputs(InputData& inputs, const std::string& path, int slot)
 {
     LineReader in;
     if (!in.open(path))
         return 0;
-    return readCurveSectionsOfInputs(state, in, slot);
+    return readCurveSectionsOfInputs(inputs, in, slot);
 }
 
-int readCurveSectionsOfInputs(AppState& state, LineReader& in, int slot)
+int readCurveSectionsOfInputs(InputData& inputs, LineReader& in, int slot)
 {
     if (seekSection(in, 'C') == 0)
         return 0;
@@ -349,8 +349,8 @@ int readCurveSectionsOfInputs(AppState& state, LineReader& in, int slot)
         c.fromDepth = 0;
         c.toDepth = 0;
     }
-    if (slot >= 0 && slot < static_cast<int>(state.curveInfo.size()))
-        state.curveInfo[static_cast<std::size_t>(slot)] = std::move(curves);
+    if (slot >= 0 && slot < static_cast<int>(inputs.curveInfo.size()))
+        inputs.curveInfo[static_cast<std::size_t>(slot)] = std::move(curves);
     return static_cast<int>(items.size());
 }
 

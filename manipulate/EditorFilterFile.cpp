@@ -213,7 +213,7 @@ core::Result Editor::openFilter()
 core::Result Editor::checkFilterMeetsInputs(const FilterFile& filter) const
 {
     // A filter that shapes no channels, or one applied before any file is loaded, is not checked.
-    if (m_frd.checkState(1, kUseCurveBox) != CheckState::Checked || !filter.hasCurveSection ||
+    if (m_filterGrid.checkState(1, kUseCurveBox) != CheckState::Checked || !filter.hasCurveSection ||
         filter.channels.empty() || !anySlotUsed())
         return core::Result::done();
     const Grid& grid = m_srd[4];
@@ -249,7 +249,7 @@ void Editor::applyFilter(const FilterFile& filter)
     if (m_services.setToolState)
         m_services.setToolState("ID_Multiple", 1);
     applyOutputSettings(filter);
-    if (m_frd.checkState(1, kUseCurveBox) == CheckState::Checked)
+    if (m_filterGrid.checkState(1, kUseCurveBox) == CheckState::Checked)
         applyChannels(filter);
     applyHeaderItems(filter);
     m_filterApplied = true;
@@ -263,7 +263,7 @@ void Editor::applyFilter(const FilterFile& filter)
 
 void Editor::applyOutputSettings(const FilterFile& filter)
 {
-    Grid& prd = m_prd;
+    Grid& prd = m_settingsGrid;
     auto set = [&prd](int row, std::string text) { prd.setText(row, kPrdSettingCol, std::move(text)); };
     auto value = [&prd](int row) { return platform::leadingNumber(prd.text(row, kPrdSettingCol)); };
 
@@ -285,8 +285,8 @@ void Editor::applyOutputSettings(const FilterFile& filter)
     if (filter.stop)
         set(prdRow::To, depthText(*filter.stop, filter.stopUnit));
 
-    core::loadSectionGrid(m_state, m_ord, filter.path, core::IndexExtent::ThroughAsciiTitle);
-    asciiLastAndIncluded(m_ord);
+    core::loadSectionGrid(m_state, m_sectionOrderGrid, filter.path, core::IndexExtent::ThroughAsciiTitle);
+    asciiLastAndIncluded(m_sectionOrderGrid);
 
     // A STEP without a unit is taken in the depth unit the new file has now.
     const bool stepUnit = filter.hasStep && !trimBlanks(filter.stepUnit).empty();
@@ -295,6 +295,7 @@ void Editor::applyOutputSettings(const FilterFile& filter)
         std::string rate = step == 0 ? std::string("0.5") : core::trimZeros(platform::formatMask(step, "0.00000000"));
         std::string unit = stepUnit ? filter.stepUnit : prd.text(prdRow::DepthUnits, kPrdSettingCol);
         set(prdRow::SampleRate, core::formatDepthFtM(rate, unit));
+        chooseSampleRate(prd);
     }
     set(prdRow::DepthOffset,
         filter.depthOffset ? depthText(*filter.depthOffset, filter.depthOffsetUnit, true) : std::string("0"));
@@ -472,13 +473,13 @@ void Editor::applyHeaderItems(const FilterFile& filter)
 {
     const core::TextTable& units = m_state.unitLibrary;
     // A section the filter lacks, or holds no item in, leaves the items of the inputs as they are.
-    if (m_frd.checkState(1, kUseParameterBox) == CheckState::Checked && !filter.parameters.empty()) {
+    if (m_filterGrid.checkState(1, kUseParameterBox) == CheckState::Checked && !filter.parameters.empty()) {
         const core::TextTable items = filterItemTable(filter.parameters);
         m_state.fileParams = items;
         for (int s = 0; s < kInputSlotCount; ++s) {
             if (!slotUsed(s))
                 continue;
-            Grid& parg = m_parg[std::size_t(s)];
+            Grid& parg = m_parameterGrids[std::size_t(s)];
             parg.setVisible(true);
             showHeaderTable(parg, completedFromInput(items, m_state.fileInfo[std::size_t(s)], 'P', units), false);
         }
@@ -486,13 +487,14 @@ void Editor::applyHeaderItems(const FilterFile& filter)
     if (!filter.well.empty()) {
         const core::TextTable items = filterItemTable(filter.well);
         m_state.wellParams = items;
-        showHeaderTable(m_wrd, slotUsed(0) ? completedFromInput(items, m_state.fileInfo[0], 'W', units) : items, true);
+        showHeaderTable(m_wellGrid, slotUsed(0) ? completedFromInput(items, m_state.fileInfo[0], 'W', units) : items,
+                        true);
     }
     std::vector<std::string> notes;
-    resolveBracketedValues(m_wrd, 0, 'W', notes);
+    resolveBracketedValues(m_wellGrid, 0, 'W', notes);
     for (int s = 0; s < kInputSlotCount; ++s)
-        if (slotUsed(s) && m_parg[std::size_t(s)].cols() > 3)
-            resolveBracketedValues(m_parg[std::size_t(s)], s, 'P', notes);
+        if (slotUsed(s) && m_parameterGrids[std::size_t(s)].cols() > 3)
+            resolveBracketedValues(m_parameterGrids[std::size_t(s)], s, 'P', notes);
     if (!notes.empty()) {
         std::string text;
         for (const std::string& note : notes)
@@ -587,7 +589,7 @@ void Editor::filBut_Click(int index)
     if (index == filterButton::Apply) {
         if (m_services.dialogs.msgBox(kConfirmFilterText, MsgStyle::YesNo + MsgStyle::Question, kConfirmFilterTitle) ==
             MsgResult::Yes)
-            openFilter();
+            static_cast<void>(openFilter()); // it tells its own failure
     } else if (index == filterButton::Remove) {
         if (m_services.dialogs.msgBox(kConfirmRemoveFilterText, MsgStyle::YesNo + MsgStyle::Question) == MsgResult::Yes)
             removeFilter();

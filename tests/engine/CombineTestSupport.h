@@ -19,6 +19,7 @@
 #include "platform/Numbers.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Text.h"
+#include "support/ExpectGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -109,10 +110,11 @@ struct CombineFixture : manipulate::test::EditorFixture {
         return path;
     }
 
-    void setPrd(int row, const std::string& text) { prd().setText(row, kPrdSettingCol, text); }
+    void setPrd(int row, const std::string& text) { settingsGrid().setText(row, kPrdSettingCol, text); }
     void checkPrd(int row, bool on)
     {
-        prd().setCheckState(row, kPrdSettingCol, on ? platform::CheckState::Checked : platform::CheckState::Unchecked);
+        settingsGrid().setCheckState(row, kPrdSettingCol,
+                                     on ? platform::CheckState::Checked : platform::CheckState::Unchecked);
     }
     void use(int col, bool on)
     {
@@ -126,7 +128,7 @@ struct CombineFixture : manipulate::test::EditorFixture {
     core::Result applyFilter(const std::string& path)
     {
         state.filterFile = path;
-        platform::Grid& frd = editor->frd();
+        platform::Grid& frd = editor->filterGrid();
         frd.setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, path);
         for (int c :
              {manipulate::frdCol::ApplyWhenProcessing, manipulate::frdCol::UseCurve, manipulate::frdCol::UseParameter})
@@ -148,23 +150,8 @@ struct CombineFixture : manipulate::test::EditorFixture {
     }
 };
 
-inline std::string goldenPath(const std::string& name)
-{
-    return std::string(CORVALET_FIXTURES) + "/golden/" + name;
-}
-
-// The file is byte for byte the golden file. With CORVALET_UPDATE_GOLDEN set the golden file is
-// written instead, to be read and checked by hand before it is committed.
-inline void expectGolden(const std::string& path, const std::string& name)
-{
-    const std::string bytes = core::test::readFile(path);
-    if (std::getenv("CORVALET_UPDATE_GOLDEN")) {
-        core::test::writeFile(goldenPath(name), bytes);
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(goldenPath(name))) << name;
-    EXPECT_EQ(bytes, core::test::readFile(goldenPath(name))) << name;
-}
+using corvalet::test::expectGolden;
+using corvalet::test::goldenPath;
 
 // Splits a file into its lines (CR LF ends).
 inline std::vector<std::string> fileLines(const std::string& path)

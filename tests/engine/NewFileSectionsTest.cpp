@@ -132,7 +132,7 @@ TEST_F(NewFileSections, ASectionOrderThatMakesNoLasFileIsRefusedAndWritesNothing
         SCOPED_TRACE(c.name);
         open();
         ASSERT_TRUE(editor->loadSlot(0, fixture("engine/metre-well.las")));
-        platform::Grid& ord = editor->ord();
+        platform::Grid& ord = editor->sectionOrderGrid();
         if (*c.leftOut)
             ord.setCheckState(kIncludeRow, sectionColumn(ord, c.leftOut), platform::CheckState::Unchecked);
         if (*c.first) {

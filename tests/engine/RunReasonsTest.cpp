@@ -123,11 +123,11 @@ TEST_F(RunReasons, GridItemsThatCannotBeOneHeaderLineAreRefusedOrTold)
     const std::string in = dir.file("grid.las");
     core::test::writeFile(in, las("1000", "1002.5", "0.5", rows(1000, 0.5, 6)));
     ASSERT_TRUE(editor->loadSlot(0, in));
-    platform::Grid& frd = editor->frd();
+    platform::Grid& frd = editor->filterGrid();
     frd.setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, dir.file("some.fil"));
     frd.setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing,
                       platform::CheckState::Checked);
-    platform::Grid& wrd = editor->wrd();
+    platform::Grid& wrd = editor->wellGrid();
     int compRow = 0;
     for (int r = 1; r < wrd.rows(); ++r)
         if (wrd.text(r, manipulate::headerCol::Mnem) == "COMP")
