@@ -294,14 +294,22 @@ TEST(ScanLasFile, FailsWithAReasonForWhatIsNoReadableLasFile)
     AppState state;
     EXPECT_TRUE(scanLasFile(state, (tempDir() / "missing.las").string(), 0).failed());
 
-    // A line far longer than any of a text file (a zero-filled file, sparse here) stops the
-    // search for the sections: that is told, not a section that might be there after it.
+    // A file of NUL bytes (sparse here) is told from its first bytes, before any line is read.
     const auto zeros = write("zeros.las", "");
     std::filesystem::resize_file(zeros, corvalet::platform::LineReader::lineLimit + (1 << 20));
     FileInfoRec r;
-    const Result scanned = scanLasFile(r, zeros);
-    EXPECT_EQ(scanned.message, "The file could not be read: " + corvalet::platform::lineTooLongText(1));
+    Result scanned = scanLasFile(r, zeros);
+    EXPECT_NE(scanned.message.find("holds NUL bytes near its start"), std::string::npos) << scanned.message;
     EXPECT_EQ(scanned.file, zeros);
+
+    // After a first line of text, a line far longer than any of a text file (the zero-filled tail
+    // a crash leaves) stops the search for the sections: that is told, not a section that might
+    // be there after it.
+    const auto tail = write("tail.las", "~Version\r\n");
+    std::filesystem::resize_file(tail, corvalet::platform::LineReader::lineLimit + (1 << 20));
+    scanned = scanLasFile(r, tail);
+    EXPECT_EQ(scanned.message, "The file could not be read: " + corvalet::platform::lineTooLongText(2));
+    EXPECT_EQ(scanned.file, tail);
 }
 
 TEST(ScanLasFile, FillsTheRecordOfAnUnwrappedFile)
