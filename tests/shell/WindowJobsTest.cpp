@@ -487,4 +487,53 @@ TEST(ListingJobProgress, TheProgressWindowStepsAsideBeforeTheBoxesAfterTheListin
     EXPECT_FALSE(windows.progress().loaded());
 }
 
+// A table converted under a well's header is told of once it is written: that box too shows with
+// the progress window gone.
+TEST(ConversionJobProgress, TheProgressWindowStepsAsideBeforeTheNotesOnTheNewFile)
+{
+    Installation inst;
+    inst.shipDefaults();
+    platform::MemorySettings settings;
+    WatchedDialogs dialogs;
+    platform::HeadlessWindowHost host;
+    platform::MemoryClipboard clipboard;
+    shell::Services services = inst.services(settings, dialogs, &host);
+    services.clipboard = &clipboard;
+    shell::App app(std::move(services));
+    ASSERT_EQ(app.start({}).mode, shell::StartMode::Interactive);
+    shell::WindowSet& windows = app.windows();
+    windows.toolbar().setState("ID_EditAfter", 0);
+    windows.toolbar().setState("ID_CertAfter", 0);
+    windows.toolbar().setState("ID_ViewAfter", 0);
+    const fs::path folder = inst.root.path() / "wells";
+    fs::create_directories(folder);
+    const std::string well = (folder / "hillcrest-2-9.las").string();
+    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/hillcrest-2-9.las", well);
+    windows.showEditor();
+    manipulate::Editor& mmm = windows.editor();
+    ASSERT_TRUE(mmm.loadSlot(0, well));
+    mmm.tabb().setCurrentTab(manipulate::editorTab::MakeLas);
+    ASSERT_EQ(mmm.hTxt().text(), well);
+    clipboard.setText("DEPTH\tGR\r\n1000\t10\r\n1000.5\t11\r\n1001\t12\r\n");
+    mmm.but_Click(5);
+    dialogs.progressShows = [&windows] { return windows.progress().isVisible(); };
+    bool shownDuringJob = false;
+    host.onModal = [&](platform::Window& window) {
+        if (&window != &windows.progress())
+            return;
+        shownDuringJob = window.isVisible();
+        windows.progress().procTimer.fire();
+    };
+    const std::string output = (folder / "table.las").string();
+    dialogs.answers.answerFile(output);
+    windows.toolbar().click("ID_Process");
+
+    ASSERT_TRUE(fs::exists(output));
+    EXPECT_TRUE(shownDuringJob);
+    const std::vector<std::string> titles = dialogs.answers.titles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Check the New File"), titles.end());
+    EXPECT_EQ(dialogs.behind, std::vector<std::string>{}) << "boxes over the progress window";
+    EXPECT_FALSE(windows.progress().loaded());
+}
+
 } // namespace
