@@ -87,7 +87,7 @@ struct Host {
         host.show(*editor);
     }
     e::CombineServices services() { return e::CombineServices{state, dialogs, pump, pointer}; }
-    void prd(int row, const std::string& text) { editor->prd().setText(row, m::kPrdSettingCol, text); }
+    void prd(int row, const std::string& text) { editor->settingsGrid().setText(row, m::kPrdSettingCol, text); }
 };
 
 } // namespace

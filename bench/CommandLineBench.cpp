@@ -203,5 +203,50 @@ int main(int argc, char** argv)
                   inputsMb);
     corvalet::bench::tableRow(workload, median(bigRuns) * 1e3, 2800, median(bigFloors) * 1e3, peakMb, inputsMb);
     const bool bigOk = median(bigRuns) <= 2.8 && peakMb <= inputsMb;
-    return smallOk && bigOk ? 0 : 1;
+
+    // --- 3. a wrapped file of 100,000 curves
+    const std::string wide = dir + "/corvalet-bench-100k-curves-wrapped.las";
+    if (!std::filesystem::exists(wide)) {
+        corvalet::bench::SyntheticOptions options;
+        options.curves = 100000;
+        options.steps = 3;
+        options.wrapped = true;
+        if (!corvalet::bench::writeSyntheticLas(wide, options)) {
+            std::fprintf(stderr, "cannot write %s\n", wide.c_str());
+            return 1;
+        }
+    }
+    const std::vector<std::string> wideCommand{program, "File1=" + wide, "Output=" + written};
+    std::vector<double> wideRuns;
+    double widePeakMb = 0;
+    for (int i = 0; i < 3; ++i) {
+        std::filesystem::remove(written);
+        const Measured m = runMeasured(wideCommand);
+        if (m.status != 0) {
+            std::fprintf(stderr, "corvalet ended with status %d on the file of 100,000 curves\n", m.status);
+            return 1;
+        }
+        widePeakMb = std::max(widePeakMb, m.peakMb);
+        wideRuns.push_back(m.seconds);
+    }
+    std::filesystem::remove(written);
+    std::vector<double> wideFloors;
+    for (int i = 0; i < 3; ++i) {
+        std::size_t values = 0;
+        const auto t0 = Clock::now();
+        std::FILE* f = std::fopen(floorOut.c_str(), "wb");
+        corvalet::bench::readAndRewrite(wide, f, values);
+        std::fclose(f);
+        wideFloors.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::filesystem::remove(floorOut);
+    std::printf("command-line rewrite of a wrapped file of 100,000 curves, whole process  best %7.1f ms  median %7.1f "
+                "ms (limit 5000); peak memory %.0f MB\n",
+                *std::min_element(wideRuns.begin(), wideRuns.end()) * 1e3, median(wideRuns) * 1e3, widePeakMb);
+    std::printf("   floor, read and rewrite of the input in-process (from_chars, to_chars)  median %7.1f ms\n",
+                median(wideFloors) * 1e3);
+    corvalet::bench::tableRow("command line: rewrite of a wrapped file of 100,000 curves, whole process (median)",
+                              median(wideRuns) * 1e3, 5000, median(wideFloors) * 1e3);
+    const bool wideOk = median(wideRuns) <= 5.0;
+    return smallOk && bigOk && wideOk ? 0 : 1;
 }

@@ -129,6 +129,7 @@ int main()
 
     std::vector<double> work;
     std::vector<double> scratch;
+    const functions::FunctionTables tables{state.unitLibrary, state, state};
     std::printf("%zu samples per channel, best of %d passes; limit %.0f ms\n", sampleCount, rounds, limitMs);
     for (const Case& c : cases) {
         const std::vector<double> input = channel(c.low, c.high);
@@ -139,7 +140,7 @@ int main()
         settings.functionRecord = c.record;
         const double floor = floorOf(input, work);
         const double best = bestOf(input, work, [&](std::vector<double>& s) {
-            (void)engine::applyFunctionToChannel(settings, s, state, nullptr, scratch);
+            (void)engine::applyFunctionToChannel(settings, s, tables, nullptr, scratch);
         });
         report(c.name, best, floor, limitMs, work);
     }

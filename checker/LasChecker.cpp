@@ -251,15 +251,7 @@ std::string fixedText(double value, int lastExp)
 
 std::string quotedText(std::string_view text)
 {
-    std::string out = "\"";
-    for (char c : text.substr(0, 24)) {
-        const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u >= 0x7f) ? '?' : c;
-    }
-    if (text.size() > 24)
-        out += "...";
-    out += '"';
-    return out;
+    return platform::quotedValue(text);
 }
 
 std::string lineRef(std::int64_t line)
@@ -1355,20 +1347,13 @@ CheckReport checkLasFile(const std::string& path, const CheckOptions& options)
 
 std::string replaceItemValue(std::string_view line, std::string_view value)
 {
-    const std::size_t dot = line.find('.');
-    const std::size_t colon = line.rfind(':');
-    if (dot == std::string_view::npos || colon == std::string_view::npos || colon < dot)
+    if (core::classifyLasLine(line) != core::LineClass::Item)
         return std::string(line);
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t unitEnd = dot + 1;
-    while (unitEnd < colon && !blank(line[unitEnd]))
-        ++unitEnd;
-    std::size_t vb = unitEnd;
-    while (vb < colon && blank(line[vb]))
-        ++vb;
-    std::size_t ve = colon;
-    while (ve > vb && blank(line[ve - 1]))
-        --ve;
+    const std::string_view oldValue = core::headerLineFields(line).value;
+    const std::size_t vb = static_cast<std::size_t>(oldValue.data() - line.data());
+    const std::size_t ve = vb + oldValue.size();
+    const std::size_t colon = line.rfind(':');
     std::string out(line.substr(0, vb));
     if (vb == ve) {
         // No value yet: it goes between the unit and the ":" with a blank on either side.

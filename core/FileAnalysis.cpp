@@ -632,9 +632,9 @@ void settleDepthRange(FileInfoRec& rec, const WellRange& range, bool lastFound)
     else if (strt.empty() || stop.empty())
         why = std::string("has no ") + (strt.empty() ? "STRT" : "STOP");
     else if (!beginsWithNumber(strt))
-        why = "has STRT \"" + std::string(strt) + "\", which is not a number";
+        why = "has STRT " + platform::quotedValue(strt) + ", which is not a number";
     else if (!beginsWithNumber(stop))
-        why = "has STOP \"" + std::string(stop) + "\", which is not a number";
+        why = "has STOP " + platform::quotedValue(stop) + ", which is not a number";
     else if (dataHigh < rec.lowDepth || dataLow > rec.highDepth)
         why = wellRange + " holds none of its data";
     else if (lastFound && (dataLow < rec.lowDepth - tolerance || dataHigh > rec.highDepth + tolerance))
@@ -855,19 +855,19 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path, co
     return done;
 }
 
-Result scanLasFile(AppState& state, const std::string& path, int index)
+Result scanLasFile(InputData& inputs, const std::string& path, int index)
 {
-    if (index < 0 || index >= static_cast<int>(state.fileInfo.size()))
+    if (index < 0 || index >= static_cast<int>(inputs.fileInfo.size()))
         return Result::failure("No input slot " + std::to_string(index + 1), path);
-    return scanLasFile(state.fileInfo[static_cast<std::size_t>(index)], path);
+    return scanLasFile(inputs.fileInfo[static_cast<std::size_t>(index)], path);
 }
 
-void overallDepthRange(const AppState& state, double& lo, double& hi)
+void overallDepthRange(const InputData& inputs, double& lo, double& hi)
 {
     lo = 1e13;
     hi = -1e12;
-    for (int i = 0; i < 4 && i < static_cast<int>(state.fileInfo.size()); ++i) {
-        const FileInfoRec& r = state.fileInfo[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 4 && i < static_cast<int>(inputs.fileInfo.size()); ++i) {
+        const FileInfoRec& r = inputs.fileInfo[static_cast<std::size_t>(i)];
         if (r.filePath.empty())
             continue;
         lo = std::min(lo, r.lowDepth);

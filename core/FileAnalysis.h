@@ -19,7 +19,7 @@ class LineReader;
 
 namespace corvalet::core {
 
-struct AppState;
+struct InputData;
 struct FileInfoRec;
 
 enum class WrapKind { Error = 0, OneLine = 1, Wrapped = 2, Undetermined = 3 };
@@ -31,12 +31,12 @@ struct DataWrap {
     std::int64_t curves = 0; // the curves that ~C lists (0 without any)
 };
 
-// Fills the record `index` (0..3) of state.fileInfo. Done when filled; Failed with the reason for
+// Fills the record `index` (0..3) of the inputs' fileInfo. Done when filled; Failed with the reason for
 // the user when the file cannot be read, is UTF-16 text, lacks its ~Version, ~Curve or ~A
 // section, or its data lines have no layout that can be read (undetermined, a data line that
 // breaks it, or one with more values than ~C lists curves: the reason then names that line, its
 // number and its value counts).
-Result scanLasFile(AppState& state, const std::string& path, int index);
+Result scanLasFile(InputData& inputs, const std::string& path, int index);
 // The same on a record of the caller's.
 Result scanLasFile(FileInfoRec& record, const std::string& path);
 // What a value in the first unit is multiplied by to be in the second; 0 when the two cannot be
@@ -85,7 +85,7 @@ void readDataDepthRange(platform::LineReader& in, std::int64_t valuesPerStep, st
 
 // The smallest and largest depth over the loaded input records (0..3); with no input loaded lo
 // stays 1e13 and hi -1e12.
-void overallDepthRange(const AppState& state, double& lo, double& hi);
+void overallDepthRange(const InputData& inputs, double& lo, double& hi);
 
 // End columns (from 1) and number masks of the fields of a data line, separated by blanks and
 // TABs or by the delimiter given. False for a blank line.

@@ -1,7 +1,6 @@
 #include "core/HeaderLines.h"
 
 #include "core/FileUtils.h"
-#include "core/TextUtils.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -16,7 +15,6 @@ using platform::LineReader;
 using platform::startsWithNoCase;
 using platform::trimBlanks;
 using platform::trimLeftBlanks;
-using platform::trimRightBlanks;
 using platform::upperAscii;
 
 namespace {
@@ -24,6 +22,28 @@ namespace {
 void tabsToBlanks(std::string& line)
 {
     std::replace(line.begin(), line.end(), '\t', ' ');
+}
+
+bool isBlankOrTab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanksAndTabs(std::string_view text)
+{
+    while (!text.empty() && isBlankOrTab(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlankOrTab(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A field as its text: a TAB inside it reads as the blank it stands for.
+std::string fieldText(std::string_view field)
+{
+    std::string text(field);
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    return text;
 }
 
 // The line without the blanks and TABs it begins with: an item indented by a TAB is found by its
@@ -41,7 +61,7 @@ bool isTitleOf(std::string_view trimmed, char letter)
 }
 
 // The LAS version as the queries use it: true for 1.2 (a VERS value below 2, or not a number).
-bool isVersion12(std::string line)
+bool isVersion12(std::string_view line)
 {
     return platform::leadingNumber(getValue(line)) < 2.0;
 }
@@ -58,7 +78,7 @@ bool preScanVersion12(LineReader& reader, bool itemLinesOnly)
         if (!t.empty() && t[0] == '~')
             return false;
         if (startsWithNoCase(t, "VERS") && (!itemLinesOnly || classifyLasLine(t) != LineClass::Other))
-            return isVersion12(std::string(t));
+            return isVersion12(t);
     }
     return false;
 }
@@ -75,7 +95,7 @@ Search findItem(LineReader& reader, std::string_view mnem, char section, bool ve
     char current = 0;
     platform::Line raw;
     while (reader.next(raw)) {
-        std::string line(trimLeftBlanks(raw.text));
+        const std::string_view line = trimLeftBlanks(raw.text);
         if (!line.empty() && line[0] == '~') {
             current = line.size() > 1 ? upperAscii(line[1]) : 0;
             if (current == 'A')
@@ -86,12 +106,12 @@ Search findItem(LineReader& reader, std::string_view mnem, char section, bool ve
             continue;
         if (section != 0 && current != section)
             continue;
-        const std::string lineMnem = getMnem(line);
-        if (!equalsNoCase(lineMnem, wanted))
+        HeaderParts parts = parseHeaderLine(line);
+        if (!equalsNoCase(parts[0], wanted))
             continue;
-        const bool valueInDescription = version12 && current == 'W' && !isRangeMnemonic(lineMnem);
-        value = std::string(trimBlanks(valueInDescription ? getDescr(line) : getValue(line)));
-        unit = std::string(trimBlanks(getUnit(line)));
+        const bool valueInDescription = version12 && current == 'W' && !isRangeMnemonic(parts[0]);
+        value = std::move(valueInDescription ? parts[3] : parts[2]);
+        unit = std::move(parts[1]);
         return Search::Found;
     }
     return Search::EndOfFile;
@@ -126,69 +146,51 @@ bool isSectionTitle(std::string_view line)
     return trimLeftBlanksAndTabs(line).starts_with('~');
 }
 
+HeaderLineFields headerLineFields(std::string_view line)
+{
+    HeaderLineFields f;
+    const std::size_t dot = line.find('.');
+    const std::size_t lastColon = line.rfind(':');
+    if (dot != std::string_view::npos)
+        f.mnemonic = trimBlanksAndTabs(line.substr(0, dot));
+    f.description = trimBlanksAndTabs(lastColon == std::string_view::npos ? line : line.substr(lastColon + 1));
+    if (classifyLasLine(line) != LineClass::Item)
+        return f;
+    // An item line has its first "." before its first ":", so before the last one too. The unit
+    // is the word that touches the "."; a blank right after the "." means there is none.
+    const std::string_view between = line.substr(dot + 1, lastColon - dot - 1);
+    std::size_t unitEnd = 0;
+    while (unitEnd < between.size() && !isBlankOrTab(between[unitEnd]))
+        ++unitEnd;
+    f.unit = between.substr(0, unitEnd);
+    f.value = trimBlanksAndTabs(between.substr(unitEnd));
+    return f;
+}
+
+HeaderParts parseHeaderLine(std::string_view line)
+{
+    const HeaderLineFields f = headerLineFields(line);
+    return {fieldText(f.mnemonic), fieldText(f.unit), fieldText(f.value), fieldText(f.description)};
+}
+
 std::string getMnem(std::string_view line)
 {
-    const std::size_t dot = line.find('.');
-    if (dot == std::string_view::npos)
-        return {};
-    // A TAB-indented item is still found by its mnemonic.
-    std::string_view m = line.substr(0, dot);
-    while (!m.empty() && (m.front() == ' ' || m.front() == '\t'))
-        m.remove_prefix(1);
-    while (!m.empty() && (m.back() == ' ' || m.back() == '\t'))
-        m.remove_suffix(1);
-    return std::string(m);
+    return fieldText(headerLineFields(line).mnemonic);
 }
 
 std::string getUnit(std::string_view line)
 {
-    const std::size_t dot = line.find('.');
-    const std::size_t colon = line.find(':');
-    if (dot == std::string_view::npos || colon == std::string_view::npos || colon <= dot)
-        return {};
-    const std::string_view between = line.substr(dot + 1, colon - dot - 1);
-    // A blank right after the "." means the item has no unit.
-    if (trimBlanks(between).empty() || between[0] == ' ')
-        return {};
-    if (countFields(between, " ") == 1)
-        return std::string(trimRightBlanks(between));
-    return std::string(between.substr(0, between.find(' ')));
+    return fieldText(headerLineFields(line).unit);
 }
 
-std::string getValue(std::string& line)
+std::string getValue(std::string_view line)
 {
-    tabsToBlanks(line);
-    if (classifyLasLine(line) != LineClass::Item)
-        return {};
-    // Only the last ":" separates the description; earlier ones (a time, say) belong to the
-    // value, so they are hidden as "|" while the value is cut out.
-    const std::size_t last = line.rfind(':');
-    if (line.find(':') != last) {
-        std::replace(line.begin(), line.end(), ':', '|');
-        line[last] = ':';
-    }
-    const std::size_t dot = line.find('.');
-    const std::size_t colon = line.find(':');
-    const std::string_view between = std::string_view(line).substr(dot + 1, colon - dot - 1);
-    if (between.empty())
-        return {};
-    std::string value;
-    if (between[0] == ' ') {
-        value = std::string(trimBlanks(between));
-    } else if (countFields(between, " ") > 1) {
-        value = std::string(trimBlanks(between.substr(between.find(' '))));
-    }
-    std::replace(value.begin(), value.end(), '|', ':');
-    return value;
+    return fieldText(headerLineFields(line).value);
 }
 
-std::string getDescr(std::string& line)
+std::string getDescr(std::string_view line)
 {
-    tabsToBlanks(line);
-    const std::size_t last = line.rfind(':');
-    if (last == std::string::npos)
-        return std::string(trimBlanks(line));
-    return std::string(trimBlanks(std::string_view(line).substr(last + 1)));
+    return fieldText(headerLineFields(line).description);
 }
 
 bool splitHeaderLine(std::string_view line, HeaderParts& parts)
@@ -197,12 +199,7 @@ bool splitHeaderLine(std::string_view line, HeaderParts& parts)
         parts.fill(std::string());
         return false;
     }
-    std::string copy(line);
-    tabsToBlanks(copy);
-    parts[0] = getMnem(copy);
-    parts[1] = getUnit(copy); // before getValue hides the value's colons
-    parts[2] = getValue(copy);
-    parts[3] = getDescr(copy);
+    parts = parseHeaderLine(line);
     return true;
 }
 
@@ -326,8 +323,8 @@ std::string getWellRange(LineReader& reader, WellRange& range, std::string& form
         bool seen[4] = {false, false, false, false};
         platform::Line line;
         while (reader.next(line)) {
-            const std::string raw(line.text);
-            std::string t(trimLeftBlanksAndTabs(raw));
+            const std::string_view raw = line.text;
+            const std::string_view t = trimLeftBlanksAndTabs(raw);
             if (t.starts_with('~'))
                 break;
             if (classifyLasLine(t) != LineClass::Item)
@@ -335,14 +332,15 @@ std::string getWellRange(LineReader& reader, WellRange& range, std::string& form
             for (int item = 0; item < 4; ++item) {
                 if (!startsWithNoCase(t, names[item]))
                     continue;
-                const std::string value = getValue(t);
-                range[static_cast<std::size_t>(item)] = {value, getUnit(t)};
+                HeaderParts parts = parseHeaderLine(t);
+                const std::string& value = parts[2];
+                range[static_cast<std::size_t>(item)] = {value, std::move(parts[1])};
                 seen[item] = true;
                 if (item == 0) {
                     dotCol = static_cast<int>(raw.find('.')) + 1;
                     colonCol = static_cast<int>(raw.find(':')) + 1;
                     const std::size_t at = raw.find(value);
-                    valueCol = at == std::string::npos ? 15 : static_cast<int>(at) + 1;
+                    valueCol = at == std::string_view::npos ? 15 : static_cast<int>(at) + 1;
                 }
                 break;
             }
@@ -435,7 +433,7 @@ std::string readHeaderValue(LineReader& reader, std::string_view mnemonic, char 
         return {};
     // Later sections are searched too, up to the data.
     while (reader.next(line)) {
-        std::string t(trimLeftBlanks(line.text));
+        const std::string_view t = trimLeftBlanks(line.text);
         if (startsWithNoCase(t, "~A"))
             return {};
         if (classifyLasLine(t) != LineClass::Item || !equalsNoCase(getMnem(t), wanted))

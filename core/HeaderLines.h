@@ -31,21 +31,33 @@ using HeaderParts = std::array<std::string, 4>;
 // A section title: the line's first character after blanks and TABs is "~". A "~" further on (in
 // a description, say) is text of its line and never ends a section, so no item after it is lost.
 [[nodiscard]] bool isSectionTitle(std::string_view line);
-// The text before the first ".", trimmed of blanks and TABs; "" without ".".
+
+// The four fields of a header line, read by the one grammar every reader of a header uses: views
+// into the line, which is never changed, each trimmed of blanks and TABs (a TAB counts as a blank).
+//   mnemonic     the text before the first "."; "" without one.
+//   unit         of an item line (LineClass::Item) only: the word right after the first "." up to
+//                the first blank before the last ":"; "" when a blank follows the "." at once.
+//   value        of an item line only: the rest of the text between the first "." and the last
+//                ":". Every ":" but the last belongs to the value ("DATE. 12:30:45 : Date"). An
+//                item without a value has the empty view right before its last ":".
+//   description  the text after the last ":"; the whole line without a ":".
+struct HeaderLineFields {
+    std::string_view mnemonic;
+    std::string_view unit;
+    std::string_view value;
+    std::string_view description;
+};
+[[nodiscard]] HeaderLineFields headerLineFields(std::string_view line);
+// The same fields as text, a TAB inside a field read as the blank it stands for.
+[[nodiscard]] HeaderParts parseHeaderLine(std::string_view line);
+// The fields of parseHeaderLine one at a time; each answer is the same in any order of asking.
 [[nodiscard]] std::string getMnem(std::string_view line);
-// The unit: the first token right after the first "." and before the first ":"; "" when a blank
-// follows the "." or the line lacks "." or ":".
 [[nodiscard]] std::string getUnit(std::string_view line);
-// The value of an item line; "" for any other. Changes the caller's line: every TAB becomes a
-// blank and every ":" but the last becomes "|", so that a unit read afterwards from the same
-// line sees the value's colons as ordinary characters.
-[[nodiscard]] std::string getValue(std::string& line);
-// The trimmed text after the last ":", or the whole trimmed line without ":". Turns the
-// caller's TABs into blanks.
-[[nodiscard]] std::string getDescr(std::string& line);
+[[nodiscard]] std::string getValue(std::string_view line);
+[[nodiscard]] std::string getDescr(std::string_view line);
 // True for the ~W range items STRT, STOP, STEP and NULL (ASCII case ignored).
 [[nodiscard]] bool isRangeMnemonic(std::string_view mnem);
-// Fills the four parts of an item line (true); any other line gives four "" (false).
+// The four fields of an item line (true); any other line gives four "" (false).
 bool splitHeaderLine(std::string_view line, HeaderParts& parts);
 // The four parts of a line of a ~Curve section, where every item line stands for a data column
 // and so is read even when it breaks the grammar: an item without a mnemonic (" .OHMM : x", the

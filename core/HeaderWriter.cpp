@@ -9,10 +9,13 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace corvalet::core {
 
 using platform::equalsNoCase;
+using platform::quotedValue;
+using platform::shownValue;
 using platform::trimBlanks;
 using platform::trimRightBlanks;
 
@@ -47,8 +50,10 @@ int findRow(const TextTable& references, std::string_view name)
 
 } // namespace
 
-std::string buildHeaderLine(HeaderParts& parts, int dotPos, int colonPos, int valuePos)
+std::string buildHeaderLine(HeaderParts& parts, int dotPos, int colonPos, int valuePos, std::size_t* descriptionDropped)
 {
+    if (descriptionDropped)
+        *descriptionDropped = 0;
     for (auto& part : parts)
         part = std::string(trimBlanks(part));
     const int mnemLen = static_cast<int>(parts[0].size());
@@ -89,6 +94,8 @@ std::string buildHeaderLine(HeaderParts& parts, int dotPos, int colonPos, int va
     put(parts[3], colonPos + 1);
     if (!fits)
         return {};
+    if (descriptionDropped && colonPos + 1 <= width)
+        *descriptionDropped = parts[3].size() - std::min(parts[3].size(), static_cast<std::size_t>(width - colonPos));
     return std::string(trimRightBlanks(line));
 }
 
@@ -116,17 +123,28 @@ Result composeEdit(platform::LineReader& reader, std::string_view mnemonic, char
     const std::string mnem = platform::toUpper(trimBlanks(mnemonic));
     const std::string sec = platform::toUpper(trimBlanks(section));
     if (!sec.empty() && (sec.size() != 1 || std::string_view("VWPOC").find(sec[0]) == std::string_view::npos))
-        return notEdited("No header item can be edited in the section \"" + sec + "\"");
+        return notEdited("No header item can be edited in the section " + quotedValue(sec));
     if (mnem.empty())
         return notEdited("No mnemonic was given for the header item to edit");
     static constexpr std::string_view fields = "MUVD";
     const std::size_t partIndex = fields.find(platform::upperAscii(field));
     if (partIndex == std::string_view::npos)
-        return notEdited(std::string("A header item has no field \"") + field + "\"");
+        return notEdited("A header item has no field " + quotedValue(std::string_view(&field, 1)));
+    // A header item is one line: a line break would start another item, a NUL or a Ctrl-Z ends
+    // the text for some readers. Such a text (a grid cell's paste can carry one) is never written.
+    static constexpr std::string_view lineBreakers("\r\n\0\x1a", 4);
+    if (const std::size_t at = newText.find_first_of(lineBreakers); at != std::string_view::npos) {
+        static constexpr std::array<std::string_view, 4> names = {"mnemonic", "unit", "value", "description"};
+        const char c = newText[at];
+        const char* what = c == '\0' ? "a NUL byte" : c == '\x1a' ? "a Ctrl-Z (an end-of-file mark)" : "a line break";
+        return Result::failure("The new " + std::string(names[partIndex]) + " of " + shownValue(mnem) + ", " +
+                               quotedValue(newText) + ", holds " + what +
+                               ": a header item is one line, so it was not written");
+    }
 
     const std::string sectionName = sec.empty() ? std::string() : "~" + sec;
     const std::string where = sec.empty() ? std::string("the header") : sectionName;
-    const std::string missing = "The header item " + mnem + " was not found in " + where;
+    const std::string missing = "The header item " + shownValue(mnem) + " was not found in " + where;
     if (!sec.empty() && seekSection(reader, sec[0]) == 0)
         return notEdited(missing);
 
@@ -158,38 +176,50 @@ Result composeEdit(platform::LineReader& reader, std::string_view mnemonic, char
                         "This header line " + oldLine + "\r\n\r\n" + oldLine + "\r\n\r\n" +
                             "is too short for reliable editing. Increase the Format positions for the Dot, Value "
                             "and Colon on the properties tab (try 6, 15 and 50) and try again. ");
-        return Result::failure("The header line of " + mnem + " is too short to edit").at(0, sectionName, oldLine);
+        return Result::failure("The header line of " + shownValue(mnem) + " is too short to edit")
+            .at(0, sectionName, oldLine);
     }
 
-    std::string work = oldLine;
-    std::replace(work.begin(), work.end(), '\t', ' ');
-    HeaderParts parts;
-    parts[0] = getMnem(work);
-    parts[1] = getUnit(work);
-    parts[2] = getValue(work); // hides the value's colons as "|" in work
-    parts[3] = getDescr(work);
-    const std::string oldValue(trimBlanks(parts[2]));
+    HeaderParts parts = parseHeaderLine(oldLine);
+    const std::string oldValue = parts[2];
     parts[partIndex] = std::string(newText);
 
+    // The new line keeps the old one's columns: its "." and the ":" before the description, and
+    // the value where the old value stood. A value holding a ":" is not looked for and goes to
+    // the section's own column.
+    std::string work = oldLine;
+    std::replace(work.begin(), work.end(), '\t', ' ');
     const int dotPos = static_cast<int>(work.find('.')) + 1;
-    const int colonPos = static_cast<int>(work.find(':')) + 1;
+    const int colonPos = static_cast<int>(work.rfind(':')) + 1;
     int valuePos = (sec == "W" || sec == "P") ? 16 : 17;
-    if (!trimBlanks(parts[2]).empty() && !oldValue.empty()) {
+    if (!trimBlanks(parts[2]).empty() && !oldValue.empty() && oldValue.find(':') == std::string::npos) {
         if (const std::size_t at = work.find(oldValue); at != std::string::npos)
             valuePos = static_cast<int>(at) + 1;
     }
-    std::string newLine = buildHeaderLine(parts, dotPos, colonPos, valuePos);
+    std::size_t dropped = 0;
+    std::string newLine = buildHeaderLine(parts, dotPos, colonPos, valuePos, &dropped);
     // A value too long for any header line: write nothing rather than blank the item.
     if (newLine.empty())
-        return Result::failure("The header item " + mnem + " cannot be written: its line would be longer than " +
+        return Result::failure("The header item " + shownValue(mnem) +
+                               " cannot be written: its line would be longer than " +
                                std::to_string(maxHeaderLineLength) + " characters")
             .at(0, sectionName, oldLine);
+    Result composed = Result::done();
+    if (dropped > 0) {
+        // The edit is kept; the description's end cannot be, and the user is told which part.
+        const std::string_view lost = std::string_view(parts[3]).substr(parts[3].size() - dropped);
+        composed.message = "The header line of " + shownValue(mnem) + " would be longer than " +
+                           std::to_string(maxHeaderLineLength) + " characters: the end of its description, " +
+                           quotedValue(lost) + ", was left out";
+        if (showMessage)
+            showMessage("Header Line Too Long", composed.message + ".");
+    }
     if (newLine.size() < oldLine.size())
         newLine.append(oldLine.size() - newLine.size(), ' ');
     edit.lineStart = lineStart;
     edit.oldLength = static_cast<std::int64_t>(oldLine.size());
     edit.newLine = std::move(newLine);
-    return Result::done();
+    return composed;
 }
 
 } // namespace
@@ -221,6 +251,8 @@ Result editHeaderLine(const std::string& path, std::string_view mnemonic, char f
         return copied;
     });
     written.file = path;
+    if (written.ok())
+        written.message = std::move(found.message);
     return written;
 }
 

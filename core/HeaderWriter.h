@@ -19,8 +19,11 @@ inline constexpr int maxHeaderLineLength = 254;
 
 // Lays the parts (trimmed in place) out with "." at dotPos, the value from valuePos and ":" at
 // colonPos (columns from 1); a field that does not fit pushes the later ones right. "" when a
-// field would begin beyond column 254.
-[[nodiscard]] std::string buildHeaderLine(HeaderParts& parts, int dotPos, int colonPos, int valuePos);
+// field would begin beyond column 254. The description is the one field that may run past that
+// column: its end is dropped, and `descriptionDropped`, when given, gets the number of its
+// characters left out.
+[[nodiscard]] std::string buildHeaderLine(HeaderParts& parts, int dotPos, int colonPos, int valuePos,
+                                          std::size_t* descriptionDropped = nullptr);
 
 // Shows a message to the user: title, text. Empty in quiet runs.
 using ShowMessage = std::function<void(const std::string& title, const std::string& text)>;
@@ -32,8 +35,11 @@ using ShowMessage = std::function<void(const std::string& title, const std::stri
 // The outcome keeps the edit's own numbers: Done (-1); Cancelled (1) for a refused section,
 // mnemonic or field and for an item not found, which is no error of the file; Failed (0) for a
 // file that is missing or cannot be read, a line shorter than 20 characters (after the message),
-// a value too long for a header line, or a failed write. Whenever it is not Done the file is
-// unchanged, and the message says why.
+// a value too long for a header line, a new text holding a line break, a NUL or a Ctrl-Z (which
+// would end the item's line, or the file, for a reader), or a failed write. Whenever it is not
+// Done the file is unchanged, and the message says why. An edit whose line would pass 254
+// characters is Done with the end of the item's description left out: the result's message and
+// `showMessage` tell which part.
 Result editHeaderLine(const std::string& path, std::string_view mnemonic, char field, std::string_view newText,
                       std::string_view section, const ShowMessage& showMessage = {});
 

@@ -312,7 +312,8 @@ private:
 
 void Repair::itemTooLong(const std::string& mnem, const Source& source)
 {
-    m_failure = Result::failure("The header item " + mnem + " cannot be written: its line would be longer than " +
+    m_failure = Result::failure("The header item " + platform::shownValue(mnem) +
+                                    " cannot be written: its line would be longer than " +
                                     std::to_string(maxHeaderLineLength) + " characters",
                                 m_input);
     if (!m_in || source.section == 0)

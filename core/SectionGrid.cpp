@@ -140,9 +140,9 @@ std::vector<OrderEntry> writtenOrder(const TextTable& list)
 }
 
 // Shows the list of getSectionOrder in the grid.
-void showSectionOrder(AppState& state, Grid& ord, const TextTable& list)
+void showSectionOrder(const WindowFlags& windows, Grid& ord, const TextTable& list)
 {
-    setupSectionGrid(state, ord);
+    setupSectionGrid(windows, ord);
     ord.setRedraw(false);
     const std::vector<OrderEntry> entries = writtenOrder(list);
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -216,9 +216,10 @@ void ordAfterEdit(Grid& ord, platform::Dialogs& dialogs, int row, int col)
         const char letter = sectionLetter(ord, col);
         if (letter == 'V' || letter == 'W' || letter == 'C' || letter == 'v' || letter == 'w' || letter == 'c') {
             using namespace platform;
-            const int answer = dialogs.msgBox("Choosing not to include this section, " + ord.text(kNameRow, col) +
-                                                  ", will produce a LAS Certification error. Proceed?",
-                                              MsgStyle::YesNo + MsgStyle::DefaultButton2, "Warning!");
+            const int answer =
+                dialogs.msgBox("Choosing not to include this section, " + shownValue(ord.text(kNameRow, col)) +
+                                   ", will produce a LAS Certification error. Proceed?",
+                               MsgStyle::YesNo + MsgStyle::DefaultButton2, "Warning!");
             if (answer == MsgResult::No)
                 ord.setCheckState(row, col, CheckState::Checked);
         }

@@ -34,10 +34,10 @@ int column(SectionColumn c)
     return static_cast<int>(c);
 }
 
-void resetIndex(AppState& state)
+void resetIndex(HeaderTables& tables)
 {
-    state.sectionTable.redim(5, 0);
-    state.sectionAssocTable.redim(3, 0);
+    tables.sectionTable.redim(5, 0);
+    tables.sectionAssocTable.redim(3, 0);
 }
 
 void appendSection(TextTable& table, std::string name, std::string association, std::int64_t position)
@@ -96,7 +96,7 @@ void collectGroups(const TextTable& sections, TextTable& groups)
     }
 }
 
-void indexLines(AppState& state, platform::LineReader& reader, IndexExtent extent)
+void indexLines(HeaderTables& tables, platform::LineReader& reader, IndexExtent extent)
 {
     reader.seek(1);
     platform::Line line;
@@ -109,33 +109,33 @@ void indexLines(AppState& state, platform::LineReader& reader, IndexExtent exten
         if (name.empty())
             continue;
         const bool ascii = platform::upperAscii(name[0]) == 'A';
-        appendSection(state.sectionTable, std::move(name), association, line.next);
+        appendSection(tables.sectionTable, std::move(name), association, line.next);
         if (ascii && extent == IndexExtent::ThroughAsciiTitle)
             break;
     }
 
-    TextTable& table = state.sectionTable;
+    TextTable& table = tables.sectionTable;
     associateAsciiWithCurves(table);
     for (int row = 1; row <= table.rowUpper(); ++row)
         table(column(SectionColumn::Kind), row) =
             std::to_string(static_cast<int>(sectionKindOf(table(column(SectionColumn::Name), row))));
-    collectGroups(table, state.sectionAssocTable);
+    collectGroups(table, tables.sectionAssocTable);
 }
 
-bool indexFile(AppState& state, const std::string& path, IndexExtent extent)
+bool indexFile(HeaderTables& tables, const std::string& path, IndexExtent extent)
 {
     if (!fileExists(path))
         return true;
     platform::LineReader reader;
     if (!reader.open(path))
         return false;
-    indexLines(state, reader, extent);
+    indexLines(tables, reader, extent);
     return true;
 }
 
 // The six standard sections in the order of their titles, as getSectionOrder lists them, from a
 // reader whose titles were indexed.
-void listSectionOrder(const AppState& state, platform::LineReader& reader, TextTable& list)
+void listSectionOrder(const HeaderTables& tables, platform::LineReader& reader, TextTable& list)
 {
     struct Entry {
         std::int64_t position;
@@ -147,7 +147,7 @@ void listSectionOrder(const AppState& state, platform::LineReader& reader, TextT
     std::array<Entry, 6> entries;
     for (std::size_t k = 0; k < letters.size(); ++k) {
         entries[k].position = seekSection(reader, letters[k]);
-        entries[k].name = sectionNameFromLetter(state, std::string_view(&letters[k], 1));
+        entries[k].name = sectionNameFromLetter(tables, std::string_view(&letters[k], 1));
         if (entries[k].name.empty())
             entries[k].name = standardNames[k];
     }
@@ -225,30 +225,30 @@ SectionKind sectionKindOf(std::string_view name)
     return SectionKind::Other;
 }
 
-bool indexLasSections(AppState& state, const std::string& path, IndexExtent extent)
+bool indexLasSections(HeaderTables& tables, const std::string& path, IndexExtent extent)
 {
-    resetIndex(state);
+    resetIndex(tables);
     try {
-        if (indexFile(state, path, extent))
+        if (indexFile(tables, path, extent))
             return true;
     } catch (const std::exception& e) {
         logError("indexLasSections",
                  "The section titles of " + path + " could not be read: " + platform::describeError(e));
     }
-    resetIndex(state);
+    resetIndex(tables);
     return false;
 }
 
-bool indexLasSections(AppState& state, platform::LineReader& reader, IndexExtent extent)
+bool indexLasSections(HeaderTables& tables, platform::LineReader& reader, IndexExtent extent)
 {
-    resetIndex(state);
+    resetIndex(tables);
     try {
-        indexLines(state, reader, extent);
+        indexLines(tables, reader, extent);
         return true;
     } catch (const std::exception& e) {
         logError("indexLasSections", "The section titles could not be read: " + platform::describeError(e));
     }
-    resetIndex(state);
+    resetIndex(tables);
     return false;
 }
 
@@ -265,22 +265,22 @@ std::string sectionNameFromLetter(const HeaderTables& header, std::string_view l
     return {};
 }
 
-bool getSectionOrder(AppState& state, const std::string& path, TextTable& list, IndexExtent extent)
+bool getSectionOrder(HeaderTables& tables, const std::string& path, TextTable& list, IndexExtent extent)
 {
     list.redim(1, 6);
-    (void)indexLasSections(state, path, extent);
+    (void)indexLasSections(tables, path, extent);
     platform::LineReader reader;
     if (!reader.open(path))
         return false;
-    listSectionOrder(state, reader, list);
+    listSectionOrder(tables, reader, list);
     return true;
 }
 
-bool getSectionOrder(AppState& state, platform::LineReader& reader, TextTable& list, IndexExtent extent)
+bool getSectionOrder(HeaderTables& tables, platform::LineReader& reader, TextTable& list, IndexExtent extent)
 {
     list.redim(1, 6);
-    (void)indexLasSections(state, reader, extent);
-    listSectionOrder(state, reader, list);
+    (void)indexLasSections(tables, reader, extent);
+    listSectionOrder(tables, reader, list);
     return true;
 }
 

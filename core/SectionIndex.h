@@ -15,10 +15,9 @@ class LineReader;
 
 namespace corvalet::core {
 
-struct AppState;
 struct HeaderTables;
 
-// Columns of AppState::sectionTable (rows 1..n, one per title line in file order).
+// Columns of HeaderTables::sectionTable (rows 1..n, one per title line in file order).
 enum class SectionColumn : int {
     Name = 0,         // first word after "~" and before "|"
     Association = 1,  // first word after "|"; " " when "|" ends the title; "" without "|"
@@ -49,10 +48,10 @@ enum class IndexExtent { WholeFile, ThroughAsciiTitle };
 // Rebuilds sectionTable and sectionAssocTable from the file's title lines. True when done, also
 // for a missing file (both tables then have no rows); false when the file cannot be read, with
 // both tables emptied.
-bool indexLasSections(AppState& state, const std::string& path, IndexExtent extent = IndexExtent::WholeFile);
+bool indexLasSections(HeaderTables& tables, const std::string& path, IndexExtent extent = IndexExtent::WholeFile);
 // The same on a reader already open (a file, or a header held in memory, which holds the titles
 // through the ~A title).
-bool indexLasSections(AppState& state, platform::LineReader& reader, IndexExtent extent);
+bool indexLasSections(HeaderTables& tables, platform::LineReader& reader, IndexExtent extent);
 
 // The name of the first indexed section whose name begins with the first character of `letter`
 // (ASCII case ignored); "" when none or `letter` is empty.
@@ -64,9 +63,9 @@ bool indexLasSections(AppState& state, platform::LineReader& reader, IndexExtent
 // V, W, C, P, O, A order. Indexes the file first, as far as `extent` says (a section found only
 // after the data then keeps its standard name). False when the file cannot be opened; the rows
 // then stay empty.
-bool getSectionOrder(AppState& state, const std::string& path, TextTable& list,
+bool getSectionOrder(HeaderTables& tables, const std::string& path, TextTable& list,
                      IndexExtent extent = IndexExtent::WholeFile);
 // The same on a reader already open.
-bool getSectionOrder(AppState& state, platform::LineReader& reader, TextTable& list, IndexExtent extent);
+bool getSectionOrder(HeaderTables& tables, platform::LineReader& reader, TextTable& list, IndexExtent extent);
 
 } // namespace corvalet::core

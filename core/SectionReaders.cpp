@@ -274,14 +274,11 @@ int readSectionToGrid(TextTable& table, const std::string& path, char letter)
     platform::Fields fields;
     for (std::size_t r = 0; r < items.size(); ++r) {
         const int row = static_cast<int>(r);
-        // A TAB separates the parts like a blank: dropping it would glue a unit to its value
-        // ("BHT.DEGC<TAB>85" would read as the unit "DEGC85" without a value).
-        std::string line = items[r];
-        std::replace(line.begin(), line.end(), '\t', ' ');
-        table(0, row) = getMnem(line);
-        const std::string unit = getUnit(line);
-        std::string valueLine = line;
-        const std::string value = getValue(valueLine);
+        // A TAB separates the parts like a blank: "BHT.DEGC<TAB>85" is the unit DEGC and the value 85.
+        HeaderParts parts = parseHeaderLine(items[r]);
+        table(0, row) = std::move(parts[0]);
+        const std::string& unit = parts[1];
+        const std::string& value = parts[2];
         if (!unit.empty()) {
             table(1, row) = unit;
             table(2, row) = value;
@@ -299,8 +296,7 @@ int readSectionToGrid(TextTable& table, const std::string& path, char letter)
                 table(2, row) = value;
             }
         }
-        std::string descrLine = line;
-        table(3, row) = getDescr(descrLine);
+        table(3, row) = std::move(parts[3]);
     }
     return static_cast<int>(items.size());
 }
@@ -323,15 +319,15 @@ void nameUnnamedCurves(std::vector<HeaderParts>& curves)
     }
 }
 
-int readCurveSectionsOfInputs(AppState& state, const std::string& path, int slot)
+int readCurveSectionsOfInputs(InputData& inputs, const std::string& path, int slot)
 {
     LineReader in;
     if (!in.open(path))
         return 0;
-    return readCurveSectionsOfInputs(state, in, slot);
+    return readCurveSectionsOfInputs(inputs, in, slot);
 }
 
-int readCurveSectionsOfInputs(AppState& state, LineReader& in, int slot)
+int readCurveSectionsOfInputs(InputData& inputs, LineReader& in, int slot)
 {
     if (seekSection(in, 'C') == 0)
         return 0;
@@ -353,8 +349,8 @@ int readCurveSectionsOfInputs(AppState& state, LineReader& in, int slot)
         c.fromDepth = 0;
         c.toDepth = 0;
     }
-    if (slot >= 0 && slot < static_cast<int>(state.curveInfo.size()))
-        state.curveInfo[static_cast<std::size_t>(slot)] = std::move(curves);
+    if (slot >= 0 && slot < static_cast<int>(inputs.curveInfo.size()))
+        inputs.curveInfo[static_cast<std::size_t>(slot)] = std::move(curves);
     return static_cast<int>(items.size());
 }
 

@@ -15,7 +15,7 @@ class LineReader;
 
 namespace corvalet::core {
 
-struct AppState;
+struct InputData;
 
 // The unit library's factor of a unit (1 when absent) and its offset; the unit text may be
 // tidied in place. Supplied by the caller so that these readers need no library of their own.
@@ -54,9 +54,9 @@ int readSectionToGrid(TextTable& table, const std::string& path, char letter);
 // Fills curveInfo[slot] (0..3) from the file's ~Curve section, one record per curve as
 // readCurveSection reads them; a slot outside 0..3 is read but stored nowhere. The number of
 // curves; 0 (records unchanged) without a ~C item line.
-int readCurveSectionsOfInputs(AppState& state, const std::string& path, int slot);
+int readCurveSectionsOfInputs(InputData& inputs, const std::string& path, int slot);
 // The same on a reader already open (a file, or a header held in memory).
-int readCurveSectionsOfInputs(AppState& state, platform::LineReader& in, int slot);
+int readCurveSectionsOfInputs(InputData& inputs, platform::LineReader& in, int slot);
 
 // The name a curve without a mnemonic is given, so that it can be chosen, written and read back.
 inline constexpr std::string_view kUnnamedCurve = "UNKNOWN";

@@ -1,6 +1,6 @@
 #include "engine/ChannelSteps.h"
 
-#include "core/AppState.h"
+#include "functions/CurveFunctionTable.h"
 #include "functions/CurveFunctions.h"
 #include "functions/FunctionRecord.h"
 #include "functions/Samples.h"
@@ -40,7 +40,7 @@ OutputChannelSettings outputChannelSettings(const platform::Grid& srd4, int colu
 }
 
 core::Result applyFunctionToChannel(const OutputChannelSettings& channel, std::span<double> samples,
-                                    const core::AppState& state, functions::CountRateSource* countRates,
+                                    const functions::FunctionTables& tables, functions::CountRateSource* countRates,
                                     std::vector<double>& scratch)
 {
     if (channel.functionRecord.empty())
@@ -54,10 +54,10 @@ core::Result applyFunctionToChannel(const OutputChannelSettings& channel, std::s
         request.inputMnemonic = channel.inputMnemonic;
     request.channelMnemonic = channel.mnemonic;
     functions::ChannelFunction function;
-    core::Result prepared = functions::prepareChannelFunction(request, state.unitLibrary, countRates, function);
+    core::Result prepared = functions::prepareChannelFunction(request, tables.unitLibrary, countRates, function);
     if (!prepared)
         return prepared;
-    const std::size_t failed = functions::applyChannelFunction(function, samples, state, scratch);
+    const std::size_t failed = functions::applyChannelFunction(function, samples, tables, scratch);
     if (failed > 0)
         core::logError("curve functions", channel.mnemonic + ": " + platform::plainText(static_cast<double>(failed)) +
                                               " sample(s) had no finite value and were written as NULL");
@@ -96,13 +96,13 @@ bool kvzFilterRequested(const platform::Grid& prd)
 }
 
 core::Result processChannelSamples(const OutputChannelSettings& channel, std::span<double> samples,
-                                   const core::AppState& state, const ChannelStepOptions& options,
+                                   const functions::FunctionTables& tables, const ChannelStepOptions& options,
                                    std::vector<double>& scratch)
 {
-    core::Result done = applyFunctionToChannel(channel, samples, state, options.countRates, scratch);
+    core::Result done = applyFunctionToChannel(channel, samples, tables, options.countRates, scratch);
     if (!done)
         return done;
-    convertChannelUnits(channel, samples, state.unitLibrary);
+    convertChannelUnits(channel, samples, tables.unitLibrary);
     if (options.kvzFilter)
         applyKvzFilter(samples);
     return core::Result::done();

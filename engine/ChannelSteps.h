@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
-namespace corvalet::core {
-struct AppState;
-}
 namespace corvalet::platform {
 class Grid;
 }
 namespace corvalet::functions {
 class CountRateSource;
-}
+struct FunctionTables;
+} // namespace corvalet::functions
 
 namespace corvalet::engine {
 
@@ -40,7 +38,7 @@ struct OutputChannelSettings {
 // the run goes on. Fails only when a NEUTCR2PORO takes its count rates "From_Log" and they cannot
 // be had (no `countRates`, or its failure), with the message to show.
 core::Result applyFunctionToChannel(const OutputChannelSettings& channel, std::span<double> samples,
-                                    const core::AppState& state, functions::CountRateSource* countRates,
+                                    const functions::FunctionTables& tables, functions::CountRateSource* countRates,
                                     std::vector<double>& scratch);
 
 // Converts the samples from the source unit to the output unit (functions::unitConversion). A
@@ -66,7 +64,7 @@ struct ChannelStepOptions {
 // The three steps in the run's order: function, unit conversion, then the KVZ filter when asked.
 // A failure of the function leaves the samples as they were and ends the steps.
 core::Result processChannelSamples(const OutputChannelSettings& channel, std::span<double> samples,
-                                   const core::AppState& state, const ChannelStepOptions& options,
+                                   const functions::FunctionTables& tables, const ChannelStepOptions& options,
                                    std::vector<double>& scratch);
 
 } // namespace corvalet::engine

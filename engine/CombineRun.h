@@ -24,7 +24,8 @@
 
 namespace corvalet::core {
 struct AppState;
-}
+struct InputData;
+} // namespace corvalet::core
 namespace corvalet::platform {
 class Dialogs;
 class EventPump;
@@ -70,7 +71,7 @@ core::Result doitmastnew(const CombineServices& services, manipulate::Editor& ed
 
 // A new file never takes the place of one of the loaded inputs: true, with "Duplicate File Name!"
 // told (in every mode), when `outputPath` is one of them on disk, in any spelling of its path.
-bool refuseOutputOverInput(const core::AppState& state, platform::Dialogs& dialogs, const std::string& outputPath);
+bool refuseOutputOverInput(const core::InputData& inputs, platform::Dialogs& dialogs, const std::string& outputPath);
 
 // --- texts of the run's messages
 inline constexpr std::string_view kInvalidStepTitle = "Invalid STEP Value";
@@ -89,6 +90,8 @@ inline constexpr std::string_view kDuplicateNameText = "Input and output files c
                                                        "file name or write it to a different directory!";
 // The title of what the run found in its inputs, told once the new file is written.
 inline constexpr std::string_view kInputNotesTitle = "Check the New File";
+// The title of the question before a new file of far more rows than its inputs hold is written.
+inline constexpr std::string_view kManyRowsTitle = "New File Far Larger Than Its Inputs";
 
 // "The specified number of decimal places (" … "), cannot display the full precision of …".
 [[nodiscard]] std::string decimalsTooFewText(int decimals, double step);

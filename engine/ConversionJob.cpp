@@ -60,8 +60,7 @@ std::string headerItemField(const std::string& header, std::string_view mnemonic
             break;
         if (core::classifyLasLine(line.text) == core::LineClass::Item &&
             platform::equalsNoCase(core::getMnem(line.text), mnemonic)) {
-            std::string work(line.text);
-            return std::string(platform::trimBlanks(field(work)));
+            return field(line.text);
         }
     }
     return {};
@@ -71,12 +70,12 @@ std::string headerItemField(const std::string& header, std::string_view mnemonic
 
 std::string headerItemValue(const std::string& header, std::string_view mnemonic, char section)
 {
-    return headerItemField(header, mnemonic, section, [](std::string& line) { return core::getValue(line); });
+    return headerItemField(header, mnemonic, section, [](std::string_view line) { return core::getValue(line); });
 }
 
 std::string headerItemUnit(const std::string& header, std::string_view mnemonic, char section)
 {
-    return headerItemField(header, mnemonic, section, [](std::string& line) { return core::getUnit(line); });
+    return headerItemField(header, mnemonic, section, [](std::string_view line) { return core::getUnit(line); });
 }
 
 void alignHeaderNull(std::string& header, double nullValue, std::string_view nullText)

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "engine/ChannelSteps.h"
 #include "engine/CombineParts.h"
+#include "functions/CurveFunctionTable.h"
 #include "manipulate/InputSlots.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -108,11 +109,12 @@ Result assembleChannels(Run& run)
     options.kvzFilter = run.settings.kvz;
     options.countRates = run.services.countRates;
     std::vector<double> scratch;
+    const functions::FunctionTables tables{state.unitLibrary, state, state};
     for (int j = 0; j < count; ++j) {
         const manipulate::OutputChannel& channel = run.channels[std::size_t(j)];
         const OutputChannelSettings columnSettings = outputChannelSettings(run.srd4, channel.column);
         const std::span<double> samples = run.channelSamples.channel(j).subspan(1);
-        Result done = processChannelSamples(columnSettings, samples, state, options, scratch);
+        Result done = processChannelSamples(columnSettings, samples, tables, options, scratch);
         if (!done)
             return run.fail(runError::InvalidSetting, std::move(done));
         state.progressFraction = 0.5f + static_cast<float>(j + 1) / static_cast<float>(2 * count);

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -165,6 +166,14 @@ std::string numberOf(long long n, const char* one, const char* many)
 // A step or a depth as the user reads it: at most six decimals, no trailing zeros.
 std::string shortNumber(double value)
 {
+    // Six decimals keep a depth's float noise out of a note. A value they would show as 0 (a
+    // STEP of 1e-9) or write out in dozens of digits is shown in six significant digits: a note
+    // never says 0 of a step that is not.
+    if (value != 0 && std::isfinite(value) && (std::fabs(value) < 0.0000005 || std::fabs(value) >= 1e15)) {
+        char buffer[32];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+        return ec == std::errc() ? std::string(buffer, end) : platform::plainText(value);
+    }
     std::string text = platform::formatMask(value, "0.000000");
     while (text.size() > 1 && text.back() == '0')
         text.pop_back();
@@ -186,7 +195,7 @@ std::string wellStepPhrase(const core::FileInfoRec& input, const std::string& un
     if (text.empty())
         return "is missing";
     if (!platform::strictNumber(text, value) && input.wellStep == 0)
-        return "is \"" + std::string(text) + "\", which is not a number";
+        return "is " + platform::quotedValue(text) + ", which is not a number";
     if (input.wellStep == 0)
         return "is 0";
     return "is " + shortNumber(std::fabs(input.wellStep)) + unitText;
@@ -302,8 +311,8 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
     if (report.notNumbers > 0)
         run.notes.push_back(numberOf(report.notNumbers, "sample", "samples") + " of " + name +
                             (report.notNumbers == 1 ? " is not a number and was" : " are not numbers and were") +
-                            " written as NULL; the first is \"" + report.firstNotNumber + "\" on line " +
-                            std::to_string(report.firstNotNumberLine) + ".");
+                            " written as NULL; the first is " + platform::quotedValue(report.firstNotNumber) +
+                            " on line " + std::to_string(report.firstNotNumberLine) + ".");
 
     if (report.merged > 0)
         run.notes.push_back(numberOf(report.merged, "depth step", "depth steps") + " of " + name +

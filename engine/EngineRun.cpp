@@ -36,6 +36,11 @@ namespace {
 
 // More depth steps than any log holds; beyond it the range or the step was mistyped.
 constexpr double kMaxRows = 2.0e8;
+// A new file of more rows than this many times all its inputs hold, and more than kManyRows, is
+// no resampling a user asks for: a depth unit or step taken for another (feet read as metres, a
+// step in the wrong unit) makes one. It is written only when the user says so.
+constexpr double kRowsMultiple = 20;
+constexpr double kManyRows = 200000;
 
 // The ~W STEP item of an input, from the header it holds: its 1-based line (0 when the file has
 // none) and its value text.
@@ -61,8 +66,7 @@ StepItem wellStepItem(const core::FileInfoRec& input)
         if (inWell && core::classifyLasLine(t) == core::LineClass::Item &&
             platform::equalsNoCase(platform::trimBlanks(core::getMnem(t)), "STEP")) {
             item.line = n;
-            std::string text(t);
-            item.value = std::string(platform::trimBlanks(core::getValue(text)));
+            item.value = core::getValue(t);
             break;
         }
     }
@@ -87,8 +91,8 @@ std::string inputStepProblems(const core::InputData& inputs)
         else if (item.value.empty())
             problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " has no value";
         else if (!platform::strictNumber(item.value, value) && platform::leadingNumber(item.value) == 0)
-            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is \"" + item.value +
-                      "\", which is not a number";
+            problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is " +
+                      platform::quotedValue(item.value) + ", which is not a number";
         else
             problem = "The STEP of " + name + " on line " + std::to_string(item.line) + " is 0";
         problem += input.stepProblem.empty() ? std::string(".") : ", and " + input.stepProblem + ".";
@@ -162,7 +166,7 @@ std::string runErrorText(const core::Result& failure)
 namespace combine {
 
 Run::Run(const CombineServices& services_, manipulate::Editor& editor_)
-    : services(services_), state(services_.state), editor(editor_), prd(editor_.prd()), srd4(editor_.srd(4))
+    : services(services_), state(services_.state), editor(editor_), prd(editor_.settingsGrid()), srd4(editor_.srd(4))
 {
 }
 
@@ -231,14 +235,18 @@ Result checkMemory(Run& run)
         inputCurves += curve.used ? 1 : 0;
         gatheredValues += held(curve);
     }
+    // What each channel gives back once it is built, summed in one pass over the input curves:
+    // a file of a hundred thousand curves is planned as fast as one of ten.
+    std::vector<double> givenBack(run.channels.size(), 0.0);
+    for (const GatheredCurve& curve : plan)
+        if (curve.lastUse >= 0 && static_cast<std::size_t>(curve.lastUse) < givenBack.size())
+            givenBack[static_cast<std::size_t>(curve.lastUse)] += held(curve);
     double live = gatheredValues;
     double most = gatheredValues + finest;
-    for (int j = 0; j < static_cast<int>(run.channels.size()); ++j) {
+    for (const double back : givenBack) {
         live += rows;
         most = std::max(most, live);
-        for (const GatheredCurve& curve : plan)
-            if (curve.lastUse == j)
-                live -= held(curve);
+        live -= back;
     }
     const double needed = (rows + most) * static_cast<double>(sizeof(double));
     const std::uint64_t available = run.services.memoryLimit > 0 ? run.services.memoryLimit : availableMemory();
@@ -256,6 +264,48 @@ Result checkMemory(Run& run)
                         memoryText(needed) + " of memory; the machine has " +
                         memoryText(static_cast<double>(available)) +
                         " available. Choose a shorter depth range or a larger step.");
+}
+
+// The rows of an input's data, from its first to its last depth at its step; 0 when its step
+// is not known.
+double inputRows(const core::FileInfoRec& input)
+{
+    const double step = std::fabs(input.step);
+    if (!(step > 0) || !std::isfinite(step))
+        return 0;
+    const double rows = std::nearbyint(std::fabs(input.lastDataDepth - input.firstDataDepth) / step) + 1;
+    return std::isfinite(rows) ? rows : 0;
+}
+
+// Estimates the new file's rows and size against what its inputs hold before anything is
+// written: far more rows than the inputs is refused in a quiet run and asked about otherwise,
+// with the figures.
+Result checkNewFileRows(Run& run)
+{
+    const Settings& s = run.settings;
+    double inputs = 0;
+    for (const core::FileInfoRec& input : run.state.fileInfo)
+        if (!input.filePath.empty())
+            inputs += inputRows(input);
+    const double rows = static_cast<double>(run.rows);
+    if (inputs <= 0 || rows <= kManyRows || rows <= kRowsMultiple * inputs)
+        return Result::done();
+    const double record = static_cast<double>(run.channels.size() + 1) * std::max(s.width, 1) + 2;
+    const std::string unit = s.runDepthUnit.empty() ? std::string() : " " + s.runDepthUnit;
+    const std::string text =
+        "The new file would hold " + platform::plainText(rows) + " rows (about " + memoryText(rows * record) + "), " +
+        platform::plainText(std::floor(rows / inputs)) + " times the " + platform::plainText(inputs) +
+        " rows of its inputs: its depths from " + platform::decimalText(s.low) + " to " +
+        platform::decimalText(s.low + static_cast<double>(run.rows - 1) * s.step) + unit + " at a step of " +
+        platform::decimalText(s.writtenStep) + unit +
+        ". A depth unit or step taken for another (feet read as metres, a step in the wrong unit) makes such a "
+        "file; check the inputs' depth units and the new file's step.";
+    if (run.quiet())
+        return run.fail(runError::InvalidSetting, text);
+    const int answer = run.services.dialogs.msgBox(text + " Write the new file all the same?",
+                                                   MsgStyle::YesNo + MsgStyle::Question + MsgStyle::DefaultButton2,
+                                                   std::string(kManyRowsTitle), MsgResult::No);
+    return answer == MsgResult::Yes ? Result::done() : Result::cancellation(text);
 }
 
 } // namespace
@@ -303,8 +353,11 @@ Result checkSettings(Run& run)
                                                                platform::plainText(s.writtenStep) +
                                                                " makes more depth steps than a new file can hold.");
     run.rows = static_cast<int>(std::fabs(steps)) + 1;
+    // What cannot be done at all is told first; what can is then weighed against the inputs.
     if (Result fits = checkMemory(run); !fits)
         return fits;
+    if (Result many = checkNewFileRows(run); !many)
+        return many;
     computeDepths(run);
 
     // Fixed columns must hold every depth and the NULL text with a blank before them; delimited
@@ -391,9 +444,9 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
 
 } // namespace combine
 
-bool refuseOutputOverInput(const core::AppState& state, platform::Dialogs& dialogs, const std::string& outputPath)
+bool refuseOutputOverInput(const core::InputData& inputs, platform::Dialogs& dialogs, const std::string& outputPath)
 {
-    for (const core::FileInfoRec& input : state.fileInfo) {
+    for (const core::FileInfoRec& input : inputs.fileInfo) {
         if (!input.filePath.empty() && core::sameFile(input.filePath, outputPath)) {
             dialogs.notify(std::string(kDuplicateNameText), MsgStyle::OkOnly + MsgStyle::Exclamation,
                            std::string(kDuplicateNameTitle));

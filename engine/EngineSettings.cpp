@@ -129,8 +129,8 @@ core::Result readSettings(Run& run)
     if (s.nullText.empty())
         s.nullText = "-999.25";
     if (!platform::strictNumber(s.nullText, s.nullValue))
-        return run.fail(runError::InvalidSetting, "The Null setting \"" + s.nullText +
-                                                      "\" is not a number; the new file needs a number for its "
+        return run.fail(runError::InvalidSetting, "The Null setting " + platform::quotedValue(s.nullText) +
+                                                      " is not a number; the new file needs a number for its "
                                                       "missing samples.");
 
     const std::string& parsing = cell(prd, prdRow::ParsingOptions);

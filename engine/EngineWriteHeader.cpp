@@ -130,14 +130,11 @@ void noteDroppedLines(Run& run, const std::string& path, char letter, const Drop
     if (dropped.count == 0 || !run.services.reportInputs)
         return;
     // A line of any length is quoted by its beginning; its number finds the rest.
-    constexpr std::size_t kQuoted = 60;
-    const std::string quoted =
-        dropped.firstText.size() > kQuoted ? dropped.firstText.substr(0, kQuoted) + "..." : dropped.firstText;
     run.notes.push_back(std::to_string(dropped.count) + (dropped.count == 1 ? " line" : " lines") + " of the " +
                         sectionName(letter) + " section of " + core::fileNameOfPath(path) +
                         (dropped.count == 1 ? " is no header item and is" : " are no header items and are") +
-                        " not in the new file; the first is line " + std::to_string(dropped.firstLine) + ": \"" +
-                        quoted + "\".");
+                        " not in the new file; the first is line " + std::to_string(dropped.firstLine) + ": " +
+                        platform::quotedValue(dropped.firstText) + ".");
 }
 
 // The lines of section `letter` of an input's header that its grid of items does not hold.
@@ -179,12 +176,41 @@ private:
         addLine(m_out, line);
         return true;
     }
-    Result itemOrFail(HeaderParts parts)
+    // An item of one of the editor's grids, in section `letter`: it must be one line and fit in
+    // one. A cell may hold what a paste put there, a line break too.
+    Result itemOrFail(HeaderParts parts, char letter)
     {
+        if (Result line = oneLine(parts, letter); !line)
+            return line;
         const std::string mnemonic = parts[0];
         if (item(std::move(parts)))
             return Result::done();
-        return m_run.fail(runError::InvalidSetting, "The header item " + mnemonic + " is too long for a header line.");
+        return m_run.fail(runError::InvalidSetting, std::string("The ~") + letter + " item " +
+                                                        platform::shownValue(platform::trimBlanks(mnemonic)) +
+                                                        " is too long for a header line of " +
+                                                        std::to_string(core::maxHeaderLineLength) + " characters.");
+    }
+    // A line break in a field would start another item where it stands, a NUL or a Ctrl-Z would
+    // end the text for some readers: such an item is refused, never written broken.
+    Result oneLine(const HeaderParts& parts, char letter)
+    {
+        static constexpr std::string_view breakers("\r\n\0\x1a", 4);
+        static constexpr std::array<const char*, 4> fields = {"mnemonic", "unit", "value", "description"};
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::size_t at = parts[i].find_first_of(breakers);
+            if (at == std::string::npos)
+                continue;
+            const char c = parts[i][at];
+            const char* what = c == '\0'     ? "a NUL byte"
+                               : c == '\x1a' ? "a Ctrl-Z (an end-of-file mark)"
+                                             : "a line break";
+            return m_run.fail(runError::InvalidSetting,
+                              std::string("The ~") + letter + " item " +
+                                  platform::shownValue(platform::trimBlanks(parts[0])) + " holds " + what + " in its " +
+                                  fields[i] + ", " + platform::quotedValue(parts[i]) +
+                                  ": a header item is one line. Mend the item and process again.");
+        }
+        return Result::done();
     }
     void captions()
     {
@@ -196,9 +222,10 @@ private:
     Result lasSections();
     Result section(char letter, const std::string& title);
     bool copySection(char letter, const std::string& title, bool rangeItems);
-    void wellFromGrid(const std::string& title);
+    Result wellFromGrid(const std::string& title);
     void addMissingItems(char letter, const std::vector<std::string>& seen);
     Result curveSection(const std::string& title);
+    void placeInInput(Result& failure, const manipulate::OutputChannel& channel) const;
     Result parameterSection(const std::string& title);
     void otherSection(const std::string& title);
     void wrapQuestion();
@@ -356,7 +383,7 @@ void HeaderComposer::wrapQuestion()
 
 Result HeaderComposer::lasSections()
 {
-    const platform::Grid& ord = m_run.editor.ord();
+    const platform::Grid& ord = m_run.editor.sectionOrderGrid();
     const int nameRow = static_cast<int>(core::SectionGridRow::Name);
     const int includeRow = static_cast<int>(core::SectionGridRow::Include);
     std::string asciiTitle = "~A";
@@ -404,15 +431,14 @@ Result HeaderComposer::section(char letter, const std::string& title)
         copySection('V', title, false);
         return Result::done();
     case 'W': {
-        const platform::Grid& frd = m_run.editor.frd();
+        const platform::Grid& frd = m_run.editor.filterGrid();
         const bool filterRoad =
             frd.checkState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing) ==
                 platform::CheckState::Checked &&
             !platform::trimBlanks(frd.text(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile)).empty();
         if (filterRoad)
-            wellFromGrid(title);
-        else
-            copySection('W', title, true);
+            return wellFromGrid(title);
+        copySection('W', title, true);
         return Result::done();
     }
     case 'C':
@@ -495,13 +521,13 @@ bool HeaderComposer::copySection(char letter, const std::string& title, bool ran
 }
 
 // The ~W items as the editor's ~W grid holds them (a filter is applied while processing); its
-// hidden rows are never written.
-void HeaderComposer::wellFromGrid(const std::string& title)
+// hidden rows are never written. An item too long for a header line is left out, and told.
+Result HeaderComposer::wellFromGrid(const std::string& title)
 {
     namespace col = manipulate::headerCol;
     addLine(m_out, title);
     addLine(m_out, "");
-    const platform::Grid& wrd = m_run.editor.wrd();
+    const platform::Grid& wrd = m_run.editor.wellGrid();
     std::vector<std::string> seen;
     for (int r = 1; r < wrd.rows(); ++r) {
         if (wrd.rowHidden(r))
@@ -510,9 +536,17 @@ void HeaderComposer::wellFromGrid(const std::string& title)
         if (mnem.empty())
             continue;
         seen.push_back(platform::toUpper(mnem));
-        item({mnem, wrd.text(r, col::Unit), wrd.text(r, col::Value), wrd.text(r, col::Desc)});
+        HeaderParts parts{mnem, wrd.text(r, col::Unit), wrd.text(r, col::Value), wrd.text(r, col::Desc)};
+        if (Result line = oneLine(parts, 'W'); !line)
+            return line;
+        if (!item(parts))
+            m_run.notes.push_back("The ~W item " + platform::shownValue(mnem) +
+                                  " is not in the new file: its line would be longer than " +
+                                  std::to_string(core::maxHeaderLineLength) + " characters (its value is " +
+                                  platform::quotedValue(platform::trimBlanks(parts[2])) + ").");
     }
     addMissingItems('W', seen);
+    return Result::done();
 }
 
 // A new file states its version, wrap and depth range whatever its header file lacked.
@@ -545,10 +579,43 @@ Result HeaderComposer::curveSection(const std::string& title)
 {
     addLine(m_out, title);
     captions();
-    for (const CurveRow& row : curveTable())
-        if (Result r = itemOrFail({row.mnemonic, row.unit, row.value, row.description}); !r)
+    const std::vector<CurveRow> rows = curveTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CurveRow& row = rows[i];
+        if (Result r = itemOrFail({row.mnemonic, row.unit, row.value, row.description}, 'C'); !r) {
+            if (i > 0)
+                placeInInput(r, m_run.channels[i - 1]);
             return r;
+        }
+    }
     return Result::done();
+}
+
+// A channel's item that cannot be written as its input names it: the failure names the input's
+// file and the line of its ~C item, so that the user finds it there.
+void HeaderComposer::placeInInput(Result& failure, const manipulate::OutputChannel& channel) const
+{
+    for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
+        const manipulate::ChannelFeed& feed = channel.feeds[std::size_t(k)];
+        const core::FileInfoRec& input = m_state.fileInfo[std::size_t(k)];
+        const auto& curves = m_state.curveInfo[std::size_t(k)];
+        if (feed.curve < 1 || feed.curve >= int(curves.size()) || input.filePath.empty() ||
+            !platform::equalsNoCase(curves[std::size_t(feed.curve)].mnem, platform::trimBlanks(channel.gridMnemonic)))
+            continue;
+        platform::LineReader lines = input.header.lines();
+        if (core::seekSection(lines, 'C') == 0)
+            return;
+        platform::Line line;
+        int item = -1; // the index curve's item is the first
+        while (lines.next(line) && !core::isSectionTitle(line.text)) {
+            if (core::classifyLasLine(line.text) != LineClass::Item || ++item != feed.curve)
+                continue;
+            failure.file = input.filePath;
+            failure.at(lineNumberAt(input.header.text, line.start), "~C", line.text);
+            return;
+        }
+        return;
+    }
 }
 
 // ~P from the parameter grids. Merged, it holds every input as a run: "RUNS" with their count,
@@ -560,13 +627,14 @@ Result HeaderComposer::parameterSection(const std::string& title)
     addLine(m_out, title);
     captions();
     const auto items = [&](int slot, const std::string& suffix) -> Result {
-        const platform::Grid& parg = m_run.editor.parg(slot);
+        const platform::Grid& parg = m_run.editor.parameterGrid(slot);
         for (int r = 1; r < parg.rows(); ++r) {
             const std::string mnem(platform::trimBlanks(parg.text(r, col::Mnem)));
             if (parg.rowHidden(r) || mnem.empty())
                 continue;
             if (Result done = itemOrFail({mnem, parg.text(r, col::Unit), parg.text(r, col::Value),
-                                          std::string(platform::trimBlanks(parg.text(r, col::Desc))) + suffix});
+                                          std::string(platform::trimBlanks(parg.text(r, col::Desc))) + suffix},
+                                         'P');
                 !done)
                 return done;
         }
@@ -602,7 +670,7 @@ Result HeaderComposer::parameterSection(const std::string& title)
 void HeaderComposer::otherSection(const std::string& title)
 {
     addLine(m_out, title);
-    const std::string& text = m_run.editor.OText().text();
+    const std::string& text = m_run.editor.otherSectionText().text();
     std::vector<std::string> lines;
     std::size_t p = 0;
     while (p <= text.size()) {
@@ -660,13 +728,11 @@ void HeaderComposer::fixUps()
     for (const auto& e : edits)
         core::editHeaderText(m_out, e.mnem, e.field, e.text, e.section, show);
     // A description that says how the data are laid out is told the layout written.
-    std::string wrapLine = versionItem("WRAP");
-    const std::string description = core::getDescr(wrapLine);
+    const std::string description = core::getDescr(versionItem("WRAP"));
     if (platform::equalsNoCase(description, kOneLinePerStep) || platform::equalsNoCase(description, kLinesPerStep))
         core::editHeaderText(m_out, "WRAP", 'D', s.wrap ? kLinesPerStep : kOneLinePerStep, "V", show);
     // So is one that names another version than the one written ("... - VERSION 3.0").
-    std::string versLine = versionItem("VERS");
-    std::string versDescription = core::getDescr(versLine);
+    std::string versDescription = core::getDescr(versionItem("VERS"));
     const std::string upper = platform::toUpper(versDescription);
     if (const std::size_t at = upper.find("VERSION"); at != std::string::npos) {
         std::size_t from = at + 7;
@@ -720,7 +786,7 @@ Result checkSectionOrder(Run& run)
 {
     if (run.settings.plainAscii)
         return Result::done();
-    const platform::Grid& ord = run.editor.ord();
+    const platform::Grid& ord = run.editor.sectionOrderGrid();
     const int nameRow = static_cast<int>(core::SectionGridRow::Name);
     const int includeRow = static_cast<int>(core::SectionGridRow::Include);
     std::string written; // the letters of the included header sections, in order

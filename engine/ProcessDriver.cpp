@@ -115,7 +115,7 @@ private:
     {
         if (Result refused = refuseDuplicate(); !refused.ok())
             return errorExit(std::move(refused));
-        const platform::Grid& frd = m_editor.frd();
+        const platform::Grid& frd = m_editor.filterGrid();
         if (frd.checkState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing) ==
                 platform::CheckState::Checked &&
             !frd.text(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile).empty()) {
@@ -173,7 +173,7 @@ private:
             inputs.push_back(core::addBackslash(m_selection.folder) + name);
         if (!inputs.empty())
             m_state.asciiInputFile = inputs.back();
-        const std::string templatePath(platform::trimBlanks(m_editor.hTxt().text()));
+        const std::string templatePath(platform::trimBlanks(m_editor.headerTemplateBox().text()));
         std::vector<std::string> written;
         Result result = convertAsciiExportBatch(conversion, inputs, destinationFolder(), templatePath, &written);
         if (!written.empty())
@@ -228,7 +228,7 @@ private:
             platform::Grid& m_prd;
             std::string m_current;
             std::string m_nullFill;
-        } restore{m_state, m_editor.prd()};
+        } restore{m_state, m_editor.settingsGrid()};
 
         const std::string& firstPass = m_output;
         m_state.currentLASFile = firstPass;
@@ -239,7 +239,7 @@ private:
         if (m_editor.lastRefusal() != manipulate::LoadRefusal::None)
             return Result::failure(
                 "The new file " + firstPass + " could not be read back for its true vertical depths.", firstPass);
-        m_editor.prd().setText(prdRow::NullFill, kPrdSettingCol, "Linear");
+        m_editor.settingsGrid().setText(prdRow::NullFill, kPrdSettingCol, "Linear");
 
         const fs::path temp = fs::path(firstPass).parent_path() / std::string(kTvdTempName);
         std::unique_ptr<functions::CountRateSource> countRates;

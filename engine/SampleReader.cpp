@@ -2,7 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/FileUtils.h"
-#include "core/HeaderLines.h"
 #include "core/JobPacer.h"
 #include "core/LasText.h"
 #include "platform/BusyPointer.h"
@@ -301,7 +300,14 @@ private:
     Result notANumber(std::string_view field) const
     {
         const StepLine& stepLine = stepLineAt(static_cast<std::size_t>(field.data() - m_step.data()));
-        return failAt(stepLine.line, "\"" + std::string(field) + "\" is not a number.", stepLineText(stepLine));
+        // A DOS end-of-file mark shows as nothing at all: it is named. One after the last line of
+        // the data never comes here, so data follow this one.
+        if (field.find(kEndOfFileMarker) != std::string_view::npos)
+            return failAt(stepLine.line,
+                          "A Ctrl-Z (a DOS end-of-file mark) stands in the data where a depth belongs, and data "
+                          "follow it.",
+                          stepLineText(stepLine));
+        return failAt(stepLine.line, platform::quotedValue(field) + " is not a number.", stepLineText(stepLine));
     }
     Result tooFewValues(long long found) const
     {
@@ -525,9 +531,7 @@ Result Reader::run()
         // pattern. A file that declares WRAP NO has one line per step all the same (its odd line
         // is then reported as such); for any other, guessing a layout would shift every value
         // into the wrong curve.
-        std::string status;
-        std::string unit;
-        const std::string declared = core::getHeaderItem(m_path, "WRAP", "V", status, unit);
+        const std::string declared = m_input.header.item("WRAP", "V");
         unwrapped = platform::equalsNoCase(platform::trimBlanks(declared), "NO");
         m_wrapped = !unwrapped;
     }
@@ -559,9 +563,15 @@ Result Reader::run()
     if (m_plan.averaging) {
         m_inStep = std::fabs(m_input.step / m_depthFactor);
         const double rows = std::fabs(std::nearbyint((rq.strt - rq.stop) / m_inStep)) + 1;
+        // A step far finer than the new file's (a STEP of 1e-9) would have the new depth range
+        // laid out in more rows than any array can have: that is the reason to tell, not memory.
+        if (!(rows < std::numeric_limits<int>::max() - 8))
+            return fail(m_name + " is read at its own step of " + platform::plainText(m_inStep) +
+                        " and averaged onto the new file's step of " + platform::plainText(rq.step) +
+                        ", but the new file's depths from " + platform::plainText(rq.strt) + " to " +
+                        platform::plainText(rq.stop) + " at its step make " + platform::plainText(rows) +
+                        " rows, more than a run can hold. Check the step of " + m_name + ".");
         try {
-            if (!(rows < std::numeric_limits<int>::max() - 8))
-                throw std::bad_alloc();
             m_inRows = static_cast<long long>(rows);
             // Only the rows of the input's own data, from its first to its last depth (a row or
             // two more for the rounding of those depths): the new depth range may reach far

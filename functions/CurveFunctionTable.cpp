@@ -250,13 +250,13 @@ void windowAverage(std::span<double> samples, const std::vector<double>& source,
 
 // ------------------------------------------------------------------ formulas
 
-std::size_t reciprocal(const ChannelFunction&, std::span<double> samples, const core::AppState&, std::vector<double>&)
+std::size_t reciprocal(const ChannelFunction&, std::span<double> samples, const FunctionTables&, std::vector<double>&)
 {
     return applyFormula(samples, [](double x) { return 1000 / x; });
 }
 
 // BULKDEN2PORO, PORO2BULKDEN, DT2PORO, PORO2DT: (c1 x / f + c2) c4.
-std::size_t linearInUnits(const ChannelFunction& function, std::span<double> samples, const core::AppState&,
+std::size_t linearInUnits(const ChannelFunction& function, std::span<double> samples, const FunctionTables&,
                           std::vector<double>&)
 {
     const std::array<double, 5>& c = function.coefficients.c;
@@ -267,15 +267,15 @@ std::size_t linearInUnits(const ChannelFunction& function, std::span<double> sam
     return applyFormula(samples, [=](double x) { return (c1 * x / f + c2) * c4; });
 }
 
-std::size_t densityMatrix(const ChannelFunction& function, std::span<double> samples, const core::AppState& state,
+std::size_t densityMatrix(const ChannelFunction& function, std::span<double> samples, const FunctionTables& tables,
                           std::vector<double>& scratch)
 {
     const std::int16_t code = conversionCode(function);
     return convertOverChannel(samples, scratch, function.sourceFactor, function.coefficients.c[4],
-                              [&](std::span<double> values) { densityMatrixConvert(values, code, state); });
+                              [&](std::span<double> values) { densityMatrixConvert(values, code, tables.units); });
 }
 
-std::size_t neutronMatrix(const ChannelFunction& function, std::span<double> samples, const core::AppState&,
+std::size_t neutronMatrix(const ChannelFunction& function, std::span<double> samples, const FunctionTables&,
                           std::vector<double>& scratch)
 {
     const std::int16_t code = conversionCode(function);
@@ -283,15 +283,15 @@ std::size_t neutronMatrix(const ChannelFunction& function, std::span<double> sam
                               [&](std::span<double> values) { neutronMatrixConvert(values, code); });
 }
 
-std::size_t porosityChart(const ChannelFunction& function, std::span<double> samples, const core::AppState& state,
+std::size_t porosityChart(const ChannelFunction& function, std::span<double> samples, const FunctionTables& tables,
                           std::vector<double>& scratch)
 {
     const std::int16_t code = conversionCode(function);
     return convertOverChannel(samples, scratch, function.sourceFactor, function.coefficients.c[4],
-                              [&](std::span<double> values) { porosityChartConvert(values, code, state); });
+                              [&](std::span<double> values) { porosityChartConvert(values, code, tables.constants); });
 }
 
-std::size_t countRateToPorosity(const ChannelFunction& function, std::span<double> samples, const core::AppState&,
+std::size_t countRateToPorosity(const ChannelFunction& function, std::span<double> samples, const FunctionTables&,
                                 std::vector<double>&)
 {
     const std::array<double, 5>& c = function.coefficients.c;
@@ -303,7 +303,7 @@ std::size_t countRateToPorosity(const ChannelFunction& function, std::span<doubl
 
 // (A x)^n + B x + C; the common exponents 1 and 2 are multiplications rather than the general
 // power.
-std::size_t math(const ChannelFunction& function, std::span<double> samples, const core::AppState&,
+std::size_t math(const ChannelFunction& function, std::span<double> samples, const FunctionTables&,
                  std::vector<double>&)
 {
     const std::array<double, 5>& c = function.coefficients.c;
@@ -321,7 +321,7 @@ std::size_t math(const ChannelFunction& function, std::span<double> samples, con
     return applyFormula(samples, [=](double x) { return std::pow(c1 * x, c4) + c2 * x + c3; });
 }
 
-std::size_t minMax(const ChannelFunction& function, std::span<double> samples, const core::AppState&,
+std::size_t minMax(const ChannelFunction& function, std::span<double> samples, const FunctionTables&,
                    std::vector<double>&)
 {
     const double c1 = function.coefficients.c[1];
@@ -337,12 +337,12 @@ std::size_t minMax(const ChannelFunction& function, std::span<double> samples, c
 }
 
 // AVEPORO computes nothing: the channel keeps the samples it was assembled with.
-std::size_t leaveSamples(const ChannelFunction&, std::span<double>, const core::AppState&, std::vector<double>&)
+std::size_t leaveSamples(const ChannelFunction&, std::span<double>, const FunctionTables&, std::vector<double>&)
 {
     return 0;
 }
 
-std::size_t replace(const ChannelFunction& function, std::span<double> samples, const core::AppState&,
+std::size_t replace(const ChannelFunction& function, std::span<double> samples, const FunctionTables&,
                     std::vector<double>&)
 {
     const double c1 = function.coefficients.c[1];
@@ -351,7 +351,7 @@ std::size_t replace(const ChannelFunction& function, std::span<double> samples, 
 }
 
 // Mode 1 smooths, mode 2 averages over c2 samples either side; any other mode leaves the channel.
-std::size_t average(const ChannelFunction& function, std::span<double> samples, const core::AppState&,
+std::size_t average(const ChannelFunction& function, std::span<double> samples, const FunctionTables&,
                     std::vector<double>& scratch)
 {
     const double c1 = function.coefficients.c[1];
@@ -372,7 +372,7 @@ std::size_t average(const ChannelFunction& function, std::span<double> samples, 
 
 // The line of the coefficients; for a logarithmic new scale (c4 < 0) its value is taken along
 // the logarithm between the new scale's ends.
-std::size_t scale(const ChannelFunction& function, std::span<double> samples, const core::AppState&,
+std::size_t scale(const ChannelFunction& function, std::span<double> samples, const FunctionTables&,
                   std::vector<double>&)
 {
     const std::array<double, 5>& c = function.coefficients.c;

@@ -15,8 +15,11 @@
 #include <vector>
 
 namespace corvalet::core {
-struct AppState;
-}
+template<class T> class Table;
+using TextTable = Table<std::string>;
+struct UnitSettings;
+struct ConstantTables;
+} // namespace corvalet::core
 
 namespace corvalet::functions {
 
@@ -93,10 +96,19 @@ enum class LastCoefficient { OutputFactor, One, Kept };
 
 // p1..p4 of a request become c1..c4 (c0 is never used); `built` stays false when they cannot.
 using CoefficientBuilder = void (*)(const FunctionRecord& record, CurveCoefficients& out);
+// The shared tables the curve functions read: the unit library (the units' factors), the unit
+// settings (the matrix values of DENMATRIX) and the constant tables (the neutron charts of the
+// porosity charts). The references must outlive the run that uses them.
+struct FunctionTables {
+    const core::TextTable& unitLibrary;
+    const core::UnitSettings& units;
+    const core::ConstantTables& constants;
+};
+
 // The per-sample formula over a channel's samples: a NULL sample stays NULL, a sample with no
 // finite answer becomes NULL; returns how many became NULL so. `scratch` is a buffer to reuse.
-using Formula = std::size_t (*)(const ChannelFunction& function, std::span<double> samples, const core::AppState& state,
-                                std::vector<double>& scratch);
+using Formula = std::size_t (*)(const ChannelFunction& function, std::span<double> samples,
+                                const FunctionTables& tables, std::vector<double>& scratch);
 
 struct CurveFunction {
     int number = -1;

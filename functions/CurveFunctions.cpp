@@ -124,10 +124,10 @@ core::Result prepareChannelFunction(const ChannelFunctionRequest& request, const
 }
 
 std::size_t applyChannelFunction(const ChannelFunction& function, std::span<double> samples,
-                                 const core::AppState& state, std::vector<double>& scratch)
+                                 const FunctionTables& tables, std::vector<double>& scratch)
 {
     const CurveFunction* row = function.active() ? curveFunction(function.function) : nullptr;
-    return row ? row->formula(function, samples, state, scratch) : 0;
+    return row ? row->formula(function, samples, tables, scratch) : 0;
 }
 
 } // namespace corvalet::functions

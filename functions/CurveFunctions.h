@@ -22,10 +22,6 @@
 #include <string_view>
 #include <vector>
 
-namespace corvalet::core {
-struct AppState;
-}
-
 namespace corvalet::functions {
 
 // c1..c4 in slots 1..4; slot 0 is never used. `built` is false when the record names no function.
@@ -121,6 +117,6 @@ core::Result prepareChannelFunction(const ChannelFunctionRequest& request, const
 // because their formula had no finite answer. AVEPORO, and AVERAGE with a mode other than 1 or 2,
 // leave the samples as they are.
 std::size_t applyChannelFunction(const ChannelFunction& function, std::span<double> samples,
-                                 const core::AppState& state, std::vector<double>& scratch);
+                                 const FunctionTables& tables, std::vector<double>& scratch);
 
 } // namespace corvalet::functions

@@ -428,11 +428,6 @@ bool assignUnitFactors(std::vector<core::CurveInfoRec>& curves, std::string& mis
     return done;
 }
 
-bool assignUnitFactors(core::AppState& state, std::string& missing)
-{
-    return assignUnitFactors(state.curveInfo[0], missing, state.unitLibrary);
-}
-
 core::Result loadCurveLibrary(core::LibraryTables& library)
 {
     core::Result loaded = loadCurveLibrary(library.curvesIniPath, library.curveGroups, library.curveLibrary);

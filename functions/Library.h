@@ -113,9 +113,6 @@ bool assignUnitFactors(const std::vector<std::string>& units, std::vector<UnitFa
 bool assignUnitFactors(std::vector<core::CurveInfoRec>& curves, std::string& missing,
                        const core::TextTable& unitLibrary);
 
-// The program's own calls: the curves of the first input slot against the shared unit library.
-bool assignUnitFactors(core::AppState& state, std::string& missing);
-
 // The readers and writers on the shared tables, at the library paths chosen at start-up
 // (curvesIniPath, unitsIniPath). A file that was there but could not be read is marked
 // (curvesIniUnread, unitsIniUnread) and never saved over.

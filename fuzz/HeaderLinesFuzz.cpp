@@ -15,26 +15,26 @@ using namespace corvalet;
 void lineQueries(std::string_view text)
 {
     const core::LineClass kind = core::classifyLasLine(text);
-    (void)core::getMnem(text);
-    (void)core::getUnit(text);
-    std::string forValue(text);
-    const std::string value = core::getValue(forValue);
-    FUZZ_EXPECT(forValue.size() == text.size());
-    // The value's reading turns TABs into blanks and inner colons into "|": the unit read from
-    // the changed line must still be one token without a blank.
-    const std::string unit = core::getUnit(forValue);
-    FUZZ_EXPECT(unit.find(' ') == std::string::npos);
-    std::string forDescr(text);
-    (void)core::getDescr(forDescr);
-    FUZZ_EXPECT(forDescr.find('\t') == std::string::npos);
+    const core::HeaderParts fields = core::parseHeaderLine(text);
+    // Each getter answers its field of the one reading, whatever was asked before.
+    FUZZ_EXPECT(core::getDescr(text) == fields[3]);
+    FUZZ_EXPECT(core::getValue(text) == fields[2]);
+    FUZZ_EXPECT(core::getUnit(text) == fields[1]);
+    FUZZ_EXPECT(core::getMnem(text) == fields[0]);
+    // The unit is one word; no field holds a TAB.
+    FUZZ_EXPECT(fields[1].find(' ') == std::string::npos);
+    for (const std::string& field : fields)
+        FUZZ_EXPECT(field.find('\t') == std::string::npos);
     core::HeaderParts parts;
     const bool item = core::splitHeaderLine(text, parts);
-    if (!item) {
+    FUZZ_EXPECT(item == (kind == core::LineClass::Item));
+    if (item) {
+        FUZZ_EXPECT(parts == fields);
+    } else {
         for (const std::string& p : parts)
             FUZZ_EXPECT(p.empty());
+        FUZZ_EXPECT(fields[1].empty() && fields[2].empty());
     }
-    if (kind != core::LineClass::Item && kind != core::LineClass::NoMnemonic)
-        FUZZ_EXPECT(value.empty());
 }
 
 } // namespace

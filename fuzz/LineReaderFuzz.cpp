@@ -104,14 +104,33 @@ CORVALET_FUZZ_TARGET(LineReader)
     FUZZ_EXPECT(!reader.next(fromFile));
     FUZZ_EXPECT(!reader.failed());
     FUZZ_EXPECT(reader.atEnd());
-    // Seeking in the file to where the input begins and to a few of its lines.
+    // Seeking in the file to where the input begins reads what the memory reader reads from the
+    // same place of the same bytes. A byte-order mark is one only at the very start of a file:
+    // behind a prefix, a mark the input begins with is text of its first line, so the input read
+    // on its own (where the mark is skipped) is the reference for the positions and for the text
+    // of every line but the first.
     reader.seek(std::int64_t(offset) + 1);
-    LineReader tail(input);
+    LineReader same(file);
+    same.seek(std::int64_t(offset) + 1);
+    const std::size_t mark = input.size() - corvalet::platform::withoutUtf8Mark(input).size();
     Line a;
     Line b;
-    while (tail.next(b)) {
+    for (std::size_t i = 0; same.next(b); ++i) {
         FUZZ_EXPECT(reader.next(a));
-        FUZZ_EXPECT(a.text == b.text && a.next == b.next + std::int64_t(offset));
+        FUZZ_EXPECT(a.text == b.text && a.start == b.start && a.next == b.next && a.last == b.last);
+        if (offset == 0 || mark == 0) {
+            FUZZ_EXPECT(i < reference.size());
+            FUZZ_EXPECT(a.text == reference[i].text);
+            FUZZ_EXPECT(a.next == reference[i].next + std::int64_t(offset));
+        } else if (i == 0) {
+            FUZZ_EXPECT(a.start == std::int64_t(offset) + 1);
+            FUZZ_EXPECT(a.text.substr(0, mark) == input.substr(0, mark));
+            FUZZ_EXPECT(reference.empty() || a.text.substr(mark) == reference[0].text);
+        } else {
+            FUZZ_EXPECT(i < reference.size());
+            FUZZ_EXPECT(a.text == reference[i].text && a.next == reference[i].next + std::int64_t(offset));
+        }
     }
+    FUZZ_EXPECT(!reader.next(a));
     return 0;
 }

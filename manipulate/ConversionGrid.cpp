@@ -27,12 +27,12 @@ namespace corvalet::manipulate {
 
 using platform::Grid;
 
-std::string grdDepthUnit(const core::AppState& state)
+std::string grdDepthUnit(const core::InputData& inputs, const core::UnitSettings& units)
 {
-    const std::string loaded = loadedDepthUnit(state);
+    const std::string loaded = loadedDepthUnit(inputs);
     if (!loaded.empty())
         return loaded == "M" ? "M" : "FT";
-    return platform::equalsNoCase(state.country, "Canada") ? "M" : "FT";
+    return platform::equalsNoCase(units.country, "Canada") ? "M" : "FT";
 }
 
 namespace {
@@ -86,7 +86,7 @@ void setupChannelGrid(ConversionTab& tab, const ChannelHeading* heading)
     grd.setText(2, 0, "Unit");
     grd.setText(3, 0, "Use?");
     grd.setText(1, 1, "DEPT");
-    grd.setText(kGrdUnitRow, kGrdDepthCol, grdDepthUnit(tab.state));
+    grd.setText(kGrdUnitRow, kGrdDepthCol, grdDepthUnit(tab.state, tab.state));
     for (int c = 1; c < grd.cols(); ++c) {
         grd.setText(0, c, "Chan #" + std::to_string(c));
         grd.setCheckState(3, c, platform::CheckState::Checked);

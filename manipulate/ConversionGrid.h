@@ -19,7 +19,9 @@
 
 namespace corvalet::core {
 struct AppState;
-}
+struct InputData;
+struct UnitSettings;
+} // namespace corvalet::core
 
 namespace corvalet::platform {
 class Clipboard;
@@ -74,7 +76,7 @@ struct ChannelHeading {
 // The depth unit a new conversion grid starts with: that of the LAS files loaded in the editor's
 // slots when they share one ("M" or "FT"); otherwise "M" when the country is Canada (any case),
 // else "FT".
-[[nodiscard]] std::string grdDepthUnit(const core::AppState& state);
+[[nodiscard]] std::string grdDepthUnit(const core::InputData& inputs, const core::UnitSettings& units);
 
 // Writes the header rows: the labels of column 0, "DEPT" and the depth unit in column 1, "Chan #c"
 // and a checked Use? box in every channel column; numbers the sample rows in column 0; paints

@@ -1,6 +1,6 @@
 // The editor window's frame: what the window lays out when it opens and clears when it closes,
 // the tabs, the deferred load, the load into the next free slot through which other windows load
-// files (and the hidden trigger box that does the same), and the column widths of the file grids.
+// files, and the column widths of the file grids.
 #include "manipulate/Editor.h"
 
 #include "core/SectionGrid.h"
@@ -41,42 +41,40 @@ Editor::Editor(core::AppState& state, EditorServices services)
     addControl(m_tabb);
     for (platform::Grid& grid : m_srd)
         addControl(grid);
-    addControl(m_prd);
-    addControl(m_frd);
-    addControl(m_ord);
-    addControl(m_wrd);
-    for (platform::Grid& grid : m_parg)
+    addControl(m_settingsGrid);
+    addControl(m_filterGrid);
+    addControl(m_sectionOrderGrid);
+    addControl(m_wellGrid);
+    for (platform::Grid& grid : m_parameterGrids)
         addControl(grid);
-    addControl(m_grd);
-    for (platform::Label& label : m_dLab)
+    addControl(m_conversionGrid);
+    for (platform::Label& label : m_depthLabels)
         addControl(label);
-    for (platform::ComboBox& box : m_fsL)
+    for (platform::ComboBox& box : m_depthLimitBoxes)
         addControl(box);
-    for (platform::ComboBox& box : m_parLst)
+    for (platform::ComboBox& box : m_parameterLists)
         addControl(box);
-    addControl(m_oText);
-    addControl(m_trig);
-    addControl(m_hTxt);
-    addControl(m_nChanT);
-    addControl(m_timer1);
-    addControl(m_but8);
+    addControl(m_otherSectionText);
+    addControl(m_headerTemplateBox);
+    addControl(m_channelCountBox);
+    addControl(m_deferredLoadTimer);
+    addControl(m_editLasButton);
     for (platform::Button& button : m_filBut)
         addControl(button);
-    addControl(m_pic);
-    addControl(m_but4);
-    addControl(m_but5);
-    addControl(m_hTxtBut);
-    addControl(m_dlmOpt);
-    addControl(m_trd);
-    addControl(m_uopt);
+    addControl(m_coverageArea);
+    addControl(m_asciiFileButton);
+    addControl(m_asciiClipboardButton);
+    addControl(m_headerTemplateButton);
+    addControl(m_delimiterOption);
+    addControl(m_surveyGrid);
+    addControl(m_surveyUnitOption);
     for (platform::Button& button : m_tvdBut)
         addControl(button);
     for (int i = 0; i < grdButton::Count; ++i)
         addControl(m_grdRows.button(i));
 
     m_tabb.setCaptions({kTabCaptions.begin(), kTabCaptions.end()});
-    m_trig.setVisible(false);
-    m_timer1.setEnabled(false);
+    m_deferredLoadTimer.setEnabled(false);
     // The input grids show what the files hold; they are never typed into or pasted over.
     for (int k = 0; k < kInputSlotCount; ++k)
         m_srd[std::size_t(k)].setEditable(false);
@@ -99,8 +97,8 @@ Editor::~Editor() = default;
 
 ConversionTab Editor::conversionTab()
 {
-    return ConversionTab{
-        m_grd, m_nChanT, m_state, m_services.dialogs, m_services.clipboard, m_services.eventPump, m_services.pointer};
+    return ConversionTab{m_conversionGrid,     m_channelCountBox,    m_state,           m_services.dialogs,
+                         m_services.clipboard, m_services.eventPump, m_services.pointer};
 }
 
 void Editor::connectEvents()
@@ -108,10 +106,10 @@ void Editor::connectEvents()
     m_connections.push_back(load.connect([this] { onLoad(); }));
     m_connections.push_back(unload.connect([this] { onUnload(); }));
     m_connections.push_back(m_tabb.click.connect([this] { onTab(); }));
-    m_connections.push_back(m_trig.change.connect([this] { onTrigChange(); }));
-    m_connections.push_back(m_timer1.tick.connect([this] { onTimer(); }));
-    for (int i = 0; i < int(m_fsL.size()); ++i)
-        m_connections.push_back(m_fsL[std::size_t(i)].keyPress.connect([this, i](int& key) { onDepthBoxKey(i, key); }));
+    m_connections.push_back(m_deferredLoadTimer.tick.connect([this] { onTimer(); }));
+    for (int i = 0; i < int(m_depthLimitBoxes.size()); ++i)
+        m_connections.push_back(
+            m_depthLimitBoxes[std::size_t(i)].keyPress.connect([this, i](int& key) { onDepthBoxKey(i, key); }));
     connectSettingsEvents();
     connectChannelEvents();
     connectFilterEvents();
@@ -130,25 +128,25 @@ void Editor::onLoad()
     if (m_services.initForm)
         m_services.initForm(*this);
 
-    m_oText.setFont(m_state.fixedFontName.empty() ? std::string("Courier New") : m_state.fixedFontName,
-                    m_oText.fontSize(), m_oText.fontBold());
+    m_otherSectionText.setFont(m_state.fixedFontName.empty() ? std::string("Courier New") : m_state.fixedFontName,
+                               m_otherSectionText.fontSize(), m_otherSectionText.fontBold());
     if (m_services.applyGridFonts)
         m_services.applyGridFonts(*this);
     m_tabb.setCurrentTab(editorTab::Files);
 
     // A window opened again starts as empty as the first time: closing it freed every slot.
     m_coverage = {};
-    m_oText.setText({});
+    m_otherSectionText.setText({});
     m_srd[4].clearAll();
     m_srd[4].setCols(1);
     m_srd[4].setRows(kChannelGridRows);
     // The slots' rows are there before any file: their "..." buttons load the first one.
     labelChannelRows();
     // The header grids name their columns before any file fills them.
-    for (platform::Grid& parg : m_parg)
+    for (platform::Grid& parg : m_parameterGrids)
         resetToHeading(parg);
-    resetToHeading(m_wrd);
-    m_wrd.setRows(2);
+    resetToHeading(m_wellGrid);
+    m_wellGrid.setRows(2);
     for (int k = 0; k < kInputSlotCount; ++k) {
         platform::Grid& grid = m_srd[std::size_t(k)];
         grid.clearAll();
@@ -156,8 +154,8 @@ void Editor::onLoad()
         grid.setRows(kSlotGridRows);
         const platform::Color color = slotColor(m_state, k);
         for (int i : {2 * k, 2 * k + 1}) {
-            m_dLab[std::size_t(i)].setBackColor(color);
-            m_fsL[std::size_t(i)].setBackColor(color);
+            m_depthLabels[std::size_t(i)].setBackColor(color);
+            m_depthLimitBoxes[std::size_t(i)].setBackColor(color);
         }
         grid.setBackColor(color);
         for (int r = 1; r <= int(kSlotGridLabels.size()); ++r)
@@ -169,15 +167,15 @@ void Editor::onLoad()
     for (const functions::CurveFunction& function : functions::funTable())
         m_functionChoiceList += "|" + std::string(function.caption);
 
-    fillPrd(m_prd, m_state, m_services.settings);
+    fillPrd(m_settingsGrid, m_state, m_services.settings);
 
     for (std::string_view id : kToolsEnabledOnLoad)
         setTool(id, true);
 
-    m_timer1.setInterval(kDeferredLoadMs);
-    m_timer1.setEnabled(!quiet());
+    m_deferredLoadTimer.setInterval(kDeferredLoadMs);
+    m_deferredLoadTimer.setEnabled(!quiet());
 
-    core::setupSectionGrid(m_state, m_ord);
+    core::setupSectionGrid(m_state, m_sectionOrderGrid);
     setupFrd();
     // The survey outlives the window: it is kept in tvdTable for the whole run.
     fillTVDGrid(m_inclinometry);
@@ -198,7 +196,7 @@ void Editor::onUnload()
         m_loaded[std::size_t(k)].clear();
     }
     m_state.mmmOpen = false;
-    m_timer1.setEnabled(false);
+    m_deferredLoadTimer.setEnabled(false);
     for (std::string_view id : kToolsDisabledOnUnload)
         setTool(id, false);
 }
@@ -206,17 +204,9 @@ void Editor::onUnload()
 void Editor::onTimer()
 {
     // One shot: the file chosen in the file browser, once the window is on screen.
-    m_timer1.setEnabled(false);
+    m_deferredLoadTimer.setEnabled(false);
     m_state.fileInfo[0].filePath = m_state.currentLASFile;
     Open4Files(0);
-}
-
-void Editor::onTrigChange()
-{
-    // The empty text only re-arms the trigger; anything but one blank does nothing.
-    if (m_trig.text() != " ")
-        return;
-    loadIntoNextFreeSlot(m_state.currentLASFile);
 }
 
 bool Editor::loadIntoNextFreeSlot(const std::string& path)
@@ -234,7 +224,8 @@ bool Editor::loadIntoNextFreeSlot(const std::string& path)
 
 bool Editor::filterDueOnLoad() const
 {
-    return m_frd.checkState(1, 0) == platform::CheckState::Checked && !platform::trimBlanks(m_frd.text(1, 1)).empty();
+    return m_filterGrid.checkState(1, 0) == platform::CheckState::Checked &&
+           !platform::trimBlanks(m_filterGrid.text(1, 1)).empty();
 }
 
 void Editor::onTab()
@@ -247,10 +238,10 @@ void Editor::onTab()
     case editorTab::MakeLas:
         // A LAS file loaded in a slot is the natural header template for a conversion.
         if (m_services.fileListPattern && platform::equalsNoCase(m_services.fileListPattern(), "*.las") &&
-            m_hTxt.text().empty()) {
+            m_headerTemplateBox.text().empty()) {
             for (int k = 0; k < kInputSlotCount; ++k) {
                 if (slotUsed(k)) {
-                    m_hTxt.setText(m_state.fileInfo[std::size_t(k)].filePath);
+                    m_headerTemplateBox.setText(m_state.fileInfo[std::size_t(k)].filePath);
                     break;
                 }
             }

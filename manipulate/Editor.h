@@ -1,16 +1,17 @@
 #pragma once
 // The Manipulate/Combine editor window "mmm": four input slots, each with its file grid srd(k) and
-// parameter grid parg(k); the new-file channel grid srd(4); the output settings prd, the filter
-// grid frd, the section order ord and the ~Well grid wrd; the ~Other text, the depth boxes of the
-// slots and the coverage picture. Loading a slot (Open4Files) analyses its file once and rebuilds
-// everything derived from the set of inputs. The combine run reads the grids by row and column
-// (SettingsGrid.h, ChannelGrid.h, HeaderGrids.h) and takes its channels from outputChannels().
+// parameter grid parameterGrid(k); the new-file channel grid srd(4); the new file's settings
+// (settingsGrid), the filter grid, the section order and the ~Well grid; the ~Other text, the
+// depth boxes of the slots and the coverage picture; the conversion and TVD tabs. Loading a slot
+// (Open4Files) analyses its file once and rebuilds everything derived from the set of inputs. The
+// combine run reads the grids by row and column (SettingsGrid.h, ChannelGrid.h, HeaderGrids.h) and
+// takes its channels from outputChannels().
 //
 // The procedures are split by concern: Editor.cpp (window frame, tabs, next free slot, column widths),
-// EditorLoad.cpp (slots and loading), EditorSettings.cpp (prd events), EditorHeaders.cpp (wrd,
-// parg), EditorChannels.cpp and EditorChoices.cpp (srd(4)), EditorFilters.cpp (frd),
-// EditorFilterFile.cpp (applying and removing a filter), SpliceGuess.cpp (pairing the inputs),
-// EditorTabs.cpp (the buttons and grid events of the section-order, TVD and conversion tabs).
+// EditorLoad.cpp (slots and loading), EditorSettings.cpp (settings grid events), EditorHeaders.cpp
+// (~Well and ~Parameter grids), EditorChannels.cpp and EditorChoices.cpp (srd(4)), EditorFilters.cpp
+// (filter grid), EditorFilterFile.cpp (applying and removing a filter), SpliceGuess.cpp (pairing the
+// inputs), EditorTabs.cpp (the buttons and grid events of the section-order, TVD and conversion tabs).
 #include "core/AppState.h"
 #include "core/Result.h"
 #include "manipulate/ChannelGrid.h"
@@ -69,6 +70,7 @@ inline constexpr const char* kUnixTerminationTitle = "Unix Termination! ";
 inline constexpr const char* kLoadRefusedTitle = "File Not Loaded";
 inline constexpr const char* kSpecifyFileTitle = "Specify File to Load";
 inline constexpr const char* kFilterRefusedTitle = "Filter Not Applied";
+inline constexpr const char* kFilterLookupTitle = "Filter Look-up";
 inline constexpr const char* kOpenFilterTitle = "Open Filter File";
 inline constexpr const char* kCurvesNotSplicedTitle = "Curves Kept Apart";
 inline constexpr const char* kConfirmFilterTitle = "Please Confirm";
@@ -158,34 +160,46 @@ public:
     Editor(core::AppState& state, EditorServices services);
     ~Editor() override;
 
-    // --- controls, by the names the view binds to
+    // --- controls. Each keeps its old identifier as its string id (in quotes below), by which
+    // the views and the filter files may still find it.
     [[nodiscard]] platform::TabControl& tabb() { return m_tabb; }
     // srd(0..3) the input grids, srd(4) the new-file channel grid.
     [[nodiscard]] platform::Grid& srd(int index) { return m_srd[std::size_t(index)]; }
-    [[nodiscard]] platform::Grid& prd() { return m_prd; }
-    [[nodiscard]] platform::Grid& frd() { return m_frd; }
-    [[nodiscard]] platform::Grid& ord() { return m_ord; }
-    [[nodiscard]] platform::Grid& wrd() { return m_wrd; }
-    [[nodiscard]] platform::Grid& parg(int slot) { return m_parg[std::size_t(slot)]; }
-    [[nodiscard]] platform::Grid& grd() { return m_grd; }
-    // dLab(2k), dLab(2k+1): slot k's low and high depth; dLab(8), dLab(9): the overall range.
-    [[nodiscard]] platform::Label& dLab(int index) { return m_dLab[std::size_t(index)]; }
-    // fsL(2k), fsL(2k+1): slot k's depth limits; Enter snaps a typed depth to the slot's step.
-    [[nodiscard]] platform::ComboBox& fsL(int index) { return m_fsL[std::size_t(index)]; }
-    [[nodiscard]] platform::ComboBox& parLst(int index) { return m_parLst[std::size_t(index)]; }
-    [[nodiscard]] platform::TextBox& OText() { return m_oText; }
-    // The hidden trigger: "" and then " " does loadIntoNextFreeSlot(currentLASFile).
-    [[nodiscard]] platform::TextBox& trig() { return m_trig; }
-    [[nodiscard]] platform::TextBox& hTxt() { return m_hTxt; }
-    [[nodiscard]] platform::TextBox& nChanT() { return m_nChanT; }
-    // The one-shot deferred load after the window opened; the view fires it.
-    [[nodiscard]] platform::Timer& timer1() { return m_timer1; }
-    // but(8): the "edit LAS" button that allowStuff enables.
-    [[nodiscard]] platform::Button& but8() { return m_but8; }
+    // "prd": the new file's settings (range, step, NULL, format, depth unit, TVD; SettingsGrid.h).
+    [[nodiscard]] platform::Grid& settingsGrid() { return m_settingsGrid; }
+    // "frd": the filter file and what of it applies (frdCol).
+    [[nodiscard]] platform::Grid& filterGrid() { return m_filterGrid; }
+    // "ord": the order of the new file's sections.
+    [[nodiscard]] platform::Grid& sectionOrderGrid() { return m_sectionOrderGrid; }
+    // "wrd": the ~Well items of the new file, from input slot 0.
+    [[nodiscard]] platform::Grid& wellGrid() { return m_wellGrid; }
+    // "parg"(k): the ~Parameter items of input slot k.
+    [[nodiscard]] platform::Grid& parameterGrid(int slot) { return m_parameterGrids[std::size_t(slot)]; }
+    // "grd": the conversion tab's table of channels and samples (ConversionGrid.h).
+    [[nodiscard]] platform::Grid& conversionGrid() { return m_conversionGrid; }
+    // "dLab": depthLabel(2k), depthLabel(2k+1) slot k's low and high depth; depthLabel(8),
+    // depthLabel(9) the overall range.
+    [[nodiscard]] platform::Label& depthLabel(int index) { return m_depthLabels[std::size_t(index)]; }
+    // "fsL": depthLimitBox(2k), depthLimitBox(2k+1) slot k's depth limits; Enter snaps a typed
+    // depth to the slot's step.
+    [[nodiscard]] platform::ComboBox& depthLimitBox(int index) { return m_depthLimitBoxes[std::size_t(index)]; }
+    // "parLst": the two lists of the first input's ~Parameter mnemonics.
+    [[nodiscard]] platform::ComboBox& parameterList(int index) { return m_parameterLists[std::size_t(index)]; }
+    // "OText": the ~Other section of the input loaded last (the header file), which the new file
+    // carries.
+    [[nodiscard]] platform::TextBox& otherSectionText() { return m_otherSectionText; }
+    // "hTxt": the LAS file whose header the conversion tab writes.
+    [[nodiscard]] platform::TextBox& headerTemplateBox() { return m_headerTemplateBox; }
+    // "nChanT": the conversion tab's "Set number of Channels" box.
+    [[nodiscard]] platform::TextBox& channelCountBox() { return m_channelCountBox; }
+    // "Timer1": the one-shot deferred load after the window opened; the view fires it.
+    [[nodiscard]] platform::Timer& deferredLoadTimer() { return m_deferredLoadTimer; }
+    // "but"(8): the "edit LAS" button that allowStuff enables.
+    [[nodiscard]] platform::Button& editLasButton() { return m_editLasButton; }
     // filBut(filterButton::Apply) "Apply Filter Now", filBut(filterButton::Remove) "Remove Filter".
     [[nodiscard]] platform::Button& filBut(int index) { return m_filBut[std::size_t(index)]; }
-    // The coverage picture: its control asks the view to repaint when coverage() changed.
-    [[nodiscard]] platform::Control& pic() { return m_pic; }
+    // "pic": the coverage picture's control; it asks the view to repaint when coverage() changed.
+    [[nodiscard]] platform::Control& coverageArea() { return m_coverageArea; }
     [[nodiscard]] const CoveragePicture& coverage() const { return m_coverage; }
     // Pop-up menus of srd(4); popupRequested("pop2" / "pop3" / "pop4") asks the view to show one
     // at the mouse.
@@ -195,17 +209,19 @@ public:
     platform::Signal<const std::string&> popupRequested;
     // The conversion tab's controls and services, for its own procedures.
     [[nodiscard]] ConversionTab conversionTab();
-    // but(4) "&File" and but(5) "&ClipBoard" of the conversion tab; hTxtBut() the "..." beside
-    // the header template box; dlmOpt() the delimiter of "&File": Space, Tab, Comma, Auto.
-    [[nodiscard]] platform::Button& but4() { return m_but4; }
-    [[nodiscard]] platform::Button& but5() { return m_but5; }
-    [[nodiscard]] platform::Button& hTxtBut() { return m_hTxtBut; }
-    [[nodiscard]] platform::OptionGroup& dlmOpt() { return m_dlmOpt; }
+    // "but"(4) "&File" and "but"(5) "&ClipBoard" of the conversion tab, which read an ASCII table;
+    // "hTxtBut" the "..." beside the header template box; "dlmOpt" the delimiter of "&File": Space,
+    // Tab, Comma, Auto.
+    [[nodiscard]] platform::Button& asciiFileButton() { return m_asciiFileButton; }
+    [[nodiscard]] platform::Button& asciiClipboardButton() { return m_asciiClipboardButton; }
+    [[nodiscard]] platform::Button& headerTemplateButton() { return m_headerTemplateButton; }
+    [[nodiscard]] platform::OptionGroup& delimiterOption() { return m_delimiterOption; }
     // The row commands of the conversion grid: its buttons (grdButton), its Delete key and menu.
     [[nodiscard]] ConversionRows& grdRows() { return m_grdRows; }
-    // The TVD tab: the inclinometry grid, the feet/metres option and the buttons of tvdButton.
-    [[nodiscard]] platform::Grid& trd() { return m_trd; }
-    [[nodiscard]] platform::OptionGroup& uopt() { return m_uopt; }
+    // The TVD tab: the inclinometry survey grid ("trd"), the feet/metres option ("uopt") and the
+    // buttons of tvdButton.
+    [[nodiscard]] platform::Grid& surveyGrid() { return m_surveyGrid; }
+    [[nodiscard]] platform::OptionGroup& surveyUnitOption() { return m_surveyUnitOption; }
     [[nodiscard]] platform::Button& tvdBut(int index) { return m_tvdBut[std::size_t(index)]; }
     [[nodiscard]] InclinometryTab& inclinometryTab() { return m_inclinometry; }
     // Sent when the survey on the TVD tab was computed, imported, pasted or changed its unit, so
@@ -311,7 +327,6 @@ private:
     void onLoad();
     void onUnload();
     void onTab();
-    void onTrigChange();
     void onTimer();
     void setTool(std::string_view id, bool on);
     [[nodiscard]] bool quiet() const { return m_state.quietMode; }
@@ -385,7 +400,9 @@ private:
     void applyOutputSettings(const FilterFile& filter);
     void applyChannels(const FilterFile& filter);
     void applyHeaderItems(const FilterFile& filter);
-    void resolveBracketedValues(platform::Grid& grid, int slot);
+    // Puts the answers of the grid's bracketed requests in place; what the user must hear of a
+    // look-up (a table that cannot be read, a value no header line holds) goes into `notes`.
+    void resolveBracketedValues(platform::Grid& grid, int slot, char section, std::vector<std::string>& notes);
     void removeFilter();
     // The grids no longer come from a filter: the format settings it changed are put back and the
     // tabs lose their "(from Filter)" titles.
@@ -416,46 +433,47 @@ private:
         platform::Grid{6, 2, 1, 1, "srd", 2}, platform::Grid{6, 2, 1, 1, "srd", 3},
         // The label column of srd(4) carries the slots' "..." buttons, so it is not a fixed column.
         platform::Grid{kChannelGridRows, 1, 1, 0, "srd", 4}};
-    platform::Grid m_prd{2, 4, 1, 1, "prd"};
-    platform::Grid m_frd{2, 4, 1, 0, "frd"};
-    platform::Grid m_ord{3, 7, 1, 1, "ord"};
-    platform::Grid m_wrd{2, 6, 1, 0, "wrd"};
-    std::array<platform::Grid, 4> m_parg{platform::Grid{1, 6, 1, 0, "parg", 0}, platform::Grid{1, 6, 1, 0, "parg", 1},
-                                         platform::Grid{1, 6, 1, 0, "parg", 2}, platform::Grid{1, 6, 1, 0, "parg", 3}};
-    platform::Grid m_grd{4, 2, 1, 1, "grd"};
-    std::array<platform::Label, 10> m_dLab{
+    platform::Grid m_settingsGrid{2, 4, 1, 1, "prd"};
+    platform::Grid m_filterGrid{2, 4, 1, 0, "frd"};
+    platform::Grid m_sectionOrderGrid{3, 7, 1, 1, "ord"};
+    platform::Grid m_wellGrid{2, 6, 1, 0, "wrd"};
+    std::array<platform::Grid, 4> m_parameterGrids{
+        platform::Grid{1, 6, 1, 0, "parg", 0}, platform::Grid{1, 6, 1, 0, "parg", 1},
+        platform::Grid{1, 6, 1, 0, "parg", 2}, platform::Grid{1, 6, 1, 0, "parg", 3}};
+    platform::Grid m_conversionGrid{4, 2, 1, 1, "grd"};
+    std::array<platform::Label, 10> m_depthLabels{
         platform::Label{"dLab", 0}, platform::Label{"dLab", 1}, platform::Label{"dLab", 2}, platform::Label{"dLab", 3},
         platform::Label{"dLab", 4}, platform::Label{"dLab", 5}, platform::Label{"dLab", 6}, platform::Label{"dLab", 7},
         platform::Label{"dLab", 8}, platform::Label{"dLab", 9}};
-    std::array<platform::ComboBox, 8> m_fsL{platform::ComboBox{"fsL", 0}, platform::ComboBox{"fsL", 1},
-                                            platform::ComboBox{"fsL", 2}, platform::ComboBox{"fsL", 3},
-                                            platform::ComboBox{"fsL", 4}, platform::ComboBox{"fsL", 5},
-                                            platform::ComboBox{"fsL", 6}, platform::ComboBox{"fsL", 7}};
-    std::array<platform::ComboBox, 2> m_parLst{platform::ComboBox{"parLst", 0}, platform::ComboBox{"parLst", 1}};
-    platform::TextBox m_oText{"OText"};
-    platform::TextBox m_trig{"trig"};
-    platform::TextBox m_hTxt{"hTxt"};
-    platform::TextBox m_nChanT{"nChanT"};
-    platform::Timer m_timer1{"Timer1"};
-    platform::Button m_but8{"but", 8};
+    std::array<platform::ComboBox, 8> m_depthLimitBoxes{platform::ComboBox{"fsL", 0}, platform::ComboBox{"fsL", 1},
+                                                        platform::ComboBox{"fsL", 2}, platform::ComboBox{"fsL", 3},
+                                                        platform::ComboBox{"fsL", 4}, platform::ComboBox{"fsL", 5},
+                                                        platform::ComboBox{"fsL", 6}, platform::ComboBox{"fsL", 7}};
+    std::array<platform::ComboBox, 2> m_parameterLists{platform::ComboBox{"parLst", 0},
+                                                       platform::ComboBox{"parLst", 1}};
+    platform::TextBox m_otherSectionText{"OText"};
+    platform::TextBox m_headerTemplateBox{"hTxt"};
+    platform::TextBox m_channelCountBox{"nChanT"};
+    platform::Timer m_deferredLoadTimer{"Timer1"};
+    platform::Button m_editLasButton{"but", 8};
     std::array<platform::Button, 2> m_filBut{platform::Button{"filBut", 0}, platform::Button{"filBut", 1}};
-    platform::Control m_pic{"pic"};
+    platform::Control m_coverageArea{"pic"};
     std::array<platform::Button, 2> m_pop2{platform::Button{"pop2", 0}, platform::Button{"pop2", 1}};
     std::array<platform::Button, 6> m_pop3{platform::Button{"pop3", 0}, platform::Button{"pop3", 1},
                                            platform::Button{"pop3", 2}, platform::Button{"pop3", 3},
                                            platform::Button{"pop3", 4}, platform::Button{"pop3", 5}};
     std::array<platform::Button, 2> m_pop4{platform::Button{"pop4", 0}, platform::Button{"pop4", 1}};
-    platform::Button m_but4{"but", 4};
-    platform::Button m_but5{"but", 5};
-    platform::Button m_hTxtBut{"hTxtBut"};
-    platform::OptionGroup m_dlmOpt{"dlmOpt"};
+    platform::Button m_asciiFileButton{"but", 4};
+    platform::Button m_asciiClipboardButton{"but", 5};
+    platform::Button m_headerTemplateButton{"hTxtBut"};
+    platform::OptionGroup m_delimiterOption{"dlmOpt"};
     ConversionRows m_grdRows{conversionTab()};
-    platform::Grid m_trd{kTrdFixedRows + 1, kTrdCols, kTrdFixedRows, 1, "trd"};
-    platform::OptionGroup m_uopt{"uopt"};
+    platform::Grid m_surveyGrid{kTrdFixedRows + 1, kTrdCols, kTrdFixedRows, 1, "trd"};
+    platform::OptionGroup m_surveyUnitOption{"uopt"};
     std::array<platform::Button, 3> m_tvdBut{platform::Button{"tvdBut", tvdButton::Import},
                                              platform::Button{"tvdBut", tvdButton::Compute},
                                              platform::Button{"tvdBut", tvdButton::Paste}};
-    InclinometryTab m_inclinometry{m_trd, m_uopt, m_state, m_services.dialogs};
+    InclinometryTab m_inclinometry{m_surveyGrid, m_surveyUnitOption, m_state, m_services.dialogs};
     InclinometryEvents m_trdEvents{m_inclinometry};
 
     std::string m_functionChoiceList;

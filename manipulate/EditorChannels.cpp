@@ -187,8 +187,8 @@ void Editor::fillColDefaults(int col)
     grid.setCheckState(srdRow::Use, col, CheckState::Checked);
     grid.setText(srdRow::Function, col, std::string(kNoFunction));
     // Input 1's interval starts as the whole output range.
-    grid.setText(srdRow::from(0), col, m_prd.text(prdRow::From, kPrdSettingCol));
-    grid.setText(srdRow::to(0), col, m_prd.text(prdRow::To, kPrdSettingCol));
+    grid.setText(srdRow::from(0), col, m_settingsGrid.text(prdRow::From, kPrdSettingCol));
+    grid.setText(srdRow::to(0), col, m_settingsGrid.text(prdRow::To, kPrdSettingCol));
     grid.setColAlignment(col, platform::Align::LeftCenter);
     paintChannelColumn(col);
 }
@@ -270,7 +270,7 @@ std::string Editor::CurveString(int slot, std::string& units) const
 
 std::vector<OutputChannel> Editor::outputChannels() const
 {
-    return manipulate::outputChannels(m_srd[4], m_prd);
+    return manipulate::outputChannels(m_srd[4], m_settingsGrid);
 }
 
 // --------------------------------------------------------------- the grid's events

@@ -213,7 +213,7 @@ core::Result Editor::openFilter()
 core::Result Editor::checkFilterMeetsInputs(const FilterFile& filter) const
 {
     // A filter that shapes no channels, or one applied before any file is loaded, is not checked.
-    if (m_frd.checkState(1, kUseCurveBox) != CheckState::Checked || !filter.hasCurveSection ||
+    if (m_filterGrid.checkState(1, kUseCurveBox) != CheckState::Checked || !filter.hasCurveSection ||
         filter.channels.empty() || !anySlotUsed())
         return core::Result::done();
     const Grid& grid = m_srd[4];
@@ -249,7 +249,7 @@ void Editor::applyFilter(const FilterFile& filter)
     if (m_services.setToolState)
         m_services.setToolState("ID_Multiple", 1);
     applyOutputSettings(filter);
-    if (m_frd.checkState(1, kUseCurveBox) == CheckState::Checked)
+    if (m_filterGrid.checkState(1, kUseCurveBox) == CheckState::Checked)
         applyChannels(filter);
     applyHeaderItems(filter);
     m_filterApplied = true;
@@ -263,7 +263,7 @@ void Editor::applyFilter(const FilterFile& filter)
 
 void Editor::applyOutputSettings(const FilterFile& filter)
 {
-    Grid& prd = m_prd;
+    Grid& prd = m_settingsGrid;
     auto set = [&prd](int row, std::string text) { prd.setText(row, kPrdSettingCol, std::move(text)); };
     auto value = [&prd](int row) { return platform::leadingNumber(prd.text(row, kPrdSettingCol)); };
 
@@ -285,8 +285,8 @@ void Editor::applyOutputSettings(const FilterFile& filter)
     if (filter.stop)
         set(prdRow::To, depthText(*filter.stop, filter.stopUnit));
 
-    core::loadSectionGrid(m_state, m_ord, filter.path, core::IndexExtent::ThroughAsciiTitle);
-    asciiLastAndIncluded(m_ord);
+    core::loadSectionGrid(m_state, m_sectionOrderGrid, filter.path, core::IndexExtent::ThroughAsciiTitle);
+    asciiLastAndIncluded(m_sectionOrderGrid);
 
     // A STEP without a unit is taken in the depth unit the new file has now.
     const bool stepUnit = filter.hasStep && !trimBlanks(filter.stepUnit).empty();
@@ -472,13 +472,13 @@ void Editor::applyHeaderItems(const FilterFile& filter)
 {
     const core::TextTable& units = m_state.unitLibrary;
     // A section the filter lacks, or holds no item in, leaves the items of the inputs as they are.
-    if (m_frd.checkState(1, kUseParameterBox) == CheckState::Checked && !filter.parameters.empty()) {
+    if (m_filterGrid.checkState(1, kUseParameterBox) == CheckState::Checked && !filter.parameters.empty()) {
         const core::TextTable items = filterItemTable(filter.parameters);
         m_state.fileParams = items;
         for (int s = 0; s < kInputSlotCount; ++s) {
             if (!slotUsed(s))
                 continue;
-            Grid& parg = m_parg[std::size_t(s)];
+            Grid& parg = m_parameterGrids[std::size_t(s)];
             parg.setVisible(true);
             showHeaderTable(parg, completedFromInput(items, m_state.fileInfo[std::size_t(s)], 'P', units), false);
         }
@@ -486,24 +486,46 @@ void Editor::applyHeaderItems(const FilterFile& filter)
     if (!filter.well.empty()) {
         const core::TextTable items = filterItemTable(filter.well);
         m_state.wellParams = items;
-        showHeaderTable(m_wrd, slotUsed(0) ? completedFromInput(items, m_state.fileInfo[0], 'W', units) : items, true);
+        showHeaderTable(m_wellGrid, slotUsed(0) ? completedFromInput(items, m_state.fileInfo[0], 'W', units) : items,
+                        true);
     }
-    resolveBracketedValues(m_wrd, 0);
+    std::vector<std::string> notes;
+    resolveBracketedValues(m_wellGrid, 0, 'W', notes);
     for (int s = 0; s < kInputSlotCount; ++s)
-        if (slotUsed(s) && m_parg[std::size_t(s)].cols() > 3)
-            resolveBracketedValues(m_parg[std::size_t(s)], s);
+        if (slotUsed(s) && m_parameterGrids[std::size_t(s)].cols() > 3)
+            resolveBracketedValues(m_parameterGrids[std::size_t(s)], s, 'P', notes);
+    if (!notes.empty()) {
+        std::string text;
+        for (const std::string& note : notes)
+            text += (text.empty() ? "" : "\n\n") + note;
+        m_services.dialogs.notify(text, platform::MsgStyle::Exclamation, kFilterLookupTitle);
+    }
 }
 
-void Editor::resolveBracketedValues(Grid& grid, int slot)
+void Editor::resolveBracketedValues(Grid& grid, int slot, char section, std::vector<std::string>& notes)
 {
     for (int r = 1; r < grid.rows(); ++r) {
         const std::string& value = grid.text(r, headerCol::Value);
         if (value.empty() || value.front() != '[' || value.find(']') != value.size() - 1)
             continue;
-        std::string answer;
-        int requestSlot = slot;
-        applyFilterSpecial(m_state, value, requestSlot, answer);
-        grid.setText(r, headerCol::Value, std::string(trimBlanks(answer)));
+        FilterAnswer answer = answerFilterRequest(m_state, m_state.filterFile, value, slot);
+        const std::string item =
+            std::string("The ~") + section + " item " + platform::shownValue(trimBlanks(grid.text(r, headerCol::Mnem)));
+        const std::string table = core::fileNameOfPath(answer.table);
+        if (!answer.failure.empty())
+            notes.push_back(item + " is left empty: its value is looked up in " + answer.table + ", and " +
+                            answer.failure + ".");
+        const std::string found(trimBlanks(answer.value));
+        // A value whose item cannot be laid out in a header line cannot be written as it is: the
+        // user hears where the value came from.
+        core::HeaderParts parts{grid.text(r, headerCol::Mnem), grid.text(r, headerCol::Unit), found,
+                                grid.text(r, headerCol::Desc)};
+        if (core::buildHeaderLine(parts, m_state.dotPos, m_state.colonPos, m_state.valuePos).empty())
+            notes.push_back(item + " takes " + platform::quotedValue(found) +
+                            (answer.line > 0 ? " from " + table + ", line " + std::to_string(answer.line) : "") +
+                            ": its line would be longer than " + std::to_string(core::maxHeaderLineLength) +
+                            " characters, so it cannot be written to the new file as it stands.");
+        grid.setText(r, headerCol::Value, found);
     }
     grid.autoSizeCols(0, grid.cols() - 1);
 }

@@ -10,7 +10,7 @@ namespace corvalet::manipulate {
 
 void Editor::setupFrd()
 {
-    platform::Grid& frd = m_frd;
+    platform::Grid& frd = m_filterGrid;
     const platform::RedrawPause pause(frd);
     frd.clearAll();
     frd.setRows(2);
@@ -36,15 +36,17 @@ void Editor::connectFilterEvents()
 {
     // The filter file cell takes a typed path or one chosen through its button; the run and the
     // filter reader take the file from there.
-    m_connections.push_back(m_frd.beforeEdit.connect([this](int row, int col, bool&) {
-        m_frd.setEditList(row == 1 && col == frdCol::FilterFile ? std::string("...") : std::string());
+    m_connections.push_back(m_filterGrid.beforeEdit.connect([this](int row, int col, bool&) {
+        m_filterGrid.setEditList(row == 1 && col == frdCol::FilterFile ? std::string("...") : std::string());
     }));
-    m_connections.push_back(m_frd.afterEdit.connect([this](int row, int col) {
+    m_connections.push_back(m_filterGrid.afterEdit.connect([this](int row, int col) {
         if (row == 1 && col == frdCol::FilterFile)
-            m_state.filterFile = m_frd.text(row, col);
+            m_state.filterFile = m_filterGrid.text(row, col);
     }));
-    m_connections.push_back(m_frd.cellButtonClick.connect([this](int row, int col) { frdCellButtonClick(row, col); }));
-    m_connections.push_back(m_prd.cellButtonClick.connect([this](int row, int col) { prdCellButtonClick(row, col); }));
+    m_connections.push_back(
+        m_filterGrid.cellButtonClick.connect([this](int row, int col) { frdCellButtonClick(row, col); }));
+    m_connections.push_back(
+        m_settingsGrid.cellButtonClick.connect([this](int row, int col) { prdCellButtonClick(row, col); }));
     for (int i = 0; i < int(m_filBut.size()); ++i)
         m_connections.push_back(m_filBut[std::size_t(i)].click.connect([this, i] { filBut_Click(i); }));
 }
@@ -54,7 +56,7 @@ void Editor::frdCellButtonClick(int row, int col)
     if (row != 1 || col != frdCol::FilterFile)
         return;
     doOpenFilter();
-    m_frd.setText(1, frdCol::FilterFile, m_state.filterFile);
+    m_filterGrid.setText(1, frdCol::FilterFile, m_state.filterFile);
     autoSizeFRD();
 }
 
@@ -63,15 +65,15 @@ void Editor::prdCellButtonClick(int row, int col)
     if (row != prdRow::FilterFile || col != kPrdSettingCol)
         return;
     doOpenFilter();
-    m_prd.setText(row, col, m_state.filterFile);
+    m_settingsGrid.setText(row, col, m_state.filterFile);
     // One filter file for the editor: the filter grid shows the same one.
-    m_frd.setText(1, frdCol::FilterFile, m_state.filterFile);
+    m_filterGrid.setText(1, frdCol::FilterFile, m_state.filterFile);
 }
 
 void Editor::autoSizeFRD()
 {
-    m_frd.autoSizeRows(0, m_frd.rows() - 1);
-    m_frd.autoSizeCols(0, m_frd.cols() - 1);
+    m_filterGrid.autoSizeRows(0, m_filterGrid.rows() - 1);
+    m_filterGrid.autoSizeCols(0, m_filterGrid.cols() - 1);
 }
 
 } // namespace corvalet::manipulate

@@ -12,7 +12,7 @@ void Editor::refreshHeaderGrids()
 {
     m_state.fileParams.redim(3, 0);
     for (int k = 0; k < kInputSlotCount; ++k) {
-        platform::Grid& parg = m_parg[std::size_t(k)];
+        platform::Grid& parg = m_parameterGrids[std::size_t(k)];
         if (!slotUsed(k)) {
             parg.setVisible(false);
             continue;
@@ -21,15 +21,15 @@ void Editor::refreshHeaderGrids()
         const core::FileInfoRec& input = m_state.fileInfo[std::size_t(k)];
         fillParaGrid(parg, input, m_state.fileParams, m_services.pointer);
         if (k == 0) {
-            fillWellGrid(m_state, m_wrd, input, m_services.pointer);
-            fillParaList(m_state.fileParams, m_parLst[0], m_parLst[1]);
+            fillWellGrid(m_wellGrid, input, m_state.wellParams, m_services.pointer);
+            fillParaList(m_state.fileParams, m_parameterLists[0], m_parameterLists[1]);
         }
     }
     // Without a first input the ~Well items of a file no longer loaded must not stay behind to be
     // written into the new file.
     if (!slotUsed(0)) {
-        fillWellGrid(m_state, m_wrd, std::string(), m_services.pointer);
-        fillParaList(core::TextTable(3, 0), m_parLst[0], m_parLst[1]);
+        fillWellGrid(m_wellGrid, std::string(), m_state.wellParams, m_services.pointer);
+        fillParaList(core::TextTable(3, 0), m_parameterLists[0], m_parameterLists[1]);
     }
 }
 

@@ -73,8 +73,9 @@ bool Editor::slotUsed(int slot) const
 
 std::string Editor::runDepthUnit() const
 {
-    const std::string_view data = platform::trimBlanks(m_prd.cellData(prdRow::DepthUnits, kPrdSettingCol));
-    return std::string(data.empty() ? platform::trimBlanks(m_prd.text(prdRow::DepthUnits, kPrdSettingCol)) : data);
+    const std::string_view data = platform::trimBlanks(m_settingsGrid.cellData(prdRow::DepthUnits, kPrdSettingCol));
+    return std::string(data.empty() ? platform::trimBlanks(m_settingsGrid.text(prdRow::DepthUnits, kPrdSettingCol))
+                                    : data);
 }
 
 double Editor::slotDepthFactor(int slot) const
@@ -299,8 +300,8 @@ void Editor::setCombineDefaults(int slot)
     const bool used = !f.filePath.empty();
     const std::array<double, 2> depths{f.lowDepth, f.highDepth};
     for (int i = 0; i < 2; ++i) {
-        platform::Label& label = m_dLab[std::size_t(2 * slot + i)];
-        platform::ComboBox& box = m_fsL[std::size_t(2 * slot + i)];
+        platform::Label& label = m_depthLabels[std::size_t(2 * slot + i)];
+        platform::ComboBox& box = m_depthLimitBoxes[std::size_t(2 * slot + i)];
         label.setCaption(core::formatDepthOrStep(depths[std::size_t(i)]));
         box.setText(core::formatDepthOrStep(depths[std::size_t(i)]));
         label.setVisible(used);
@@ -309,32 +310,33 @@ void Editor::setCombineDefaults(int slot)
     // The new file takes the depth unit of the input loaded last; the range of all inputs is
     // given in it.
     const std::string unit = inputDepthUnit(f, m_state.unitLibrary);
-    m_prd.setText(prdRow::DepthUnits, kPrdSettingCol, unit);
-    m_prd.setCellData(prdRow::DepthUnits, kPrdSettingCol, unit);
+    m_settingsGrid.setText(prdRow::DepthUnits, kPrdSettingCol, unit);
+    m_settingsGrid.setCellData(prdRow::DepthUnits, kPrdSettingCol, unit);
     double top = 0;
     double bottom = 0;
-    if (!overallDepthRangeIn(m_state, unit, top, bottom))
+    if (!overallDepthRangeIn(m_state, m_state.unitLibrary, unit, top, bottom))
         core::overallDepthRange(m_state, top, bottom);
     // The finest step of the inputs, so that none is read coarser than its own unless the user
     // chooses a coarser step; the range's end is found on its rows.
-    m_prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(finestInputStep(m_state, unit)));
-    setRangeFromInputs(m_prd, m_state.unitLibrary, top, bottom);
-    m_dLab[8].setCaption(core::formatDepthOrStep(top));
-    m_dLab[9].setCaption(core::formatDepthOrStep(bottom));
+    m_settingsGrid.setText(prdRow::SampleRate, kPrdSettingCol,
+                           core::formatDepthOrStep(finestInputStep(m_state, m_state.unitLibrary, unit)));
+    setRangeFromInputs(m_settingsGrid, m_state.unitLibrary, top, bottom);
+    m_depthLabels[8].setCaption(core::formatDepthOrStep(top));
+    m_depthLabels[9].setCaption(core::formatDepthOrStep(bottom));
 
-    m_prd.setText(prdRow::DepthOffset, kPrdSettingCol, "0");
-    m_prd.setText(prdRow::Direction, kPrdSettingCol, outputDirection(f));
-    m_prd.setText(prdRow::Wrap, kPrdSettingCol, platform::equalsNoCase(f.wrapText, "NO") ? "No" : "Yes");
-    m_prd.setText(prdRow::Vers, kPrdSettingCol, outputVersText(f.versText));
-    m_prd.setText(prdRow::Null, kPrdSettingCol, f.nullText);
-    m_prd.setText(prdRow::HeaderFile, kPrdSettingCol, f.filePath);
+    m_settingsGrid.setText(prdRow::DepthOffset, kPrdSettingCol, "0");
+    m_settingsGrid.setText(prdRow::Direction, kPrdSettingCol, outputDirection(f));
+    m_settingsGrid.setText(prdRow::Wrap, kPrdSettingCol, platform::equalsNoCase(f.wrapText, "NO") ? "No" : "Yes");
+    m_settingsGrid.setText(prdRow::Vers, kPrdSettingCol, outputVersText(f.versText));
+    m_settingsGrid.setText(prdRow::Null, kPrdSettingCol, f.nullText);
+    m_settingsGrid.setText(prdRow::HeaderFile, kPrdSettingCol, f.filePath);
     const std::array<int, 6> format{m_state.dotPos,       m_state.valuePos,  m_state.colonPos,
                                     m_state.colonPlusPos, m_state.dataWidth, m_state.dataDecimals};
     for (int i = 0; i < 6; ++i)
-        m_prd.setText(prdRow::FormatDot + i, kPrdSettingCol, std::to_string(format[std::size_t(i)]));
-    for (int c = 0; c < m_prd.cols(); ++c)
-        m_prd.setColAlignment(c, platform::Align::LeftCenter);
-    m_prd.autoSizeCols(0, m_prd.cols() - 1, 100);
+        m_settingsGrid.setText(prdRow::FormatDot + i, kPrdSettingCol, std::to_string(format[std::size_t(i)]));
+    for (int c = 0; c < m_settingsGrid.cols(); ++c)
+        m_settingsGrid.setColAlignment(c, platform::Align::LeftCenter);
+    m_settingsGrid.autoSizeCols(0, m_settingsGrid.cols() - 1, 100);
 }
 
 void Editor::showInputFileInfo(int slot, int total, int colOffset)
@@ -347,8 +349,8 @@ void Editor::showInputFileInfo(int slot, int total, int colOffset)
     const int n = curveCount(curves);
     {
         const RedrawPause pause(grid);
-        m_dLab[std::size_t(2 * slot)].setVisible(false);
-        m_dLab[std::size_t(2 * slot + 1)].setVisible(false);
+        m_depthLabels[std::size_t(2 * slot)].setVisible(false);
+        m_depthLabels[std::size_t(2 * slot + 1)].setVisible(false);
         // The grid starts afresh, so a file without curves never shows the curves of the last.
         grid.setCols(1);
         grid.setCols(total + 1);
@@ -374,8 +376,8 @@ void Editor::showInputFileInfo(int slot, int total, int colOffset)
         m_srd[4].setText(srdRow::curve(slot), 0, "File " + std::to_string(slot + 1) + " :" + path);
         grid.setCol(colOffset + 1);
     }
-    m_dLab[std::size_t(2 * slot)].setVisible(true);
-    m_dLab[std::size_t(2 * slot + 1)].setVisible(true);
+    m_depthLabels[std::size_t(2 * slot)].setVisible(true);
+    m_depthLabels[std::size_t(2 * slot + 1)].setVisible(true);
 }
 
 void Editor::rebuildFromInputs(int lastSlot)
@@ -390,10 +392,10 @@ void Editor::rebuildFromInputs(int lastSlot)
         RedrawPause p3(m_srd[3]);
         if (lastSlot >= 0) {
             const core::FileInfoRec& input = m_state.fileInfo[std::size_t(lastSlot)];
-            m_prd.setText(prdRow::HeaderFile, kPrdSettingCol, input.filePath);
+            m_settingsGrid.setText(prdRow::HeaderFile, kPrdSettingCol, input.filePath);
             setCombineDefaults(lastSlot);
-            m_prd.setText(prdRow::FilterFile, kPrdSettingCol, input.filePath);
-            m_oText.setText(input.header.sectionText('O'));
+            m_settingsGrid.setText(prdRow::FilterFile, kPrdSettingCol, input.filePath);
+            m_otherSectionText.setText(input.header.sectionText('O'));
         }
         const int total = totalCurveCount(m_state);
         for (int k = 0; k < kInputSlotCount; ++k) {
@@ -407,30 +409,30 @@ void Editor::rebuildFromInputs(int lastSlot)
                 grid.setToolTipText({});
                 grid.setVisible(false);
                 for (int i : {2 * k, 2 * k + 1}) {
-                    m_dLab[std::size_t(i)].setVisible(false);
-                    m_fsL[std::size_t(i)].setVisible(false);
+                    m_depthLabels[std::size_t(i)].setVisible(false);
+                    m_depthLimitBoxes[std::size_t(i)].setVisible(false);
                 }
             }
-            m_dLab[std::size_t(2 * k)].setToolTipText(m_state.fileInfo[std::size_t(k)].filePath);
+            m_depthLabels[std::size_t(2 * k)].setToolTipText(m_state.fileInfo[std::size_t(k)].filePath);
         }
         refreshHeaderGrids();
         fillNewGrid();
         setGridColWid(m_state.gridColWidth);
         double top = 0;
         double bottom = 0;
-        if (overallDepthRangeIn(m_state, runDepthUnit(), top, bottom))
-            setRangeFromInputs(m_prd, m_state.unitLibrary, top, bottom);
+        if (overallDepthRangeIn(m_state, m_state.unitLibrary, runDepthUnit(), top, bottom))
+            setRangeFromInputs(m_settingsGrid, m_state.unitLibrary, top, bottom);
         drawVisual();
-        m_prd.setCheckState(prdRow::MergeParameters, kPrdSettingCol,
-                            slotUsed(1) ? CheckState::Checked : CheckState::Unchecked);
-        m_prd.setCheckState(prdRow::ApplyTvd, kPrdSettingCol, CheckState::Unchecked);
+        m_settingsGrid.setCheckState(prdRow::MergeParameters, kPrdSettingCol,
+                                     slotUsed(1) ? CheckState::Checked : CheckState::Unchecked);
+        m_settingsGrid.setCheckState(prdRow::ApplyTvd, kPrdSettingCol, CheckState::Unchecked);
         followLoadedDepthUnit();
     }
     // The section order follows the header of the first input, as it holds it.
     for (int k = 0; k < kInputSlotCount; ++k) {
         if (slotUsed(k)) {
             platform::LineReader header = m_state.fileInfo[std::size_t(k)].header.lines();
-            core::loadSectionGrid(m_state, m_ord, header, core::IndexExtent::ThroughAsciiTitle);
+            core::loadSectionGrid(m_state, m_sectionOrderGrid, header, core::IndexExtent::ThroughAsciiTitle);
             break;
         }
     }
@@ -458,24 +460,24 @@ void Editor::freeSlot(int slot)
     if (!rebuilt) {
         rebuildFromInputs(-1);
         if (!anySlotUsed()) {
-            m_prd.setText(prdRow::HeaderFile, kPrdSettingCol, {});
-            m_prd.setText(prdRow::FilterFile, kPrdSettingCol, {});
-            m_oText.setText({});
+            m_settingsGrid.setText(prdRow::HeaderFile, kPrdSettingCol, {});
+            m_settingsGrid.setText(prdRow::FilterFile, kPrdSettingCol, {});
+            m_otherSectionText.setText({});
         }
     }
 }
 
 void Editor::drawVisual()
 {
-    m_coverage = coveragePicture(m_state);
-    m_pic.requestRedraw();
+    m_coverage = coveragePicture(m_state, m_state);
+    m_coverageArea.requestRedraw();
 }
 
 void Editor::allowStuff(bool enable)
 {
-    m_but8.setEnabled(enable);
+    m_editLasButton.setEnabled(enable);
     setTool("ID_EditLAS", enable);
-    m_grd.setToolTipText(enable ? std::string() : std::string("New Channels"));
+    m_conversionGrid.setToolTipText(enable ? std::string() : std::string("New Channels"));
 }
 
 void Editor::onDepthBoxKey(int index, int& key)
@@ -488,7 +490,7 @@ void Editor::onDepthBoxKey(int index, int& key)
     key = 0;
     if (!slotUsed(slot))
         return;
-    platform::ComboBox& box = m_fsL[std::size_t(index)];
+    platform::ComboBox& box = m_depthLimitBoxes[std::size_t(index)];
     const double snapped =
         computeNearestDepth(platform::leadingNumber(box.text()), m_state.fileInfo[std::size_t(slot)]);
     const std::string text = platform::formatMask(snapped, "0.00000000");

@@ -8,7 +8,7 @@ namespace corvalet::manipulate {
 
 void Editor::connectSettingsEvents()
 {
-    for (platform::Connection& link : connectSettingsGrid(m_prd, m_state, m_services.settings))
+    for (platform::Connection& link : connectSettingsGrid(m_settingsGrid, m_state, m_services.settings))
         m_connections.push_back(std::move(link));
 }
 

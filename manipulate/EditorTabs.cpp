@@ -24,24 +24,24 @@ constexpr int kCtrlV = 86;
 
 void Editor::connectTabEvents()
 {
-    m_uopt.setCaptions({"Feet", "Metres"});
-    m_uopt.setValue(0);
-    m_dlmOpt.setCaptions({"Space", "Tab", "Comma", "Auto"});
-    m_dlmOpt.setValue(kAutoDelimiter);
-    m_but4.setCaption("&File");
-    m_but5.setCaption("&ClipBoard");
-    m_hTxtBut.setCaption("...");
+    m_surveyUnitOption.setCaptions({"Feet", "Metres"});
+    m_surveyUnitOption.setValue(0);
+    m_delimiterOption.setCaptions({"Space", "Tab", "Comma", "Auto"});
+    m_delimiterOption.setValue(kAutoDelimiter);
+    m_asciiFileButton.setCaption("&File");
+    m_asciiClipboardButton.setCaption("&ClipBoard");
+    m_headerTemplateButton.setCaption("...");
     m_tvdBut[tvdButton::Import].setCaption("&Open Survey File...");
     m_tvdBut[tvdButton::Compute].setCaption("Compute TVD");
     m_tvdBut[tvdButton::Paste].setCaption("Paste &Survey");
 
-    for (platform::Connection& link : core::connectSectionGrid(m_ord, m_services.dialogs))
+    for (platform::Connection& link : core::connectSectionGrid(m_sectionOrderGrid, m_services.dialogs))
         m_connections.push_back(std::move(link));
 
-    m_connections.push_back(m_but4.click.connect([this] { but_Click(4); }));
-    m_connections.push_back(m_but5.click.connect([this] { but_Click(5); }));
-    m_connections.push_back(m_hTxtBut.click.connect([this] { chooseHeaderTemplate(); }));
-    m_connections.push_back(m_nChanT.keyPress.connect([this](int& key) {
+    m_connections.push_back(m_asciiFileButton.click.connect([this] { but_Click(4); }));
+    m_connections.push_back(m_asciiClipboardButton.click.connect([this] { but_Click(5); }));
+    m_connections.push_back(m_headerTemplateButton.click.connect([this] { chooseHeaderTemplate(); }));
+    m_connections.push_back(m_channelCountBox.keyPress.connect([this](int& key) {
         if (key == platform::keys::Enter) {
             ConversionTab tab = conversionTab();
             nChanTKeyPress(tab, key);
@@ -52,9 +52,9 @@ void Editor::connectTabEvents()
 
     for (int i = 0; i < int(m_tvdBut.size()); ++i)
         m_connections.push_back(m_tvdBut[std::size_t(i)].click.connect([this, i] { tvdBut_Click(i); }));
-    m_connections.push_back(m_trd.keyDown.connect([this](int& key, int shift) { onTrdKeyDown(key, shift); }));
+    m_connections.push_back(m_surveyGrid.keyDown.connect([this](int& key, int shift) { onTrdKeyDown(key, shift); }));
     // The letter over the depth columns changes with the option; what is drawn is labelled anew.
-    m_connections.push_back(m_uopt.click.connect([this](int) { surveyChanged.send(); }));
+    m_connections.push_back(m_surveyUnitOption.click.connect([this](int) { surveyChanged.send(); }));
 }
 
 void Editor::followLoadedDepthUnit()
@@ -63,20 +63,20 @@ void Editor::followLoadedDepthUnit()
     if (unit.empty())
         return;
     // A survey already entered keeps the unit its numbers were given in.
-    if (!surveyEntered(m_trd))
-        m_uopt.setValue(unit == "M" ? 1 : 0);
+    if (!surveyEntered(m_surveyGrid))
+        m_surveyUnitOption.setValue(unit == "M" ? 1 : 0);
     // So does a conversion grid that holds a table, or a depth unit the user typed.
-    const std::string& grdUnit = m_grd.text(kGrdUnitRow, kGrdDepthCol);
-    if (m_grd.rows() <= kGrdFirstSampleRow &&
+    const std::string& grdUnit = m_conversionGrid.text(kGrdUnitRow, kGrdDepthCol);
+    if (m_conversionGrid.rows() <= kGrdFirstSampleRow &&
         (platform::equalsNoCase(grdUnit, "M") || platform::equalsNoCase(grdUnit, "FT")))
-        m_grd.setText(kGrdUnitRow, kGrdDepthCol, grdDepthUnit(m_state));
+        m_conversionGrid.setText(kGrdUnitRow, kGrdDepthCol, grdDepthUnit(m_state, m_state));
 }
 
 void Editor::but_Click(int index)
 {
     ConversionTab tab = conversionTab();
     if (index == 4)
-        loadAsciiFileButton(tab, m_dlmOpt.value());
+        loadAsciiFileButton(tab, m_delimiterOption.value());
     else if (index == 5)
         pasteClipboardToGrid(tab);
     else
@@ -87,12 +87,13 @@ void Editor::but_Click(int index)
 void Editor::chooseHeaderTemplate()
 {
     std::string extension = "las";
-    std::string folder = m_hTxt.text().empty() ? m_state.sourceFolder : core::folderOfPath(m_hTxt.text());
+    std::string folder =
+        m_headerTemplateBox.text().empty() ? m_state.sourceFolder : core::folderOfPath(m_headerTemplateBox.text());
     const std::string path =
         platform::getFileName(m_services.dialogs, platform::FileMode::OpenLas, extension, "Header Template LAS File",
                               folder, {}, &m_services.eventPump, quiet());
     if (!path.empty())
-        m_hTxt.setText(path);
+        m_headerTemplateBox.setText(path);
 }
 
 void Editor::tvdBut_Click(int index)
@@ -136,7 +137,7 @@ void Editor::onTrdKeyDown(int& key, int shift)
         return;
     if (key == kCtrlC) {
         key = 0;
-        m_services.clipboard.setText(m_trd.clip());
+        m_services.clipboard.setText(m_surveyGrid.clip());
     } else if (key == kCtrlV) {
         // A survey pasted into the table is read as a survey (blanks or tabs between values, any
         // line end) and reaches tvdTable at once.

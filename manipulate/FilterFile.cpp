@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvalet::manipulate {
 
@@ -63,9 +64,12 @@ bool numericOrEmpty(std::string_view text)
     return trimBlanks(text).empty() || platform::isNumeric(text);
 }
 
+// The finest step a filter can give: the step is kept to eight decimals.
+constexpr double kFinestFilterStep = 0.00000001;
+
 std::string quotedText(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return platform::quotedValue(text);
 }
 
 // The first item `mnem` of the section, or nullptr.
@@ -245,6 +249,13 @@ core::Result readSettings(const std::vector<RawItem>& items, const Faults& fault
     if (const RawItem* step = findItem(items, 'W', "STEP")) {
         if (auto bad = checkNumber(faults, step, step->item.value, "STEP"); !bad)
             return bad;
+        // The step is kept to eight decimals: a finer one would become a step of 0 and be taken
+        // for none at all.
+        if (const double value = std::fabs(platform::leadingNumber(step->item.value));
+            value > 0 && value < kFinestFilterStep / 2)
+            return faults.at(*step, "STEP " + quotedText(trimBlanks(step->item.value)) +
+                                        " is finer than a new file's step can be: it is kept to eight decimals, "
+                                        "0.00000001 at the finest");
         f.hasStep = true;
         f.step = step->item.value;
         f.stepUnit = step->item.unit;
@@ -422,7 +433,8 @@ core::Result readFilterFile(const std::string& path, FilterFile& filter)
             continue;
         for (const FilterChannel& earlier : f.channels)
             if (equalsNoCase(earlier.item.mnem, raw.item.mnem))
-                return faults.at(raw, "The channel " + raw.item.mnem + " is named twice; it is already named on line " +
+                return faults.at(raw, "The channel " + platform::shownValue(raw.item.mnem) +
+                                          " is named twice; it is already named on line " +
                                           std::to_string(earlier.item.line));
         FilterChannel channel;
         channel.item = raw.item;

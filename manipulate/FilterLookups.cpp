@@ -7,6 +7,7 @@
 #include "platform/LineReader.h"
 #include "platform/Text.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -67,13 +68,16 @@ std::optional<HeaderReference> headerReference(std::string_view key)
     return ref;
 }
 
-std::string headerItem(const std::string& path, const HeaderReference& ref)
+// The item of the input's header as it was read when the input was loaded: the input is not
+// opened again.
+std::string headerItem(const core::FileInfoRec& input, const HeaderReference& ref)
 {
     if (ref.mnemonic.empty())
         return {};
     std::string status;
     std::string unit;
-    const std::string value = core::getHeaderItem(path, ref.mnemonic, ref.section, status, unit);
+    platform::LineReader header = input.header.lines();
+    const std::string value = core::getHeaderItem(header, ref.mnemonic, ref.section, status, unit);
     // "NOT": the data came before the item, which is absent.
     return status == "NOT" ? std::string() : value;
 }
@@ -140,16 +144,20 @@ std::string resolveTablePath(const std::string& raw, const std::string& filterFi
     return {};
 }
 
-void getDBValue(const std::string& path, const std::string& key, const std::string& column, std::string& value)
+TableLookup lookUpTable(const std::string& path, const std::string& key, const std::string& column)
 {
-    value.clear();
+    TableLookup found;
     platform::LineReader reader;
-    if (!reader.open(path))
-        return;
+    if (!reader.open(path)) {
+        found.failure = "the table could not be read: " + reader.error();
+        return found;
+    }
     platform::Fields fields;
     platform::Line line;
+    std::int64_t number = 0;
     int wanted = 0;
     while (reader.next(line)) {
+        ++number;
         const std::string_view text = trimBlanks(line.text);
         if (text.empty() || text.front() == '#')
             continue;
@@ -162,14 +170,24 @@ void getDBValue(const std::string& path, const std::string& key, const std::stri
                 }
             }
             if (wanted == 0)
-                return; // the header names no such column
+                return found; // the header names no such column
             continue;
         }
         if (equalsNoCase(trimBlanks(fields.field(1)), key)) {
-            value = std::string(trimBlanks(fields.field(wanted)));
-            return;
+            found.value = std::string(trimBlanks(fields.field(wanted)));
+            found.line = number;
+            return found;
         }
     }
+    // The rows after a failed read were never seen: the key may stand in one of them.
+    if (reader.failed())
+        found.failure = "the table could not be read to its end: " + reader.error();
+    return found;
+}
+
+void getDBValue(const std::string& path, const std::string& key, const std::string& column, std::string& value)
+{
+    value = lookUpTable(path, key, column).value;
 }
 
 FilterRequest parseFilterRequest(std::string_view request)
@@ -209,30 +227,44 @@ std::string requestTablePath(const std::string& filterFile, const FilterRequest&
     return resolveTablePath(request.file, filterFile);
 }
 
-void applyFilterSpecial(const core::AppState& state, const std::string& request, int& slot, std::string& answer)
+FilterAnswer answerFilterRequest(const core::InputData& inputs, const std::string& filterFile, std::string_view request,
+                                 int slot)
 {
-    answer.clear();
+    FilterAnswer answer;
     if (!isFilterRequest(request))
-        return;
-    const std::string inputFile =
-        slot >= 0 && slot < int(state.fileInfo.size()) ? state.fileInfo[std::size_t(slot)].filePath : std::string();
+        return answer;
+    static const core::FileInfoRec noInput;
+    const core::FileInfoRec& input =
+        slot >= 0 && slot < int(inputs.fileInfo.size()) ? inputs.fileInfo[std::size_t(slot)] : noInput;
 
     const FilterRequest parts = parseFilterRequest(request);
-    const std::string table = requestTablePath(state.filterFile, parts);
+    const std::string table = requestTablePath(filterFile, parts);
 
     const std::optional<HeaderReference> ref = headerReference(parts.key);
     std::string key;
     if (ref)
-        key = headerItem(inputFile, *ref);
+        key = headerItem(input, *ref);
     else if (equalsNoCase(parts.key, "ThisLASFileName"))
-        key = core::fileNameOfPath(inputFile);
+        key = core::fileNameOfPath(input.filePath);
     else
         key = parts.key;
 
-    if (!table.empty())
-        getDBValue(table, key, parts.column, answer);
-    else if (ref && core::fileExists(inputFile))
-        answer = headerItem(inputFile, *ref);
+    if (!table.empty()) {
+        TableLookup found = lookUpTable(table, key, parts.column);
+        answer.value = std::move(found.value);
+        answer.table = table;
+        answer.line = found.line;
+        answer.failure = std::move(found.failure);
+    } else if (ref && !input.filePath.empty()) {
+        answer.value = headerItem(input, *ref);
+    }
+    return answer;
+}
+
+void applyFilterSpecial(const core::InputData& inputs, const std::string& filterFile, const std::string& request,
+                        int slot, std::string& answer)
+{
+    answer = answerFilterRequest(inputs, filterFile, request, slot).value;
 }
 
 } // namespace corvalet::manipulate

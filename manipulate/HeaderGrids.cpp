@@ -1,6 +1,5 @@
 #include "manipulate/HeaderGrids.h"
 
-#include "core/AppState.h"
 #include "core/Records.h"
 #include "core/Result.h"
 #include "core/SectionReaders.h"
@@ -69,14 +68,13 @@ bool isFilterSettingItem(std::string_view mnemonic)
 
 namespace {
 
-void wellGridFrom(core::AppState& state, Grid& wrd, platform::LineReader& in, platform::PointerDisplay& pointer)
+void wellGridFrom(Grid& wrd, platform::LineReader& in, core::TextTable& table, platform::PointerDisplay& pointer)
 {
     const platform::BusyPointer busy(pointer);
     {
         const RedrawPause pause(wrd);
-        state.wellParams.redim(kTableFields, 0);
-        core::readSectionToArray(state.wellParams, in, 'W');
-        const core::TextTable& table = state.wellParams;
+        table.redim(kTableFields, 0);
+        core::readSectionToArray(table, in, 'W');
         const int last = table.rowUpper();
         resetToHeading(wrd);
         wrd.setRows(last + 2);
@@ -118,17 +116,17 @@ void paraGridFrom(Grid& parg, platform::LineReader& in, const std::string& path,
 } // namespace
 
 // A file that cannot be opened reads as one without the section.
-void fillWellGrid(core::AppState& state, Grid& wrd, const std::string& path, platform::PointerDisplay& pointer)
+void fillWellGrid(Grid& wrd, const std::string& path, core::TextTable& table, platform::PointerDisplay& pointer)
 {
     platform::LineReader in;
     (void)in.open(path);
-    wellGridFrom(state, wrd, in, pointer);
+    wellGridFrom(wrd, in, table, pointer);
 }
 
-void fillWellGrid(core::AppState& state, Grid& wrd, const core::FileInfoRec& input, platform::PointerDisplay& pointer)
+void fillWellGrid(Grid& wrd, const core::FileInfoRec& input, core::TextTable& table, platform::PointerDisplay& pointer)
 {
     platform::LineReader in = input.header.lines();
-    wellGridFrom(state, wrd, in, pointer);
+    wellGridFrom(wrd, in, table, pointer);
 }
 
 void fillParaGrid(Grid& parg, const std::string& path, core::TextTable& table, platform::PointerDisplay& pointer)

@@ -15,7 +15,6 @@
 #include <string_view>
 
 namespace corvalet::core {
-struct AppState;
 struct FileInfoRec;
 } // namespace corvalet::core
 
@@ -37,12 +36,13 @@ inline constexpr int kHeaderGridCols = 6;
 // An empty header grid: the six columns with their heading row, sized to it, and no item row.
 void resetToHeading(platform::Grid& grid);
 
-// Reads the file's ~W section into state.wellParams and shows it in wrd: row r + 1 for table row r,
-// the filter-setting items hidden. A file without ~W gives the heading and one empty row.
-void fillWellGrid(core::AppState& state, platform::Grid& wrd, const std::string& path,
+// Reads the file's ~W section into `table` (the state's wellParams) and shows it in wrd: row r + 1
+// for table row r, the filter-setting items hidden. A file without ~W gives the heading and one
+// empty row.
+void fillWellGrid(platform::Grid& wrd, const std::string& path, core::TextTable& table,
                   platform::PointerDisplay& pointer);
 // The same from the header a loaded input holds, which is not read again.
-void fillWellGrid(core::AppState& state, platform::Grid& wrd, const core::FileInfoRec& input,
+void fillWellGrid(platform::Grid& wrd, const core::FileInfoRec& input, core::TextTable& table,
                   platform::PointerDisplay& pointer);
 
 // Reads the file's ~P section into `table` and shows parg (the grid of the slot being loaded): one

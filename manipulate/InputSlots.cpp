@@ -143,14 +143,15 @@ double inputDepthFactor(const core::FileInfoRec& file, std::string_view runUnit,
     return functions::depthUnitFactor(runUnit, inputDepthUnit(file, unitLibrary), unitLibrary);
 }
 
-bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, double& top, double& bottom)
+bool overallDepthRangeIn(const core::InputData& inputs, const core::TextTable& unitLibrary, std::string_view runUnit,
+                         double& top, double& bottom)
 {
     bool any = false;
     for (int k = 0; k < kInputSlotCount; ++k) {
-        if (!slotUsed(state, k))
+        if (!slotUsed(inputs, k))
             continue;
-        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
-        const double factor = inputDepthFactor(f, runUnit, state.unitLibrary);
+        const core::FileInfoRec& f = inputs.fileInfo[std::size_t(k)];
+        const double factor = inputDepthFactor(f, runUnit, unitLibrary);
         const double low = f.lowDepth / factor;
         const double high = f.highDepth / factor;
         top = any ? std::min(top, low) : low;
@@ -160,14 +161,14 @@ bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, 
     return any;
 }
 
-double finestInputStep(const core::AppState& state, std::string_view runUnit)
+double finestInputStep(const core::InputData& inputs, const core::TextTable& unitLibrary, std::string_view runUnit)
 {
     double finest = 0;
     for (int k = 0; k < kInputSlotCount; ++k) {
-        if (!slotUsed(state, k))
+        if (!slotUsed(inputs, k))
             continue;
-        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
-        const double step = std::abs(f.step / inputDepthFactor(f, runUnit, state.unitLibrary));
+        const core::FileInfoRec& f = inputs.fileInfo[std::size_t(k)];
+        const double step = std::abs(f.step / inputDepthFactor(f, runUnit, unitLibrary));
         if (step > 0 && std::isfinite(step) && (finest == 0 || step < finest))
             finest = step;
     }
@@ -231,16 +232,16 @@ double nearestStepMultiple(double x, double step)
     return std::abs(x - hi) < std::abs(x - lo) ? hi : lo;
 }
 
-CoveragePicture coveragePicture(const core::AppState& state)
+CoveragePicture coveragePicture(const core::InputData& inputs, const core::ConstantTables& constants)
 {
     CoveragePicture picture;
     double top = 0;
     double bottom = 0;
     bool any = false;
     for (int k = 0; k < kInputSlotCount; ++k) {
-        if (!slotUsed(state, k))
+        if (!slotUsed(inputs, k))
             continue;
-        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
+        const core::FileInfoRec& f = inputs.fileInfo[std::size_t(k)];
         top = any ? std::min(top, f.lowDepth) : f.lowDepth;
         bottom = any ? std::max(bottom, f.highDepth) : f.highDepth;
         any = true;
@@ -251,19 +252,19 @@ CoveragePicture coveragePicture(const core::AppState& state)
     picture.scaleHeight = bottom > top ? bottom - top : 1.0;
     constexpr double bands[kInputSlotCount][2] = {{1, 9}, {10, 19}, {20, 29}, {30, 39}};
     for (int k = 0; k < kInputSlotCount; ++k) {
-        if (!slotUsed(state, k))
+        if (!slotUsed(inputs, k))
             continue;
-        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
-        const std::int32_t color = state.fileColors[std::size_t(k)];
+        const core::FileInfoRec& f = inputs.fileInfo[std::size_t(k)];
+        const std::int32_t color = constants.fileColors[std::size_t(k)];
         picture.lines.push_back({k, f.lowDepth, 0, 40, color});
         picture.lines.push_back({k, f.highDepth, 0, 40, color});
     }
     for (int k = 0; k < kInputSlotCount; ++k) {
-        if (!slotUsed(state, k))
+        if (!slotUsed(inputs, k))
             continue;
-        const core::FileInfoRec& f = state.fileInfo[std::size_t(k)];
+        const core::FileInfoRec& f = inputs.fileInfo[std::size_t(k)];
         picture.boxes.push_back(
-            {k, bands[k][0], bands[k][1], f.lowDepth, f.highDepth, state.fileColors[std::size_t(k)], 0});
+            {k, bands[k][0], bands[k][1], f.lowDepth, f.highDepth, constants.fileColors[std::size_t(k)], 0});
     }
     return picture;
 }

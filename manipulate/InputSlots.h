@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace corvalet::core {
-struct AppState;
 struct ConstantTables;
 struct InputData;
 } // namespace corvalet::core
@@ -75,11 +74,13 @@ inline constexpr int kSlotGridRows = 6;
 [[nodiscard]] double inputDepthFactor(const core::FileInfoRec& file, std::string_view runUnit,
                                       const core::TextTable& unitLibrary);
 // The smallest and largest depth of the loaded inputs in `runUnit`; false when none is loaded.
-bool overallDepthRangeIn(const core::AppState& state, std::string_view runUnit, double& top, double& bottom);
+bool overallDepthRangeIn(const core::InputData& inputs, const core::TextTable& unitLibrary, std::string_view runUnit,
+                         double& top, double& bottom);
 // The finest step of the loaded inputs in `runUnit` (each input's own: its STEP, or its data's
 // spacing where that stood for it); 0 when no loaded input has a step. The new file takes it
 // unless the user chooses another, so that no input is read coarser than its own.
-[[nodiscard]] double finestInputStep(const core::AppState& state, std::string_view runUnit);
+[[nodiscard]] double finestInputStep(const core::InputData& inputs, const core::TextTable& unitLibrary,
+                                     std::string_view runUnit);
 // The depth unit the loaded inputs share: "M" when every loaded file's depths are in metres, "F"
 // when every one's are in feet (as outputDepthUnit reads their STOP units); "" when no file is
 // loaded or their units differ.
@@ -134,8 +135,9 @@ struct CoveragePicture {
     std::vector<CoverageBox> boxes;
     bool operator==(const CoveragePicture&) const = default;
 };
-// The picture of the loaded inputs. With no input loaded it is empty. When every input covers
-// one depth only, the scale still spans one depth unit, so that a painter never divides by 0.
-[[nodiscard]] CoveragePicture coveragePicture(const core::AppState& state);
+// The picture of the loaded inputs, each slot in its colour of the constants' fileColors. With no
+// input loaded it is empty. When every input covers one depth only, the scale still spans one
+// depth unit, so that a painter never divides by 0.
+[[nodiscard]] CoveragePicture coveragePicture(const core::InputData& inputs, const core::ConstantTables& constants);
 
 } // namespace corvalet::manipulate

@@ -240,9 +240,10 @@ void Editor::dropEmptyInputColumns()
 void Editor::setSpliceDepths()
 {
     Grid& grid = m_srd[4];
-    const std::string outputUnit = m_prd.text(prdRow::DepthUnits, kPrdSettingCol);
-    const double outputStep = std::abs(parseSampleRate(m_prd.text(prdRow::SampleRate, kPrdSettingCol), outputUnit));
-    const double outputTop = platform::leadingNumber(m_prd.text(prdRow::From, kPrdSettingCol));
+    const std::string outputUnit = m_settingsGrid.text(prdRow::DepthUnits, kPrdSettingCol);
+    const double outputStep =
+        std::abs(parseSampleRate(m_settingsGrid.text(prdRow::SampleRate, kPrdSettingCol), outputUnit));
+    const double outputTop = platform::leadingNumber(m_settingsGrid.text(prdRow::From, kPrdSettingCol));
 
     for (int c = 1; c < grid.cols(); ++c) {
         std::vector<Feed> feeds;

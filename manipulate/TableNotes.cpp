@@ -10,7 +10,6 @@ namespace {
 
 // More columns than this are counted, not listed.
 constexpr std::size_t kListedColumns = 8;
-constexpr std::size_t kQuotedLength = 60;
 
 std::string plural(std::int64_t n, const char* one, const char* many)
 {
@@ -45,22 +44,13 @@ std::string columnLabel(const platform::Grid& grd, int col)
     std::string label = "column " + std::to_string(col);
     const std::string_view name = platform::trimBlanks(grd.text(1, col));
     if (!name.empty())
-        label += " (" + std::string(name) + ")";
+        label += " (" + platform::shownValue(name) + ")";
     return label;
 }
 
 std::string quotedCell(std::string_view text)
 {
-    text = platform::trimBlanks(text);
-    std::string quoted = "\"";
-    if (text.size() > kQuotedLength) {
-        quoted.append(text.substr(0, kQuotedLength));
-        quoted += "...";
-    } else {
-        quoted.append(text);
-    }
-    quoted += "\"";
-    return quoted;
+    return platform::quotedValue(platform::trimBlanks(text));
 }
 
 std::string importNotesText(const platform::Grid& grd, std::string_view source, const SkippedLines& skipped)

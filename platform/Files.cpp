@@ -65,19 +65,50 @@ fs::path temporaryFor(const fs::path& target)
                                    std::to_string(counter++) + "-" + random + ".tmp");
 }
 
-// The process id in a temporary name; 0 when the name is not of the writer's form.
-long temporaryOwner(std::string_view name, std::string_view targetName)
-{
-    const std::string prefix = "~~" + std::string(targetName) + ".";
-    if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix ||
-        name.substr(name.size() - 4) != ".tmp")
-        return 0;
-    const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+// What a temporary name of the writer's form tells: the name of the file it was to become and the
+// process that wrote it.
+struct TemporaryName {
+    std::string_view target;
     long pid = 0;
-    const auto [end, ec] = std::from_chars(middle.data(), middle.data() + middle.size(), pid);
-    if (ec != std::errc() || pid <= 0 || end == middle.data() + middle.size() || *end != '-')
-        return 0;
-    return pid;
+};
+
+bool allOf(std::string_view text, bool (*accept)(char))
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), accept);
+}
+
+// The parts of "~~<target>.<pid>-<counter>-<hex>.tmp", read from the end (the target's own name
+// may hold any of these characters); nullopt for any other name, which is never ours to remove.
+std::optional<TemporaryName> parseTemporaryName(std::string_view name)
+{
+    constexpr std::string_view head = "~~";
+    constexpr std::string_view tail = ".tmp";
+    if (name.size() <= head.size() + tail.size() || name.substr(0, head.size()) != head ||
+        name.substr(name.size() - tail.size()) != tail)
+        return std::nullopt;
+    std::string_view middle = name.substr(head.size(), name.size() - head.size() - tail.size());
+    const auto cutLast = [&middle](char separator) -> std::optional<std::string_view> {
+        const std::size_t at = middle.rfind(separator);
+        if (at == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view piece = middle.substr(at + 1);
+        middle = middle.substr(0, at);
+        return piece;
+    };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    const auto random = cutLast('-');
+    const auto counter = cutLast('-');
+    const auto pid = cutLast('.');
+    if (!random || !counter || !pid || random->size() > 8 || !allOf(*random, hex) || !allOf(*counter, digit) ||
+        !allOf(*pid, digit) || middle.empty())
+        return std::nullopt;
+    TemporaryName parsed;
+    parsed.target = middle;
+    const auto [end, ec] = std::from_chars(pid->data(), pid->data() + pid->size(), parsed.pid);
+    if (ec != std::errc() || end != pid->data() + pid->size() || parsed.pid <= 0)
+        return std::nullopt;
+    return parsed;
 }
 
 bool processAlive(long pid)
@@ -346,30 +377,38 @@ fs::path resolveWriteTarget(const fs::path& path)
 
 bool isTemporaryNameFor(std::string_view name, std::string_view targetName)
 {
-    return temporaryOwner(name, targetName) != 0;
+    const std::optional<TemporaryName> parsed = parseTemporaryName(name);
+    return parsed && parsed->target == targetName;
 }
 
-int removeStaleTemporaries(const fs::path& target)
+bool isTemporaryName(std::string_view name)
 {
-    const std::string targetName = target.filename().string();
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
+    return parseTemporaryName(name).has_value();
+}
+
+int removeStaleTemporaries(const fs::path& folderPath)
+{
+    const fs::path folder = folderPath.empty() ? fs::path(".") : folderPath;
     const long self = static_cast<long>(::getpid());
     const auto now = fs::file_time_type::clock::now();
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& entry = it->path();
-        const long owner = temporaryOwner(entry.filename().string(), targetName);
-        if (owner == 0)
+        const std::string name = entry.filename().string();
+        const std::optional<TemporaryName> parsed = parseTemporaryName(name);
+        if (!parsed)
+            continue;
+        // Only a plain file: a folder or a link of that name is none of the writer's.
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError))
             continue;
         std::error_code timeError;
         const auto written = fs::last_write_time(entry, timeError);
         // A writer that is still alive is left alone, unless its file has not grown for a day
         // (its process id then belongs to another program).
         const bool old = !timeError && now - written > std::chrono::hours(24);
-        const bool stale = owner == self ? !isInFlight(entry) : (!processAlive(owner) || old);
+        const bool stale = parsed->pid == self ? !isInFlight(entry) : (!processAlive(parsed->pid) || old);
         if (!stale)
             continue;
         std::error_code removeError;
@@ -401,7 +440,9 @@ Result writeReplacing(const std::string& targetText, const FileProducer& produce
     fs::path target = fs::absolute(resolveWriteTarget(requested), absoluteError);
     if (absoluteError)
         target = resolveWriteTarget(requested);
-    removeStaleTemporaries(target);
+    // What killed runs left in the folder, for this target or any other, goes before this write
+    // adds its own.
+    removeStaleTemporaries(target.parent_path());
 
     struct stat st { };
     if (::stat(target.c_str(), &st) == 0) {

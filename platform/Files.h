@@ -95,8 +95,8 @@ inline constexpr const char* kReadOnlyReason = "it is read-only (write-protected
 // link is resolved first: its target is replaced and the link stays a link. The file keeps the
 // mode of the one it replaces. A file that is write-protected (its permission bits let nobody
 // write it, or they do not let this user write it) is never replaced: Failed with
-// kReadOnlyReason, `file` naming it, and nothing written. Stale
-// temporaries of this naming that a killed run left beside the target are removed first. A
+// kReadOnlyReason, `file` naming it, and nothing written. The
+// temporaries that killed runs left in the target's folder are removed first. A
 // producer that throws leaves no temporary file and no open handle; the exception goes on to
 // the caller. Done, or Failed with the reason; `file` names the target.
 [[nodiscard]] Result writeFileReplacing(const std::string& target, const FileProducer& produce);
@@ -117,8 +117,12 @@ inline constexpr const char* kReadOnlyReason = "it is read-only (write-protected
 
 // True when `name` is a temporary file name the writer makes for a target named `targetName`.
 [[nodiscard]] bool isTemporaryNameFor(std::string_view name, std::string_view targetName);
+// True when `name` is a temporary file name the writer makes, for any target.
+[[nodiscard]] bool isTemporaryName(std::string_view name);
 
-// Removes the temporaries beside `target` that no running write owns; the number removed.
-int removeStaleTemporaries(const std::filesystem::path& target);
+// Removes from `folder` the writer's temporary files that no running write owns: those whose
+// process has ended (a run killed while writing), and this process's own that no write of it
+// holds. A file of any other name, a folder or a link is never touched. The number removed.
+int removeStaleTemporaries(const std::filesystem::path& folder);
 
 } // namespace corvalet::platform

@@ -1,5 +1,6 @@
 #include "platform/Grid.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace corvalet::platform {
@@ -7,13 +8,9 @@ namespace corvalet::platform {
 namespace {
 const std::string kEmpty;
 
-int countLines(std::string_view text)
+std::size_t countLines(std::string_view text)
 {
-    int lines = 1;
-    for (char c : text)
-        if (c == '\n')
-            ++lines;
-    return lines;
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 } // namespace
 
@@ -574,18 +571,22 @@ void Grid::autoSizeCols(int c1, int c2, int extraTwips)
     c1 = std::max(c1, 0), c2 = std::min(c2, m_cols - 1);
     const RedrawPause pause(*this);
     const auto measure = m_measure.current();
+    // Every character is at least a pixel wide: what lies beyond the widest column's worth of
+    // characters only makes the text wider than that column, so it is never measured.
+    constexpr std::size_t measured = kMaxFittedTwips / kTwipsPerPixel;
     for (int c = c1; c <= c2; ++c) {
-        int widest = 0;
+        long long widest = 0;
         for (int r = 0; r < m_rows; ++r) {
-            const std::string& t = m_text[index(r, c)];
+            const std::string_view t = std::string_view(m_text[index(r, c)]).substr(0, measured);
             if (t.empty())
                 continue;
             const bool b = bold(r, c) || fontBold();
-            // Padding of 4 pixels each side keeps the text off the grid lines.
-            const int w = measure ? (*measure)(t, b) : int(t.size()) * 8 * kTwipsPerPixel;
+            const long long w = measure ? (*measure)(t, b) : static_cast<long long>(t.size()) * 8 * kTwipsPerPixel;
             widest = std::max(widest, w);
         }
-        setColWidth(c, widest + 8 * kTwipsPerPixel + extraTwips);
+        // Padding of 4 pixels each side keeps the text off the grid lines.
+        const long long width = std::max(widest, 0LL) + 8 * kTwipsPerPixel + extraTwips;
+        setColWidth(c, static_cast<int>(std::clamp<long long>(width, 0, kMaxFittedTwips)));
         if (!measure)
             m_colEstimated[std::size_t(c)] = extraTwips;
     }
@@ -599,10 +600,12 @@ void Grid::autoSizeRows(int r1, int r2)
     const RedrawPause pause(*this);
     const int lineTwips = int(fontSize() * 20.0 * 1.25); // points to twips, with leading
     for (int r = r1; r <= r2; ++r) {
-        int lines = 1;
+        std::size_t lines = 1;
         for (int c = 0; c < m_cols; ++c)
             lines = std::max(lines, countLines(m_text[index(r, c)]));
-        setRowHeight(r, lines == 1 ? -1 : lines * lineTwips + 4 * kTwipsPerPixel);
+        const std::size_t fitting = static_cast<std::size_t>(kMaxFittedTwips / std::max(lineTwips, 1));
+        const int height = static_cast<int>(std::min(lines, fitting)) * lineTwips + 4 * kTwipsPerPixel;
+        setRowHeight(r, lines == 1 ? -1 : height);
     }
 }
 

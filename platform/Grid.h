@@ -60,6 +60,10 @@ class Grid : public Control {
 public:
     static constexpr int kTwipsPerPixel = 15;
     static constexpr int kFitWidth = -1; // a column width of -1 fits the column to its contents
+    // The widest column and the tallest row that sizing to the contents gives: far beyond any
+    // screen, and far below where a size in twips could overflow, since a cell may hold a header
+    // value of many megabytes.
+    static constexpr int kMaxFittedTwips = 30000 * kTwipsPerPixel;
 
     Grid(int rows = 2, int cols = 2, int fixedRows = 1, int fixedCols = 1, std::string name = {}, int index = -1);
 

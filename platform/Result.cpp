@@ -1,5 +1,7 @@
 #include "platform/Result.h"
 
+#include "platform/Text.h"
+
 namespace corvalet::platform {
 
 std::string Result::describe() const
@@ -20,8 +22,7 @@ std::string Result::describe() const
             if (!where.empty())
                 where += ": ";
             // A long line is cut so the message stays readable; the line number finds the rest.
-            constexpr std::size_t shown = 80;
-            where += '"' + rawLine.substr(0, shown) + (rawLine.size() > shown ? "..." : "") + '"';
+            where += quotedValue(rawLine);
         }
         add(where);
     }

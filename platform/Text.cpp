@@ -128,4 +128,39 @@ std::string_view trimBlanks(std::string_view text)
     return trimRightBlanks(trimLeftBlanks(text));
 }
 
+namespace {
+
+// The first kShownChars characters of the value, control characters but TAB as "?", and whether
+// it was cut.
+std::string shownPart(std::string_view value, bool& cut)
+{
+    cut = value.size() > kShownChars;
+    std::string out(value.substr(0, kShownChars));
+    for (char& c : out)
+        if (const auto u = static_cast<unsigned char>(c); (u < 0x20 && c != '\t') || u == 0x7f)
+            c = '?';
+    return out;
+}
+
+std::string lengthNote(std::string_view value)
+{
+    return " (" + std::to_string(value.size()) + " characters)";
+}
+
+} // namespace
+
+std::string shownValue(std::string_view value)
+{
+    bool cut = false;
+    std::string out = shownPart(value, cut);
+    return cut ? out + "..." + lengthNote(value) : out;
+}
+
+std::string quotedValue(std::string_view value)
+{
+    bool cut = false;
+    const std::string shown = shownPart(value, cut);
+    return cut ? "\"" + shown + "...\"" + lengthNote(value) : "\"" + shown + "\"";
+}
+
 } // namespace corvalet::platform

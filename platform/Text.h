@@ -36,4 +36,14 @@ std::size_t replaceAllNoCase(std::string& text, std::string_view search, std::st
 [[nodiscard]] std::string_view trimLeftBlanks(std::string_view text);
 [[nodiscard]] std::string_view trimRightBlanks(std::string_view text);
 
+// The most characters of a value that a message shows.
+inline constexpr std::size_t kShownChars = 60;
+// A value of a file or of the user as a message shows it: at most kShownChars characters, a longer
+// one cut there with "..." and its length after it, and every control character but TAB (a line
+// break, a NUL, a Ctrl-Z) as "?", so that a value of megabytes or of many lines gives a message of one
+// short line. shownValue("GR") is GR, quotedValue("GR") is "GR" in double quotes; a value of
+// 100 characters is quoted as "<its first 60>..." (100 characters).
+[[nodiscard]] std::string shownValue(std::string_view value);
+[[nodiscard]] std::string quotedValue(std::string_view value);
+
 } // namespace corvalet::platform

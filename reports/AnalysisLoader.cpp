@@ -23,7 +23,7 @@ using platform::Result;
 
 std::string unusualUnitsText(const std::string& unit)
 {
-    return "Depth Units, " + unit + ", are not as expected (F or M). Using FT";
+    return "Depth Units, " + platform::shownValue(unit) + ", are not as expected (F or M). Using FT";
 }
 
 namespace {
@@ -133,16 +133,6 @@ Result readFailure(const std::string& path, const BlockLines& in)
     return r;
 }
 
-// A line's text as a message quotes it: at most about 60 characters.
-std::string quotedText(std::string_view text)
-{
-    constexpr std::size_t kQuoted = 60;
-    text = platform::trimBlanks(text);
-    if (text.size() <= kQuoted)
-        return std::string(text);
-    return std::string(text.substr(0, kQuoted)) + "...";
-}
-
 // The first of a kind of line, and one more of them.
 void noteLine(LineNote& note, std::int64_t line, double depth, std::string_view text, int values)
 {
@@ -150,7 +140,7 @@ void noteLine(LineNote& note, std::int64_t line, double depth, std::string_view 
         return;
     note.line = line;
     note.depth = depth;
-    note.text = quotedText(text);
+    note.text = platform::quotedValue(platform::trimBlanks(text)); // as a message quotes it
     note.values = values;
 }
 
@@ -754,8 +744,8 @@ std::vector<std::string> dataNoteLines(const Analysis& a)
     if (n.notRows.count > 0)
         lines.push_back(countText(n.notRows.count, "line of ~A is not a row of numbers and was",
                                   "lines of ~A are not rows of numbers and were") +
-                        " passed over (the first: line " + std::to_string(n.notRows.line) + ", \"" + n.notRows.text +
-                        "\").");
+                        " passed over (the first: line " + std::to_string(n.notRows.line) + ", " + n.notRows.text +
+                        ").");
     if (n.outside.count > 0)
         lines.push_back(countText(n.outside.count, "data line lies", "data lines lie") +
                         " outside the data's depths (" + depthText(a.firstDepth) + " to " + depthText(a.lastDepth) +
@@ -780,9 +770,9 @@ std::vector<std::string> dataNoteLines(const Analysis& a)
                         " as NULL (the first: line " + std::to_string(n.unplaced.line) + ", depth " +
                         depthText(n.unplaced.depth) + ", " + countText(n.unplaced.values, "value", "values") + ").");
     if (n.sectionLine.count > 0)
-        lines.push_back("The data end at line " + std::to_string(n.sectionLine.line) + ", where a section (\"" +
+        lines.push_back("The data end at line " + std::to_string(n.sectionLine.line) + ", where a section (" +
                         n.sectionLine.text +
-                        "\") stands after them; the ~A data must come last, so the lines after it were not read.");
+                        ") stands after them; the ~A data must come last, so the lines after it were not read.");
     return lines;
 }
 

@@ -56,7 +56,7 @@ struct LineNote {
     std::int64_t count = 0;
     std::int64_t line = 0;
     double depth = 0;
-    std::string text;
+    std::string text; // the first line in double quotes, shortened as a message shows it
     int values = 0;
 };
 

@@ -56,14 +56,15 @@ core::Result LasCountRateSource::countRateRange(std::string_view mnemonic, funct
         if (!platform::equalsNoCase(curve.mnemonic, mnemonic))
             continue;
         if (curve.samples <= 0)
-            return core::Result::failure("The count-rate curve " + std::string(mnemonic) + " holds no value in " +
-                                             m_path + ". Unable to perform conversion properly.",
+            return core::Result::failure("The count-rate curve " + platform::shownValue(mnemonic) +
+                                             " holds no value in " + m_path +
+                                             ". Unable to perform conversion properly.",
                                          m_path);
         range.minimum = curve.minimum;
         range.maximum = curve.maximum;
         return core::Result::done();
     }
-    return core::Result::failure("The count-rate curve " + std::string(mnemonic) + " is not in " + m_path +
+    return core::Result::failure("The count-rate curve " + platform::shownValue(mnemonic) + " is not in " + m_path +
                                      ". Unable to perform conversion properly.",
                                  m_path);
 }

@@ -217,12 +217,13 @@ core::Result applyFilter(App& app, manipulate::Editor& editor, const std::string
 {
     using platform::CheckState;
     app.state().filterFile = filter;
-    platform::Grid& frd = editor.frd();
+    platform::Grid& frd = editor.filterGrid();
     frd.setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, filter);
     frd.setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::UseCurve, CheckState::Checked);
     frd.setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing, CheckState::Checked);
     frd.setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::UseParameter, CheckState::Checked);
-    editor.prd().setCheckState(manipulate::prdRow::MergeParameters, manipulate::kPrdSettingCol, CheckState::Unchecked);
+    editor.settingsGrid().setCheckState(manipulate::prdRow::MergeParameters, manipulate::kPrdSettingCol,
+                                        CheckState::Unchecked);
     return editor.openFilter();
 }
 

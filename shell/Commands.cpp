@@ -194,7 +194,7 @@ void Commands::editLas()
     } else if (manipulate::Editor* editor = openEditor()) {
         if (editor->tabb().currentTab() == manipulate::editorTab::MakeLas) {
             // The grid's source file: its tag, else the file last loaded into it.
-            std::string source = editor->grd().tag();
+            std::string source = editor->conversionGrid().tag();
             if (source.empty())
                 source = state.asciiInputFile;
             if (source != kNewChannels)

@@ -67,8 +67,9 @@ manipulate::Editor* ProgressWindow::openEditor() const
 bool ProgressWindow::plainAsciiOutput() const
 {
     manipulate::Editor* editor = openEditor();
-    return editor != nullptr && editor->prd().checkState(manipulate::prdRow::PlainAscii, manipulate::kPrdSettingCol) ==
-                                    platform::CheckState::Checked;
+    return editor != nullptr &&
+           editor->settingsGrid().checkState(manipulate::prdRow::PlainAscii, manipulate::kPrdSettingCol) ==
+               platform::CheckState::Checked;
 }
 
 std::string ProgressWindow::jobFirstInput() const

@@ -131,9 +131,9 @@ core::Result runEditorJob(App& app, manipulate::Editor& editor)
         conversion.fileWritten = [&progress](const std::string&) { progress.stepAside(); };
         engine::GridToLasRequest request;
         request.outputPath = state.outputFile;
-        request.templatePath = std::string(platform::trimBlanks(editor.hTxt().text()));
-        request.nullText = editor.prd().text(manipulate::prdRow::Null, manipulate::kPrdSettingCol);
-        core::Result written = engine::writeGridAsLas(conversion, editor.grd(), request);
+        request.templatePath = std::string(platform::trimBlanks(editor.headerTemplateBox().text()));
+        request.nullText = editor.settingsGrid().text(manipulate::prdRow::Null, manipulate::kPrdSettingCol);
+        core::Result written = engine::writeGridAsLas(conversion, editor.conversionGrid(), request);
         if (written.ok()) {
             report.files = 1;
             report.lastFile = state.outputFile;

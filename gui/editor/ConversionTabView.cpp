@@ -19,19 +19,19 @@
 namespace corvalet::gui {
 
 ConversionTabView::ConversionTabView(manipulate::Editor& editor, QWidget* parent)
-    : QWidget(parent), m_editor(editor), m_grid(new GridView(editor.grd(), this)), m_file(new QPushButton(this)),
-      m_clipboard(new QPushButton(this)), m_template(new QToolButton(this)), m_channels(new QLineEdit(this)),
-      m_templateBox(new QLineEdit(this)), m_hint(new QLabel(this))
+    : QWidget(parent), m_editor(editor), m_grid(new GridView(editor.conversionGrid(), this)),
+      m_file(new QPushButton(this)), m_clipboard(new QPushButton(this)), m_template(new QToolButton(this)),
+      m_channels(new QLineEdit(this)), m_templateBox(new QLineEdit(this)), m_hint(new QLabel(this))
 {
     setObjectName(QStringLiteral("conversionTab"));
     m_grid->setObjectName(QStringLiteral("grd"));
     // Ctrl+C, Ctrl+V and Ctrl+X copy and paste blocks of cells.
     m_grid->setClipboard(&editor.conversionTab().clipboard);
-    new ButtonBinder(m_file, editor.but4());
-    new ButtonBinder(m_clipboard, editor.but5());
-    new ButtonBinder(m_template, editor.hTxtBut());
-    new TextBoxBinder(m_channels, editor.nChanT());
-    new TextBoxBinder(m_templateBox, editor.hTxt());
+    new ButtonBinder(m_file, editor.asciiFileButton());
+    new ButtonBinder(m_clipboard, editor.asciiClipboardButton());
+    new ButtonBinder(m_template, editor.headerTemplateButton());
+    new TextBoxBinder(m_channels, editor.channelCountBox());
+    new TextBoxBinder(m_templateBox, editor.headerTemplateBox());
     m_file->setObjectName(QStringLiteral("but_4"));
     m_clipboard->setObjectName(QStringLiteral("but_5"));
     m_template->setObjectName(QStringLiteral("hTxtBut"));
@@ -42,13 +42,13 @@ ConversionTabView::ConversionTabView(manipulate::Editor& editor, QWidget* parent
     auto* delimiterBox = new QGroupBox(tr("Delimiter"), this);
     auto* delimiterLayout = new QHBoxLayout(delimiterBox);
     std::vector<QAbstractButton*> options;
-    for (const std::string& caption : editor.dlmOpt().captions()) {
+    for (const std::string& caption : editor.delimiterOption().captions()) {
         auto* radio = new QRadioButton(toQt(caption), delimiterBox);
         delimiterLayout->addWidget(radio);
         m_delimiters.push_back(radio);
         options.push_back(radio);
     }
-    new OptionGroupBinder(delimiterBox, options, editor.dlmOpt());
+    new OptionGroupBinder(delimiterBox, options, editor.delimiterOption());
 
     auto* channelsLabel = new QLabel(tr("Set number of Channels"), this);
     channelsLabel->setBuddy(m_channels);
@@ -126,7 +126,7 @@ void ConversionTabView::showRowMenu()
 void ConversionTabView::showCurrentCell()
 {
     GridTableModel* model = m_grid->gridModel();
-    const platform::Grid& grd = m_editor.grd();
+    const platform::Grid& grd = m_editor.conversionGrid();
     const QModelIndex at = model->index(model->viewRow(grd.row()), model->viewCol(grd.col()));
     if (at.isValid())
         m_grid->scrollTo(at);
@@ -141,7 +141,7 @@ void ConversionTabView::refresh()
 void ConversionTabView::showHint()
 {
     // The explanation stays while there is nothing to convert yet.
-    m_hint->setVisible(m_editor.grd().rows() <= manipulate::kGrdHeaderRows);
+    m_hint->setVisible(m_editor.conversionGrid().rows() <= manipulate::kGrdHeaderRows);
 }
 
 } // namespace corvalet::gui

@@ -25,8 +25,8 @@ QColor colorOf(std::int32_t bgr)
 CoverageView::CoverageView(manipulate::Editor& editor, QWidget* parent) : QWidget(parent), m_editor(editor)
 {
     setObjectName(QStringLiteral("pic"));
-    m_connections.push_back(editor.pic().redrawRequested.connect([this] { update(); }));
-    m_connections.push_back(editor.pic().changed.connect([this] { update(); }));
+    m_connections.push_back(editor.coverageArea().redrawRequested.connect([this] { update(); }));
+    m_connections.push_back(editor.coverageArea().changed.connect([this] { update(); }));
 }
 
 std::vector<double> CoverageView::tickDepths(double top, double bottom, int wanted)

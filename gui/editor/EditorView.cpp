@@ -62,13 +62,13 @@ EditorView::EditorView(manipulate::Editor& editor, QWidget* parent)
     m_other->setPlaceholderText(QStringLiteral("The ~Other section of the file loaded last shows here (that file has "
                                                "none, or no file is loaded). What stands here is written as the new "
                                                "file's ~Other section."));
-    new TextAreaBinder(m_other, editor.OText(), true);
+    new TextAreaBinder(m_other, editor.otherSectionText(), true);
     m_tabs->addTab(captioned(QStringLiteral("~Other section of the new file"), m_other, m_tabs), QString());
     m_tabs->addTab(new ConversionTabView(editor, m_tabs), QString());
     m_tabs->addTab(new TvdTabView(editor, m_tabs), QString());
     new TabBinder(m_tabs, editor.tabb());
     // The deferred load after the window opened.
-    new TimerBinder(this, editor.timer1());
+    new TimerBinder(this, editor.deferredLoadTimer());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -84,7 +84,7 @@ QWidget* EditorView::visualizationPage()
     legend->addWidget(new QLabel(QStringLiteral("All files from / to"), page));
     for (int j = 8; j < 10; ++j) {
         auto* label = new QLabel(page);
-        new LabelBinder(label, m_editor.dLab(j));
+        new LabelBinder(label, m_editor.depthLabel(j));
         legend->addWidget(label);
     }
     legend->addSpacing(12);
@@ -105,7 +105,7 @@ QWidget* EditorView::visualizationPage()
                 QStringLiteral("File %1: %2").arg(k + 1).arg(fromBytes(path.substr(path.find_last_of("/\\") + 1))));
             entry->setToolTip(fromBytes(path));
         };
-        m_connections.push_back(m_editor.pic().redrawRequested.connect(refresh));
+        m_connections.push_back(m_editor.coverageArea().redrawRequested.connect(refresh));
         refresh();
         legend->addWidget(entry);
     }
@@ -119,9 +119,9 @@ QWidget* EditorView::visualizationPage()
 QWidget* EditorView::propertiesPage()
 {
     auto* page = new QWidget(m_tabs);
-    m_prd = new GridView(m_editor.prd(), page);
+    m_prd = new GridView(m_editor.settingsGrid(), page);
     m_prd->setObjectName(QStringLiteral("prd"));
-    m_frd = new GridView(m_editor.frd(), page);
+    m_frd = new GridView(m_editor.filterGrid(), page);
     m_frd->setObjectName(QStringLiteral("frd"));
     m_frd->setMaximumHeight(m_frd->fontMetrics().lineSpacing() * 6);
 
@@ -157,7 +157,7 @@ QWidget* EditorView::propertiesPage()
             width += m_frd->columnWidth(c);
         right->setMinimumWidth(width);
     };
-    m_connections.push_back(m_editor.frd().changed.connect(fitFilter));
+    m_connections.push_back(m_editor.filterGrid().changed.connect(fitFilter));
     fitFilter();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(splitter);
@@ -183,7 +183,7 @@ QWidget* EditorView::wellBox(QWidget* parent)
         m_wellCaption->setText(first.empty() ? QStringLiteral("~Well section of File 1 (no file loaded)")
                                              : QStringLiteral("~Well section of File 1: %1").arg(fileName(first)));
         const int header = manipulate::headerSourceSlot(
-            state, m_editor.prd().text(manipulate::prdRow::HeaderFile, manipulate::kPrdSettingCol));
+            state, m_editor.settingsGrid().text(manipulate::prdRow::HeaderFile, manipulate::kPrdSettingCol));
         QString note;
         if (m_editor.filterDueOnLoad())
             note = QStringLiteral("A filter is applied while processing: the new file's ~Well section is written "
@@ -197,10 +197,10 @@ QWidget* EditorView::wellBox(QWidget* parent)
         m_wellNote->setText(note);
         m_wellNote->setVisible(!note.isEmpty());
     };
-    m_connections.push_back(m_editor.wrd().structureChanged.connect(refresh));
-    m_connections.push_back(m_editor.prd().cellsChanged.connect([refresh](int, int, int, int) { refresh(); }));
-    m_connections.push_back(m_editor.frd().cellsChanged.connect([refresh](int, int, int, int) { refresh(); }));
-    m_connections.push_back(m_editor.pic().redrawRequested.connect(refresh));
+    m_connections.push_back(m_editor.wellGrid().structureChanged.connect(refresh));
+    m_connections.push_back(m_editor.settingsGrid().cellsChanged.connect([refresh](int, int, int, int) { refresh(); }));
+    m_connections.push_back(m_editor.filterGrid().cellsChanged.connect([refresh](int, int, int, int) { refresh(); }));
+    m_connections.push_back(m_editor.coverageArea().redrawRequested.connect(refresh));
     refresh();
     return box;
 }
@@ -209,20 +209,21 @@ QWidget* EditorView::parametersPage()
 {
     auto* page = new QWidget(m_tabs);
     auto* splitter = new QSplitter(Qt::Vertical, page);
-    m_wrd = new GridView(m_editor.wrd(), splitter);
+    m_wrd = new GridView(m_editor.wellGrid(), splitter);
     m_wrd->setObjectName(QStringLiteral("wrd"));
     splitter->addWidget(wellBox(splitter));
     for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
-        auto* grid = new GridView(m_editor.parg(k), splitter);
+        auto* grid = new GridView(m_editor.parameterGrid(k), splitter);
         grid->setObjectName(QStringLiteral("parg%1").arg(k));
         auto* box = captioned(QStringLiteral("~Parameter section of File %1").arg(k + 1), grid, splitter);
         // A free slot's grid is hidden by the editor; its caption goes with it.
         const auto follow = [box, k, this] {
-            box->setVisible(m_editor.parg(k).visible() && !m_editor.state().fileInfo[std::size_t(k)].filePath.empty());
+            box->setVisible(m_editor.parameterGrid(k).visible() &&
+                            !m_editor.state().fileInfo[std::size_t(k)].filePath.empty());
         };
         // Every load ends with the coverage picture, after the slot's records are in place.
-        m_connections.push_back(m_editor.parg(k).changed.connect(follow));
-        m_connections.push_back(m_editor.pic().redrawRequested.connect(follow));
+        m_connections.push_back(m_editor.parameterGrid(k).changed.connect(follow));
+        m_connections.push_back(m_editor.coverageArea().redrawRequested.connect(follow));
         follow();
         splitter->addWidget(box);
         m_parg.push_back(grid);

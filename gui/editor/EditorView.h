@@ -2,9 +2,8 @@
 // The Qt face of the Manipulate/Combine editor "mmm": its seven tabs, each a page over the
 // editor's grids and controls: the input and channel grids (FilesTabView), the coverage picture,
 // the output settings with the section order and the filter, the ~Well and ~Parameter grids of
-// the inputs, the ~Other text, the conversion tab and the TVD tab. The window's two hidden
-// controls keep their roles: the deferred-load timer keeps time here, the trigger box has no
-// widget.
+// the inputs, the ~Other text, the conversion tab and the TVD tab. The window's hidden
+// deferred-load timer keeps time here.
 #include "manipulate/Editor.h"
 
 #include <QWidget>

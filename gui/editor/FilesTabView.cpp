@@ -49,14 +49,14 @@ QWidget* slotSide(manipulate::Editor& editor, int slot, QWidget* parent, std::ve
     layout->addWidget(smallLabel(side, QStringLiteral("File %1: from / to").arg(slot + 1)));
     for (int j = 0; j < 2; ++j) {
         auto* label = smallLabel(side);
-        new LabelBinder(label, editor.dLab(2 * slot + j));
+        new LabelBinder(label, editor.depthLabel(2 * slot + j));
         layout->addWidget(label);
     }
     layout->addWidget(smallLabel(side, QStringLiteral("Depth limits")));
     for (int j = 0; j < 2; ++j) {
         auto* box = new QComboBox(side);
         box->setEditable(true);
-        new ComboBoxBinder(box, editor.fsL(2 * slot + j));
+        new ComboBoxBinder(box, editor.depthLimitBox(2 * slot + j));
         box->lineEdit()->installEventFilter(keyFilter);
         box->lineEdit()->setProperty("depthBox", 2 * slot + j);
         layout->addWidget(box);
@@ -130,7 +130,7 @@ FilesTabView::FilesTabView(manipulate::Editor& editor, QWidget* parent) : QWidge
     sideLayout->addWidget(smallLabel(side, QStringLiteral("All files: from / to")));
     for (int j = 8; j < 10; ++j) {
         auto* label = smallLabel(side);
-        new LabelBinder(label, editor.dLab(j));
+        new LabelBinder(label, editor.depthLabel(j));
         sideLayout->addWidget(label);
     }
     sideLayout->addStretch();
@@ -291,7 +291,7 @@ bool FilesTabView::eventFilter(QObject* object, QEvent* event)
     if (depthBox.isValid() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            m_editor.fsL(depthBox.toInt()).userKeyPress(13);
+            m_editor.depthLimitBox(depthBox.toInt()).userKeyPress(13);
             return true;
         }
     }

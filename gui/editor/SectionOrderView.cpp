@@ -24,7 +24,7 @@ int buttonsOf(Qt::MouseButtons buttons)
 } // namespace
 
 SectionOrderView::SectionOrderView(manipulate::Editor& editor, QWidget* parent)
-    : QWidget(parent), m_grid(new GridView(editor.ord(), this))
+    : QWidget(parent), m_grid(new GridView(editor.sectionOrderGrid(), this))
 {
     setObjectName(QStringLiteral("sectionOrder"));
     m_grid->setObjectName(QStringLiteral("ord"));

@@ -15,7 +15,7 @@
 namespace corvalet::gui {
 
 TvdTabView::TvdTabView(manipulate::Editor& editor, QWidget* parent)
-    : QWidget(parent), m_editor(editor), m_grid(new GridView(editor.trd(), this)),
+    : QWidget(parent), m_editor(editor), m_grid(new GridView(editor.surveyGrid(), this)),
       m_profile(new SurveyProfilePlot(this))
 {
     setObjectName(QStringLiteral("tvdTab"));
@@ -24,14 +24,14 @@ TvdTabView::TvdTabView(manipulate::Editor& editor, QWidget* parent)
     auto* unitBox = new QGroupBox(tr("Depth Units"), this);
     auto* unitLayout = new QHBoxLayout(unitBox);
     std::vector<QAbstractButton*> unitButtons;
-    for (const std::string& caption : editor.uopt().captions()) {
+    for (const std::string& caption : editor.surveyUnitOption().captions()) {
         auto* radio = new QRadioButton(toQt(caption), unitBox);
         unitLayout->addWidget(radio);
         m_units.push_back(radio);
         unitButtons.push_back(radio);
     }
     unitLayout->addStretch();
-    new OptionGroupBinder(unitBox, unitButtons, editor.uopt());
+    new OptionGroupBinder(unitBox, unitButtons, editor.surveyUnitOption());
 
     for (int i = 0; i < 3; ++i) {
         auto* button = new QPushButton(this);
@@ -73,7 +73,7 @@ void TvdTabView::refresh()
 
 void TvdTabView::redrawProfile()
 {
-    m_profile->setProfile(manipulate::surveyProfile(m_editor.trd()),
+    m_profile->setProfile(manipulate::surveyProfile(m_editor.surveyGrid()),
                           toQt(manipulate::trdDepthUnit(m_editor.inclinometryTab())));
 }
 

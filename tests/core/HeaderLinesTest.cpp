@@ -67,6 +67,11 @@ TEST(HeaderLinesTest, SplitsItemLinesIntoTheirFourParts)
         {"RUN.|1 : pipe", "RUN", "|1", "", "pipe"},
         {"MNEM.  : empty value", "MNEM", "", "", "empty value"},
         {"DEPT.M:", "DEPT", "M", "", ""},
+        // Every ":" but the last belongs to the unit and the value, which keep them.
+        {"TIME.HH:MM 12:30 : t", "TIME", "HH:MM", "12:30", "t"},
+        {"CLK.HH:MM:SS : clock", "CLK", "HH:MM:SS", "", "clock"},
+        {"WELL. A|B : name", "WELL", "", "A|B", "name"},
+        {"\tBHT\t.DEGC\t85\t:\tbottom\thole", "BHT", "DEGC", "85", "bottom hole"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -122,21 +127,36 @@ TEST(HeaderLinesTest, EveryCurveItemLineIsReadAsACurve)
     }
 }
 
-TEST(HeaderLinesTest, ValueAndDescriptionChangeTheCallersLine)
+TEST(HeaderLinesTest, GettersLeaveTheLineAsItIsAndAgreeInAnyOrder)
 {
-    std::string line = "DATE. 12:30:45 : Date";
-    EXPECT_EQ(getValue(line), "12:30:45");
-    EXPECT_EQ(line, "DATE. 12|30|45 : Date");
-    EXPECT_EQ(getUnit(line), "");
-    EXPECT_EQ(getDescr(line), "Date");
+    const std::string lines[] = {
+        "DATE. 12:30:45 : Date",     "TIME.HH:MM 12:30 : clock time",
+        "GR.GAPI\t45\t: gamma\tray", "WELL. A|B : name",
+        "  just a remark. ",         "TIME : 12.30",
+        " .M 100 : no mnemonic",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const std::string_view view = line;
+        const HeaderParts fields = parseHeaderLine(view);
+        // Value and description first, then the unit and mnemonic, then again the other way round.
+        const HeaderParts valueFirst{std::string(), std::string(), getValue(view), getDescr(view)};
+        const HeaderParts unitAfter{getMnem(view), getUnit(view), valueFirst[2], valueFirst[3]};
+        const HeaderParts unitFirst{getMnem(view), getUnit(view), getValue(view), getDescr(view)};
+        EXPECT_EQ(unitAfter, fields);
+        EXPECT_EQ(unitFirst, fields);
+    }
 
-    line = "GR.GAPI\t45\t: gamma\tray";
-    EXPECT_EQ(getDescr(line), "gamma ray");
-    EXPECT_EQ(line, "GR.GAPI 45 : gamma ray");
-
-    line = "  just a remark. ";
-    EXPECT_EQ(getValue(line), "");
-    EXPECT_EQ(getDescr(line), "just a remark.");
+    EXPECT_EQ(parseHeaderLine("DATE. 12:30:45 : Date"), (HeaderParts{"DATE", "", "12:30:45", "Date"}));
+    // A unit holding a ":" keeps it, and the value after it is whole.
+    EXPECT_EQ(parseHeaderLine("TIME.HH:MM 12:30 : clock time"), (HeaderParts{"TIME", "HH:MM", "12:30", "clock time"}));
+    EXPECT_EQ(parseHeaderLine("GR.GAPI\t45\t: gamma\tray"), (HeaderParts{"GR", "GAPI", "45", "gamma ray"}));
+    // A "|" the file holds in a value stays a "|".
+    EXPECT_EQ(parseHeaderLine("WELL. A|B : name"), (HeaderParts{"WELL", "", "A|B", "name"}));
+    // Lines that are no item: the mnemonic and the description only.
+    EXPECT_EQ(parseHeaderLine("  just a remark. "), (HeaderParts{"just a remark", "", "", "just a remark."}));
+    EXPECT_EQ(parseHeaderLine("TIME : 12.30"), (HeaderParts{"TIME : 12", "", "", "12.30"}));
+    EXPECT_EQ(parseHeaderLine(" .M 100 : no mnemonic"), (HeaderParts{"", "", "", "no mnemonic"}));
     EXPECT_EQ(getMnem("no dot here"), "");
     EXPECT_EQ(getMnem("\t GR \t.GAPI 45 : x"), "GR");
     EXPECT_EQ(getUnit("no colon.M here"), "");

@@ -87,21 +87,26 @@ TEST(HeaderWriterTest, BuildsLinesAtTheFormatColumns)
 
 TEST(HeaderWriterTest, BuiltLinesSplitBackIntoTheirParts)
 {
-    const HeaderParts rows[] = {
-        {"DEPT", "M", "1000.0", "Depth"},
-        {"DATE", "", "12:30:45", "Log date"},
-        {"GR", "GAPI", "45 310 01 00", "2  GAMMA RAY"},
-        {"LONGMNEMONIC", "OHMM", "1.5", ""},
-        {"NULL", "", "-999.25", "Null value"},
-    };
-    for (const HeaderParts& row : rows) {
-        SCOPED_TRACE(row[0]);
-        HeaderParts parts = row;
-        const std::string line = buildHeaderLine(parts, 6, 40, 15);
-        HeaderParts back;
-        ASSERT_TRUE(splitHeaderLine(line, back));
-        EXPECT_EQ(back, row);
-    }
+    // Every field the grammar can carry, with the characters that border its parts: a unit or a
+    // value holding ":" (only the last ":" ends the value), "|", "." and "/"; a value of several
+    // words.
+    const char* const mnemonics[] = {"DEPT", "LONGMNEMONIC"};
+    const char* const units[] = {"", "M", "HH:MM", "US/M", "1/FT|X"};
+    const char* const values[] = {"", "1000.0", "12:30:45", "A|B", "45 310 01 00", "x.y", "-999.25"};
+    const char* const descriptions[] = {"", "Depth", "a|b", "Log. date", "2  GAMMA RAY"};
+    for (const char* mnem : mnemonics)
+        for (const char* unit : units)
+            for (const char* value : values)
+                for (const char* description : descriptions) {
+                    const HeaderParts row{mnem, unit, value, description};
+                    HeaderParts parts = row;
+                    const std::string line = buildHeaderLine(parts, 6, 40, 15);
+                    SCOPED_TRACE(line);
+                    HeaderParts back;
+                    ASSERT_TRUE(splitHeaderLine(line, back));
+                    EXPECT_EQ(back, row);
+                    EXPECT_EQ(parseHeaderLine(line), row);
+                }
 }
 
 class EditHeaderLineTest : public ::testing::Test {
@@ -189,7 +194,7 @@ TEST_F(EditHeaderLineTest, EveryFieldCanBeEdited)
          " STRT.F        1670.0000 :START DEPTH" + blanks(4)},
         {"STRT", 'D', "TOP", "W", " STRT.M        1670.0000 :    START DEPTH",
          " STRT.M        1670.0000 :TOP" + blanks(12)},
-        // The old value holds colons, so it is not found in the line: the value goes to column 16.
+        // A value holding a ":" is not looked for in the line: the new value goes to column 16.
         {"DATE", 'V', "01:02:03", "W", " DATE.     12:30:45      :    LOG DATE",
          " DATE." + blanks(9) + "01:02:03  :LOG DATE" + blanks(4)},
         {"run", 'V', "2", "P", " RUN .          1            :   RUN NUMBER",
@@ -199,6 +204,29 @@ TEST_F(EditHeaderLineTest, EveryFieldCanBeEdited)
         SCOPED_TRACE(std::string(c.mnem) + " " + c.field);
         writeFile(path, original);
         EXPECT_EQ(edit(c.mnem, c.field, c.text, c.section), Outcome::Done);
+        EXPECT_EQ(readFile(path), expectedWith(c.oldLine, c.newLine));
+    }
+}
+
+TEST_F(EditHeaderLineTest, TheFieldsNotEditedAreWrittenAsTheyWere)
+{
+    // A unit holding a ":" and a value holding a "|" come back whole in the new line.
+    const struct {
+        const char* oldLine;
+        char field;
+        const char* text;
+        std::string newLine;
+    } cases[] = {
+        {" TIME.HH:MM    12:30        :   CLOCK TIME", 'D', "START TIME", " TIME.HH:MM    12:30        :START TIME   "},
+        {" TIME.HH:MM    12:30        :   CLOCK TIME", 'V', "13:45", " TIME.HH:MM    13:45        :CLOCK TIME   "},
+        {" WELL.         A|B          :   WELL NAME", 'D', "NAME", " WELL.         A|B          :NAME" + blanks(8)},
+        {" WELL.         A|B          :   WELL NAME", 'U', "X", " WELL.X        A|B          :WELL NAME   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.oldLine) + " " + c.field);
+        original = std::string("~Well Information\r\n") + c.oldLine + "\r\n~A  DEPTH\r\n1670.000\r\n";
+        writeFile(path, original);
+        EXPECT_EQ(edit(c.oldLine[1] == 'T' ? "TIME" : "WELL", c.field, c.text, "W"), Outcome::Done);
         EXPECT_EQ(readFile(path), expectedWith(c.oldLine, c.newLine));
     }
 }
@@ -243,6 +271,76 @@ TEST_F(EditHeaderLineTest, RefusedEditsLeaveTheFileByteIdentical)
     const Result missing = editHeaderLine(dir.file("missing.las"), "STRT", 'V', "1", "W");
     EXPECT_TRUE(missing.failed());
     EXPECT_EQ(missing.describe(), "The file does not exist (" + dir.file("missing.las") + ")");
+}
+
+TEST_F(EditHeaderLineTest, ATextThatWouldEndTheItemsLineIsNeverWritten)
+{
+    // A value pasted into a grid cell may carry a line break: written as it is, "A" CR LF "B" as
+    // WELL would make a new item "B". A NUL or a Ctrl-Z ends the text for some readers.
+    struct Case {
+        std::string text;
+        char field;
+        const char* holds;
+    };
+    const Case cases[] = {
+        {"A\r\nB", 'V', "a line break"},
+        {"A\nB.M 1 : x", 'V', "a line break"},
+        {"A\rB", 'D', "a line break"},
+        {std::string("A\0B", 3), 'V', "a NUL byte"},
+        {"END\x1a", 'U', "a Ctrl-Z (an end-of-file mark)"},
+        {"\n" + std::string(5000, 'L'), 'V', "a line break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holds);
+        for (const bool inMemory : {false, true}) {
+            std::string text = original;
+            const Result result = inMemory ? editHeaderText(text, "STRT", c.field, c.text, "W")
+                                           : editResult("STRT", c.field, c.text, "W");
+            EXPECT_TRUE(result.failed());
+            EXPECT_NE(result.message.find(std::string("holds ") + c.holds + ": a header item is one line"),
+                      std::string::npos)
+                << result.message;
+            EXPECT_LT(result.describe().size(), 300U) << "the text is quoted in short, on one line";
+            EXPECT_EQ(result.describe().find_first_of(std::string_view("\r\n\0", 3)), std::string::npos);
+            EXPECT_EQ(text, original);
+            EXPECT_EQ(readFile(path), original);
+        }
+    }
+    EXPECT_EQ(dir.entryCount(), 1);
+}
+
+TEST_F(EditHeaderLineTest, ALineThatWouldPassItsLengthKeepsTheEditAndTellsWhatOfTheDescriptionWasLeftOut)
+{
+    const std::string description = "GAMMA " + std::string(180, 'D') + " TAIL OF THE DESCRIPTION";
+    const std::string oldLine = " STRT.M        1670.0000 :" + description;
+    original.replace(original.find(" STRT.M        1670.0000 :    START DEPTH"),
+                     std::string(" STRT.M        1670.0000 :    START DEPTH").size(), oldLine);
+    ASSERT_LE(oldLine.size(), 254U);
+    writeFile(path, original);
+    const std::string value = "1670.00000000000000000000000000000000000000";
+    const Result result = editResult("STRT", 'V', value, "W");
+    ASSERT_TRUE(result.ok()) << result.describe();
+    const std::string newLine = " STRT.M        " + value + "  :" + description;
+    ASSERT_GT(newLine.size(), 254U);
+    const std::string written = newLine.substr(0, 254);
+    EXPECT_EQ(readFile(path), expectedWith(oldLine, written));
+    const std::string lost = newLine.substr(254);
+    EXPECT_EQ(result.message, "The header line of STRT would be longer than 254 characters: the end of its "
+                              "description, \"" +
+                                  lost + "\", was left out");
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0], "Header Line Too Long|" + result.message + ".");
+    // The same edit in memory tells the same.
+    std::string text = original;
+    const Result inMemory = editHeaderText(text, "STRT", 'V', value, "W");
+    EXPECT_TRUE(inMemory.ok());
+    EXPECT_EQ(inMemory.message, result.message);
+    EXPECT_EQ(text, readFile(path));
+    // An edit that fits says nothing.
+    writeFile(path, original);
+    const Result fits = editResult("STRT", 'V', "1", "W");
+    EXPECT_TRUE(fits.ok());
+    EXPECT_EQ(fits.message, "");
 }
 
 TEST_F(EditHeaderLineTest, TheInMemoryEditChangesTheTextAsTheFileEditChangesTheFile)

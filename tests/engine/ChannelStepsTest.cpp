@@ -42,12 +42,13 @@ protected:
     {
         ChannelStepOptions options;
         options.kvzFilter = kvz;
-        const core::Result result = processChannelSamples(settings, samples, state, options, scratch);
+        const core::Result result = processChannelSamples(settings, samples, tables, options, scratch);
         EXPECT_TRUE(result.ok()) << result.describe();
         return samples;
     }
 
     core::AppState state;
+    functions::FunctionTables tables{state.unitLibrary, state, state};
     std::vector<double> scratch;
 };
 
@@ -159,7 +160,7 @@ TEST_F(ChannelStepsTest, FromLogCountRatesWithoutStatisticsFailTheChannelWithIts
     settings.mnemonic = "NPHI";
     settings.inputMnemonic = "CNC";
     std::vector<double> samples{1000, 100};
-    const core::Result result = processChannelSamples(settings, samples, state, ChannelStepOptions{}, scratch);
+    const core::Result result = processChannelSamples(settings, samples, tables, ChannelStepOptions{}, scratch);
     EXPECT_TRUE(result.failed());
     EXPECT_EQ(result.message, "NPHI: The count rates of NEUTCR2PORO are taken \"From_Log\", but the count-rate "
                               "statistics of CNC are not available. Unable to perform conversion properly.");
@@ -182,14 +183,14 @@ TEST_F(ChannelStepsTest, FromLogCountRatesOfTheInputCurve)
     ChannelStepOptions options;
     options.countRates = &rates;
     std::vector<double> samples{1000, 100, N};
-    ASSERT_TRUE(processChannelSamples(settings, samples, state, options, scratch).ok());
+    ASSERT_TRUE(processChannelSamples(settings, samples, tables, options, scratch).ok());
     EXPECT_EQ(rates.curve, "CNC");
     expectSamples(samples, {0.02, 0.4, N}, 1e-9);
 
     // A hand-added channel names its input curve in the record's history only.
     settings.inputMnemonic = "Added";
     samples = {1000};
-    ASSERT_TRUE(processChannelSamples(settings, samples, state, options, scratch).ok());
+    ASSERT_TRUE(processChannelSamples(settings, samples, tables, options, scratch).ok());
     EXPECT_EQ(rates.curve, "CNC");
 }
 

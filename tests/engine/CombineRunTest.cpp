@@ -331,7 +331,7 @@ TEST_F(CombineRun, AStepOfZeroIsRefusedWithItsMessageAndNoErrorBox)
     EXPECT_EQ(dialogs.calls()[0].text, kInvalidStepText);
     EXPECT_EQ(dialogs.calls()[0].style, platform::MsgStyle::Critical);
     EXPECT_EQ(dialogs.calls()[0].kind, platform::DialogKind::Notify) << "an unattended run tells it too";
-    EXPECT_EQ(prd().text(prdRow::SampleRate, kPrdSettingCol), "");
+    EXPECT_EQ(settingsGrid().text(prdRow::SampleRate, kPrdSettingCol), "");
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_TRUE(state.userCancelled);
     EXPECT_EQ(editor->tabb().currentTab(), manipulate::editorTab::Properties);
@@ -362,7 +362,7 @@ TEST_F(CombineRun, TooFewDecimalsForTheStepAskAndOkWritesThemBack)
         } else {
             EXPECT_TRUE(r.ok()) << r.describe();
             EXPECT_EQ(state.dataDecimals, 3);
-            EXPECT_EQ(prd().text(prdRow::DataDecimals, kPrdSettingCol), "3");
+            EXPECT_EQ(settingsGrid().text(prdRow::DataDecimals, kPrdSettingCol), "3");
             EXPECT_EQ(fileLines(out).back(), "  1002.500    58.125     2.438");
         }
     }
@@ -390,8 +390,8 @@ TEST_F(CombineRun, AColumnTooNarrowForTheDepthsAsksAndOkWidensIt)
         } else {
             EXPECT_TRUE(r.ok());
             EXPECT_EQ(state.dataWidth, 10);
-            EXPECT_EQ(prd().text(prdRow::DataWidth, kPrdSettingCol), "10");
-            EXPECT_EQ(prd().text(prdRow::DataDecimals, kPrdSettingCol), "4");
+            EXPECT_EQ(settingsGrid().text(prdRow::DataWidth, kPrdSettingCol), "10");
+            EXPECT_EQ(settingsGrid().text(prdRow::DataDecimals, kPrdSettingCol), "4");
         }
         EXPECT_FALSE(anyErrorBox(dialogs));
     }

@@ -109,10 +109,11 @@ struct CombineFixture : manipulate::test::EditorFixture {
         return path;
     }
 
-    void setPrd(int row, const std::string& text) { prd().setText(row, kPrdSettingCol, text); }
+    void setPrd(int row, const std::string& text) { settingsGrid().setText(row, kPrdSettingCol, text); }
     void checkPrd(int row, bool on)
     {
-        prd().setCheckState(row, kPrdSettingCol, on ? platform::CheckState::Checked : platform::CheckState::Unchecked);
+        settingsGrid().setCheckState(row, kPrdSettingCol,
+                                     on ? platform::CheckState::Checked : platform::CheckState::Unchecked);
     }
     void use(int col, bool on)
     {
@@ -126,7 +127,7 @@ struct CombineFixture : manipulate::test::EditorFixture {
     core::Result applyFilter(const std::string& path)
     {
         state.filterFile = path;
-        platform::Grid& frd = editor->frd();
+        platform::Grid& frd = editor->filterGrid();
         frd.setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, path);
         for (int c :
              {manipulate::frdCol::ApplyWhenProcessing, manipulate::frdCol::UseCurve, manipulate::frdCol::UseParameter})

@@ -39,8 +39,9 @@ TEST_F(Combine, TwoInputsSplicedMakeTheGoldenFile)
 {
     loadSpliceInputs();
     splice();
-    editor->OText().setText("Spliced from the upper and lower runs.\n# NOTE: the lower run was logged wrapped\r\n"
-                            "# checked by hand\rSee ~A for the samples\r\n\r\n");
+    editor->otherSectionText().setText(
+        "Spliced from the upper and lower runs.\n# NOTE: the lower run was logged wrapped\r\n"
+        "# checked by hand\rSee ~A for the samples\r\n\r\n");
     const std::string out = dir.file("spliced.las");
     const core::Result r = run(out);
     ASSERT_TRUE(r.ok()) << r.describe();
@@ -155,8 +156,8 @@ TEST_F(Combine, TabAndCommaDelimitTheDataOfAPlainAsciiFile)
         open();
         ASSERT_TRUE(editor->loadSlot(0, fixture("engine/upper-run.las")));
         checkPrd(prdRow::PlainAscii, true);
-        prd().setText(prdRow::PlainAscii, manipulate::kPrdAsciiHeaderCol, "MNEM.UNIT");
-        prd().setText(prdRow::PlainAscii, manipulate::kPrdAsciiSeparatorCol, c.separator);
+        settingsGrid().setText(prdRow::PlainAscii, manipulate::kPrdAsciiHeaderCol, "MNEM.UNIT");
+        settingsGrid().setText(prdRow::PlainAscii, manipulate::kPrdAsciiSeparatorCol, c.separator);
         const std::string out = dir.file(c.golden);
         ASSERT_TRUE(run(out).ok());
         expectGolden(out, c.golden);
@@ -180,8 +181,8 @@ TEST_F(Combine, TheFourPlainAsciiHeaderStyles)
         open();
         ASSERT_TRUE(editor->loadSlot(0, fixture("engine/upper-run.las")));
         checkPrd(prdRow::PlainAscii, true);
-        prd().setText(prdRow::PlainAscii, manipulate::kPrdAsciiHeaderCol, c.style);
-        prd().setText(prdRow::PlainAscii, manipulate::kPrdAsciiSeparatorCol, "Space");
+        settingsGrid().setText(prdRow::PlainAscii, manipulate::kPrdAsciiHeaderCol, c.style);
+        settingsGrid().setText(prdRow::PlainAscii, manipulate::kPrdAsciiSeparatorCol, "Space");
         const std::string out = dir.file(c.golden);
         ASSERT_TRUE(run(out).ok());
         expectGolden(out, c.golden);
@@ -193,7 +194,7 @@ TEST_F(Combine, TheFourPlainAsciiHeaderStyles)
     open();
     ASSERT_TRUE(editor->loadSlot(0, fixture("engine/upper-run.las")));
     checkPrd(prdRow::PlainAscii, true);
-    prd().setText(prdRow::PlainAscii, manipulate::kPrdAsciiHeaderCol, "Fancy");
+    settingsGrid().setText(prdRow::PlainAscii, manipulate::kPrdAsciiHeaderCol, "Fancy");
     const std::string out = dir.file("plain-other.txt");
     ASSERT_TRUE(run(out).ok());
     EXPECT_EQ(fileLines(out).front(), "");
@@ -285,7 +286,7 @@ TEST_F(Combine, WrapThatIsNotNeededIsAskedAboutAndNoWritesOneLinePerStep)
         EXPECT_EQ(dialogs.calls()[0].text, wrapUnnecessaryText(2, 10));
         const std::vector<std::string> lines = fileLines(out);
         if (answer == MsgResult::No) {
-            EXPECT_EQ(prd().text(prdRow::Wrap, kPrdSettingCol), "No");
+            EXPECT_EQ(settingsGrid().text(prdRow::Wrap, kPrdSettingCol), "No");
             EXPECT_EQ(item(out, "WRAP", "V"), "NO");
             EXPECT_EQ(lines.back(), " 1002.5000   58.1250    2.4380");
         } else {
@@ -330,7 +331,7 @@ TEST_F(Combine, TheSectionsFollowTheSectionGridAndAnExcludedOneIsLeftOut)
 {
     open();
     ASSERT_TRUE(editor->loadSlot(0, fixture("engine/upper-run.las")));
-    platform::Grid& ord = editor->ord();
+    platform::Grid& ord = editor->sectionOrderGrid();
     // ~P before ~C, ~O excluded.
     ASSERT_TRUE(ord.userMoveColumn(4, 3));
     for (int c = 1; c < ord.cols(); ++c)
@@ -350,11 +351,11 @@ TEST_F(Combine, TheWellSectionComesFromTheGridWhenAFilterIsApplied)
 {
     open();
     ASSERT_TRUE(editor->loadSlot(0, fixture("engine/upper-run.las")));
-    platform::Grid& frd = editor->frd();
+    platform::Grid& frd = editor->filterGrid();
     frd.setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, dir.file("some.fil"));
     frd.setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing,
                       platform::CheckState::Checked);
-    platform::Grid& wrd = editor->wrd();
+    platform::Grid& wrd = editor->wellGrid();
     wrd.setText(5, manipulate::headerCol::Value, "EDITED IN THE GRID");
     wrd.setRowHidden(6, true);
     const std::string hiddenMnem = wrd.text(6, manipulate::headerCol::Mnem);

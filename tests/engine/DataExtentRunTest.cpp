@@ -197,7 +197,7 @@ TEST_F(DataExtentRun, TheNewFileTakesTheFinestStepOfItsInputsAndTellsACoarserOne
     core::test::writeFile(sparse, las(range("1000", "1050", "10"), "TEMP.DEGC", rows(1000, 10, 6, 40)));
     ASSERT_TRUE(editor->loadSlot(0, flags));
     ASSERT_TRUE(editor->loadSlot(1, sparse));
-    EXPECT_EQ(prd().text(prdRow::SampleRate, kPrdSettingCol), "0.5000");
+    EXPECT_EQ(settingsGrid().text(prdRow::SampleRate, kPrdSettingCol), "0.5000");
     dialogs.clearCalls();
     const std::string out = dir.file("finest.las");
     ASSERT_TRUE(run(out).ok());
@@ -256,7 +256,7 @@ TEST_F(DataExtentRun, SectionsInTheOrderTheFileHoldsThemAreReadAndTheNewFileBegi
     }
 
     // An order the user makes with ~Parameter first is refused, naming ~Parameter.
-    platform::Grid& ord = editor->ord();
+    platform::Grid& ord = editor->sectionOrderGrid();
     const int nameRow = static_cast<int>(core::SectionGridRow::Name);
     int parameterColumn = 0;
     for (int col = 1; col < ord.cols(); ++col)

@@ -56,8 +56,8 @@ TEST_F(DepthUnits, AWellInTenthsOfAnInchSplicedWithAMetreWellIsWrittenInMetres)
     editor->spliceGuess();
     // 396000-397600 tenths of an inch are 1005.84-1009.90 m: the range joins the two wells, to the
     // metre row nearest the deepest sample.
-    EXPECT_DOUBLE_EQ(platform::leadingNumber(prd().text(prdRow::From, kPrdSettingCol)), 1000);
-    EXPECT_DOUBLE_EQ(platform::leadingNumber(prd().text(prdRow::To, kPrdSettingCol)), 1010);
+    EXPECT_DOUBLE_EQ(platform::leadingNumber(settingsGrid().text(prdRow::From, kPrdSettingCol)), 1000);
+    EXPECT_DOUBLE_EQ(platform::leadingNumber(settingsGrid().text(prdRow::To, kPrdSettingCol)), 1010);
     const std::string out = dir.file("spliced.las");
     ASSERT_TRUE(run(out).ok());
     EXPECT_EQ(strtUnit(out), "M");
@@ -76,12 +76,12 @@ TEST_F(DepthUnits, ChoosingAnotherDepthUnitConvertsTheSampleRate)
     open();
     ASSERT_TRUE(editor->loadSlot(0, fixture("engine/metre-well.las")));
     auto choose = [this](const char* unit) {
-        ASSERT_TRUE(prd().beginEdit(prdRow::DepthUnits, kPrdSettingCol));
-        prd().setEditText(unit);
-        prd().commitEdit();
+        ASSERT_TRUE(settingsGrid().beginEdit(prdRow::DepthUnits, kPrdSettingCol));
+        settingsGrid().setEditText(unit);
+        settingsGrid().commitEdit();
     };
     choose("FT");
-    EXPECT_NEAR(platform::leadingNumber(prd().text(prdRow::SampleRate, kPrdSettingCol)), 1 / 0.3048, 1e-8);
+    EXPECT_NEAR(platform::leadingNumber(settingsGrid().text(prdRow::SampleRate, kPrdSettingCol)), 1 / 0.3048, 1e-8);
     const std::string out = dir.file("feet.las");
     ASSERT_TRUE(run(out).ok());
     EXPECT_EQ(strtUnit(out), "FT");
@@ -94,10 +94,10 @@ TEST_F(DepthUnits, ChoosingAnotherDepthUnitConvertsTheSampleRate)
     }
 
     choose("M");
-    EXPECT_NEAR(platform::leadingNumber(prd().text(prdRow::SampleRate, kPrdSettingCol)), 1, 1e-8);
+    EXPECT_NEAR(platform::leadingNumber(settingsGrid().text(prdRow::SampleRate, kPrdSettingCol)), 1, 1e-8);
     // A unit the library does not know leaves the rate as it stands.
     choose("FURLONG");
-    EXPECT_NEAR(platform::leadingNumber(prd().text(prdRow::SampleRate, kPrdSettingCol)), 1, 1e-8);
+    EXPECT_NEAR(platform::leadingNumber(settingsGrid().text(prdRow::SampleRate, kPrdSettingCol)), 1, 1e-8);
 }
 
 TEST_F(DepthUnits, AMetreWellIsWrittenInTenthsOfAnInch)
@@ -121,7 +121,7 @@ TEST_F(DepthUnits, AWellInTenthsOfAnInchAloneKeepsItsUnit)
 {
     open();
     ASSERT_TRUE(editor->loadSlot(0, fixture("engine/tenths-inch-well.las")));
-    EXPECT_EQ(prd().text(prdRow::DepthUnits, kPrdSettingCol), ".1IN");
+    EXPECT_EQ(settingsGrid().text(prdRow::DepthUnits, kPrdSettingCol), ".1IN");
     const std::string out = dir.file("same.las");
     ASSERT_TRUE(run(out).ok());
     EXPECT_EQ(strtUnit(out), ".1IN");

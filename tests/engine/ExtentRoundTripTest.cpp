@@ -278,7 +278,7 @@ TEST_F(ExtentRoundTrip, TwoInputsMergedComeOutWithEverySampleOfBothAtItsDepth)
         const bool fineFirst = coin(random) != 0;
         ASSERT_TRUE(editor->loadSlot(0, fineFirst ? pathA : pathB));
         ASSERT_TRUE(editor->loadSlot(1, fineFirst ? pathB : pathA));
-        EXPECT_DOUBLE_EQ(platform::leadingNumber(prd().text(prdRow::SampleRate, kPrdSettingCol)),
+        EXPECT_DOUBLE_EQ(platform::leadingNumber(settingsGrid().text(prdRow::SampleRate, kPrdSettingCol)),
                          std::round(fine * 1e4) / 1e4)
             << "the finer step of the two";
         setPrd(prdRow::Wrap, "No");

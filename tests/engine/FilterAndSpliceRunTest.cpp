@@ -32,7 +32,7 @@ TEST_F(Combine, ABatchOfThreeWellsThroughOneFilterGivesThreeFilesOfOneLayout)
     // "Apply when Processing?" with both sections of the filter: the driver loads each file of the
     // batch into slot 0 and applies the filter before it writes the file.
     state.filterFile = folder + "/batch.fil";
-    platform::Grid& frd = editor->frd();
+    platform::Grid& frd = editor->filterGrid();
     frd.setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, state.filterFile);
     for (int c :
          {manipulate::frdCol::ApplyWhenProcessing, manipulate::frdCol::UseCurve, manipulate::frdCol::UseParameter})
@@ -109,10 +109,10 @@ TEST_F(Combine, TheLastRowNeverLiesPastTheRangeAsked)
     ASSERT_TRUE(editor->loadSlot(0, fixture("engine/quarter-metre-run.las"))); // 1348 to 1349.75 m
     ASSERT_TRUE(editor->loadSlot(1, fixture("engine/tenth-metre-run.las")));   // 1347 to 1348.5 m
     editor->spliceGuess();
-    ASSERT_EQ(prd().text(prdRow::SampleRate, kPrdSettingCol), "0.1000");
+    ASSERT_EQ(settingsGrid().text(prdRow::SampleRate, kPrdSettingCol), "0.1000");
     // The range the inputs give ends on the row that holds the deepest sample: 1349.75 lies half
     // a step past 1349.7 and belongs to 1349.8, where To stands and the new file ends.
-    EXPECT_EQ(prd().text(prdRow::To, kPrdSettingCol), "1349.8");
+    EXPECT_EQ(settingsGrid().text(prdRow::To, kPrdSettingCol), "1349.8");
     const std::string whole = dir.file("whole.las");
     ASSERT_TRUE(run(whole).ok());
     EXPECT_NEAR(writtenDepths(whole).back(), 1349.8, 1e-9);

@@ -68,7 +68,7 @@ TEST_F(IndexAndVersion, ATimeIndexKeepsItsUnitAndDescriptionAndTakesNoDepthConve
         SCOPED_TRACE(c.fixture);
         open();
         ASSERT_TRUE(editor->loadSlot(0, fixture(c.fixture)));
-        EXPECT_EQ(prd().text(prdRow::DepthUnits, kPrdSettingCol), c.unit);
+        EXPECT_EQ(settingsGrid().text(prdRow::DepthUnits, kPrdSettingCol), c.unit);
         const std::string out = dir.file("time-out.las");
         ASSERT_TRUE(run(out).ok());
         const std::vector<CurveItem> curves = curveItems(out);
@@ -143,7 +143,7 @@ TEST_F(IndexAndVersion, TheIndexCurvesOwnUnitGovernsItsValues)
         SCOPED_TRACE(c.fixture);
         open();
         ASSERT_TRUE(editor->loadSlot(0, fixture(c.fixture)));
-        EXPECT_EQ(prd().text(prdRow::DepthUnits, kPrdSettingCol), c.unit);
+        EXPECT_EQ(settingsGrid().text(prdRow::DepthUnits, kPrdSettingCol), c.unit);
         dialogs.clearCalls();
         const std::string out = dir.file("index-unit-out.las");
         ASSERT_TRUE(run(out).ok());

@@ -3,6 +3,7 @@
 // before ~V, is refused with the reason and writes nothing.
 #include "CombineTestSupport.h"
 
+#include "core/HeaderLines.h"
 #include "core/SectionGrid.h"
 #include "manipulate/Editor.h"
 
@@ -65,6 +66,37 @@ TEST_F(NewFileSections, TheHeaderFilesTabsAreWrittenAsBlanks)
     EXPECT_NE(written.find("GAMMA RAY"), std::string::npos);
 }
 
+// Only the last ":" of an item line begins its description: a unit or a value holding a ":" or a
+// "|" reaches the new file whole.
+TEST_F(NewFileSections, ColonsAndBarsOfUnitsAndValuesAreKept)
+{
+    open();
+    std::string bytes = core::test::readFile(fixture("engine/metre-well.las"));
+    bytes.insert(bytes.find("~CURVE"), "~PARAMETER INFORMATION\r\n"
+                                       "TCS .hh:mm 21:30 23-JAN-2001:   Time Circ. Stopped\r\n"
+                                       "RIG .       A|B          :   Rig\r\n");
+    const std::string input = dir.file("colons.las");
+    core::test::writeFile(input, bytes);
+    ASSERT_TRUE(editor->loadSlot(0, input));
+    const std::string out = dir.file("colons-out.las");
+    ASSERT_TRUE(run(out).ok());
+    const struct {
+        const char* mnemonic;
+        core::HeaderParts parts;
+    } cases[] = {
+        {"TCS", {"TCS", "HH:MM", "21:30 23-JAN-2001", "TIME CIRC. STOPPED"}},
+        {"RIG", {"RIG", "", "A|B", "RIG"}},
+    };
+    const std::string written = core::test::readFile(out);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mnemonic);
+        const std::size_t at = written.find(std::string(c.mnemonic) + ".");
+        ASSERT_NE(at, std::string::npos) << written;
+        const std::string line = written.substr(at, written.find('\r', at) - at);
+        EXPECT_EQ(core::parseHeaderLine(line), c.parts) << line;
+    }
+}
+
 TEST_F(NewFileSections, AHeaderFileWithoutAWellSectionStillGivesOne)
 {
     open();
@@ -100,7 +132,7 @@ TEST_F(NewFileSections, ASectionOrderThatMakesNoLasFileIsRefusedAndWritesNothing
         SCOPED_TRACE(c.name);
         open();
         ASSERT_TRUE(editor->loadSlot(0, fixture("engine/metre-well.las")));
-        platform::Grid& ord = editor->ord();
+        platform::Grid& ord = editor->sectionOrderGrid();
         if (*c.leftOut)
             ord.setCheckState(kIncludeRow, sectionColumn(ord, c.leftOut), platform::CheckState::Unchecked);
         if (*c.first) {

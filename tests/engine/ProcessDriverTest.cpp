@@ -125,11 +125,11 @@ TEST_F(ProcessDriverFixture, EachFileOfABatchIsLoadedAfreshAndShapedByTheFilter)
     open();
     const std::string filter = fixture("cmdline/density.fil");
     state.filterFile = filter;
-    editor->frd().setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, filter);
-    editor->frd().setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing,
-                                platform::CheckState::Checked);
-    editor->frd().setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::UseCurve,
-                                platform::CheckState::Checked);
+    editor->filterGrid().setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, filter);
+    editor->filterGrid().setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing,
+                                       platform::CheckState::Checked);
+    editor->filterGrid().setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::UseCurve,
+                                       platform::CheckState::Checked);
     selectWells({"redwater-6-14.las", "bonnie-11-30-wrapped.las"});
 
     const core::Result r = process();
@@ -370,7 +370,7 @@ TEST_F(ProcessDriverFixture, TrueVerticalDepthsLeaveOneFileAtARegularStepAndNoTe
     EXPECT_DOUBLE_EQ(back.samples(0, 18), 70.0);
     EXPECT_EQ(state.currentLASFile, input);
     EXPECT_EQ(state.outputFile, output);
-    EXPECT_EQ(prd().text(prdRow::NullFill, kPrdSettingCol), "Flat Top") << "the user's gap filling is kept";
+    EXPECT_EQ(settingsGrid().text(prdRow::NullFill, kPrdSettingCol), "Flat Top") << "the user's gap filling is kept";
     EXPECT_EQ(afterProcessed, std::vector<std::string>{output});
     EXPECT_TRUE(dialogs.calls().empty()) << "the second pass asks nothing: " << dialogs.titles().front();
     EXPECT_EQ(core::test::readFile(input), las);

@@ -38,11 +38,12 @@ protected:
         ChannelFunction function;
         const core::Result prepared = prepareChannelFunction(request, state.unitLibrary, countRates, function);
         EXPECT_TRUE(prepared.ok()) << prepared.describe();
-        applyChannelFunction(function, samples, state, scratch);
+        applyChannelFunction(function, samples, tables, scratch);
         return samples;
     }
 
     core::AppState state;
+    FunctionTables tables{state.unitLibrary, state, state};
     std::vector<double> scratch;
 };
 

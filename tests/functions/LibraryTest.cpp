@@ -488,7 +488,7 @@ TEST_F(LibraryFiles, SharedStateUsesTheStartUpPathsAndTheFirstInputSlot)
     state.curveInfo[1].assign(1, corvalet::core::CurveInfoRec{});
     state.curveInfo[1][0].unit = "FT";
     std::string missing;
-    EXPECT_TRUE(assignUnitFactors(state, missing));
+    EXPECT_TRUE(assignUnitFactors(state.curveInfo[0], missing, state.unitLibrary));
     EXPECT_EQ(missing, "XYZ");
     const float expected[][2] = {{3.28084f, 0.0f}, {1.0f, 0.0f}, {1.8f, 32.0f}, {1.0f, 7.0f}};
     for (std::size_t i = 0; i < curves.size(); ++i) {

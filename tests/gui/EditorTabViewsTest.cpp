@@ -88,8 +88,8 @@ TEST(EditorTabViews, TvdTabComputesTheTypedSurveyAndDrawsItsProfile)
     typeInto(view.grid(), 4, 3, QStringLiteral("5.0"));
     typeInto(view.grid(), 5, 1, QStringLiteral("1300"));
     typeInto(view.grid(), 5, 3, QStringLiteral("3.0"));
-    EXPECT_EQ(editor.trd().text(2, 2), "950");
-    EXPECT_EQ(editor.trd().text(5, 1), "1300");
+    EXPECT_EQ(editor.surveyGrid().text(2, 2), "950");
+    EXPECT_EQ(editor.surveyGrid().text(5, 1), "1300");
 
     const int before = view.profile()->updates();
     QTest::mouseClick(view.button(manipulate::tvdButton::Compute), Qt::LeftButton);
@@ -98,10 +98,10 @@ TEST(EditorTabViews, TvdTabComputesTheTypedSurveyAndDrawsItsProfile)
     const double expected[] = {1049.9375110712158, 1149.6943819675594, 1249.4457229001416};
     for (int i = 0; i < 3; ++i) {
         double tvd = 0;
-        ASSERT_TRUE(platform::strictNumber(editor.trd().text(3 + i, 2), tvd));
+        ASSERT_TRUE(platform::strictNumber(editor.surveyGrid().text(3 + i, 2), tvd));
         EXPECT_NEAR(tvd, expected[i], 1e-9);
         EXPECT_EQ(view.grid()->gridModel()->data(cellIndex(view.grid(), 3 + i, 2), Qt::DisplayRole).toString(),
-                  QString::fromStdString(editor.trd().text(3 + i, 2)));
+                  QString::fromStdString(editor.surveyGrid().text(3 + i, 2)));
     }
     EXPECT_EQ(view.profile()->updates(), before + 1) << "the profile is drawn again after the computation";
     ASSERT_EQ(view.profile()->points().size(), 4u);
@@ -111,7 +111,7 @@ TEST(EditorTabViews, TvdTabComputesTheTypedSurveyAndDrawsItsProfile)
 
     // Metres relabels the depth columns and the profile.
     QTest::mouseClick(view.unitOption(1), Qt::LeftButton);
-    EXPECT_EQ(editor.trd().text(1, 1), "M");
+    EXPECT_EQ(editor.surveyGrid().text(1, 1), "M");
     EXPECT_EQ(view.profile()->updates(), before + 2);
     QTest::mouseClick(view.unitOption(0), Qt::LeftButton);
 
@@ -165,7 +165,7 @@ TEST(EditorTabViews, SectionOrderMovesByDraggingAHeaderCellAndKeepsAsciiLast)
     const std::string las = bench.dir.file("las20.las");
     std::filesystem::copy_file(std::string(CORVALET_FIXTURES) + "/las20.las", las);
     ASSERT_TRUE(editor.loadSlot(0, las));
-    platform::Grid& ord = editor.ord();
+    platform::Grid& ord = editor.sectionOrderGrid();
     ASSERT_EQ(sectionKeys(ord), (std::vector<std::string>{"~V", "~W", "~C", "~P", "~O", "~A"}));
 
     gui::SectionOrderView view(editor);
@@ -220,7 +220,7 @@ TEST(EditorTabViews, ConversionTabPastesATableThatWritesAsLas)
     manipulate::Editor& editor = *bench.editor;
     gui::ConversionTabView view(editor);
     showAsPage(view, 900, 560);
-    EXPECT_EQ(editor.grd().text(0, 0), "Channels-->");
+    EXPECT_EQ(editor.conversionGrid().text(0, 0), "Channels-->");
     EXPECT_EQ(view.channelCount()->text(), QStringLiteral("1"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-conversion-tab-empty")));
@@ -231,7 +231,7 @@ TEST(EditorTabViews, ConversionTabPastesATableThatWritesAsLas)
     EXPECT_EQ(view.channelCount()->text(), QStringLiteral("3"));
     bench.dialogs.answerMsg(MsgResult::Yes);
     QTest::keyClick(view.channelCount(), Qt::Key_Return);
-    EXPECT_EQ(editor.grd().cols(), 4);
+    EXPECT_EQ(editor.conversionGrid().cols(), 4);
 
     // Clipboard text with any of the three line ends gives the same grid.
     const char* texts[] = {"1000.0\t45.2\t2.35\r\n1000.5\t47.9\t2.37\r\n1001.0\t50.1\t2.40\r\n",
@@ -241,10 +241,10 @@ TEST(EditorTabViews, ConversionTabPastesATableThatWritesAsLas)
         SCOPED_TRACE(text);
         bench.clipboard.setText(text);
         QTest::mouseClick(view.clipboardButton(), Qt::LeftButton);
-        EXPECT_EQ(editor.grd().rows(), 7);
-        EXPECT_EQ(editor.grd().cols(), 4);
-        EXPECT_EQ(editor.grd().text(4, 1), "1000.0");
-        EXPECT_EQ(editor.grd().text(6, 3), "2.40");
+        EXPECT_EQ(editor.conversionGrid().rows(), 7);
+        EXPECT_EQ(editor.conversionGrid().cols(), 4);
+        EXPECT_EQ(editor.conversionGrid().text(4, 1), "1000.0");
+        EXPECT_EQ(editor.conversionGrid().text(6, 3), "2.40");
         EXPECT_EQ(view.channelCount()->text(), QStringLiteral("3"));
     }
 
@@ -253,14 +253,14 @@ TEST(EditorTabViews, ConversionTabPastesATableThatWritesAsLas)
     typeInto(view.grid(), 2, 2, QStringLiteral("GAPI"));
     typeInto(view.grid(), 1, 3, QStringLiteral("RHOB"));
     typeInto(view.grid(), 2, 3, QStringLiteral("G/C3"));
-    EXPECT_EQ(editor.grd().text(1, 3), "RHOB");
+    EXPECT_EQ(editor.conversionGrid().text(1, 3), "RHOB");
     QCoreApplication::processEvents();
     EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-conversion-tab")));
 
     engine::ConversionServices services{bench.state, bench.dialogs, bench.pump, bench.pointer};
     const std::string out = bench.dir.file("pasted.las");
-    const core::Result written =
-        engine::writeGridAsLas(services, editor.grd(), engine::GridToLasRequest{out, editor.hTxt().text(), "-999.25"});
+    const core::Result written = engine::writeGridAsLas(
+        services, editor.conversionGrid(), engine::GridToLasRequest{out, editor.headerTemplateBox().text(), "-999.25"});
     ASSERT_TRUE(written.ok()) << written.describe();
     EXPECT_EQ(bench.dialogs.calls().size(), 1u) << "only the channel-count question";
     engine::test::expectGolden(out, "grid-view-paste.las");
@@ -271,7 +271,7 @@ TEST(EditorTabViews, ConversionTabPassesOverRowsThatAreNoDataWithItsMenuButtonsA
 {
     EditorBench bench;
     manipulate::Editor& editor = *bench.editor;
-    platform::Grid& grd = editor.grd();
+    platform::Grid& grd = editor.conversionGrid();
     gui::ConversionTabView view(editor);
     showAsPage(view, 900, 560);
     const QStringList captions{QStringLiteral("&Add Row"), QStringLiteral("&Delete Rows"),
@@ -328,8 +328,8 @@ TEST(EditorTabViews, ConversionTabPassesOverRowsThatAreNoDataWithItsMenuButtonsA
     bench.dialogs.clearCalls();
     engine::ConversionServices services{bench.state, bench.dialogs, bench.pump, bench.pointer};
     const std::string out = bench.dir.file("spreadsheet.las");
-    const core::Result written =
-        engine::writeGridAsLas(services, grd, engine::GridToLasRequest{out, editor.hTxt().text(), "-999.25"});
+    const core::Result written = engine::writeGridAsLas(
+        services, grd, engine::GridToLasRequest{out, editor.headerTemplateBox().text(), "-999.25"});
     ASSERT_TRUE(written.ok()) << written.describe();
     EXPECT_TRUE(bench.dialogs.calls().empty());
     engine::test::expectCheckerClean(bench.dir, out, false);

@@ -133,7 +133,7 @@ TEST(EditorViewTest, OpensFromTheCommandLoadsThroughASlotButtonAndShowsEveryTab)
     view->tabs()->setCurrentIndex(manipulate::editorTab::Properties);
     gui::GridView* prd = view->settingsGrid();
     const QModelIndex direction = cellOf(prd, manipulate::prdRow::Direction, manipulate::kPrdSettingCol);
-    const std::string before = editor.prd().text(manipulate::prdRow::Direction, manipulate::kPrdSettingCol);
+    const std::string before = editor.settingsGrid().text(manipulate::prdRow::Direction, manipulate::kPrdSettingCol);
     prd->setCurrentIndex(direction);
     prd->edit(direction);
     auto* combo = prd->findChild<QComboBox*>();
@@ -143,7 +143,8 @@ TEST(EditorViewTest, OpensFromTheCommandLoadsThroughASlotButtonAndShowsEveryTab)
     combo->setCurrentIndex(other);
     emit combo->activated(other);
     QCoreApplication::processEvents();
-    EXPECT_EQ(editor.prd().text(manipulate::prdRow::Direction, manipulate::kPrdSettingCol), chosen.toStdString());
+    EXPECT_EQ(editor.settingsGrid().text(manipulate::prdRow::Direction, manipulate::kPrdSettingCol),
+              chosen.toStdString());
     EXPECT_NE(chosen.toStdString(), before);
     EXPECT_EQ(prd->model()->data(direction).toString(), chosen);
 
@@ -329,13 +330,14 @@ TEST(EditorViewTest, TheWellGridSaysWhoseItemsItHoldsAndWhatTheNewFileTakes)
     EXPECT_TRUE(guitest::saveScreenshot(view.grab(), QStringLiteral("editor-well-grid-two-files")));
 
     // The user names File 1 as the header file.
-    editor.prd().setText(manipulate::prdRow::HeaderFile, manipulate::kPrdSettingCol, first);
+    editor.settingsGrid().setText(manipulate::prdRow::HeaderFile, manipulate::kPrdSettingCol, first);
     EXPECT_TRUE(view.wellNote()->text().contains(QStringLiteral("Header File, File 1: five-curves.las")));
 
     // A filter applied while processing writes these rows.
-    editor.frd().setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile, bench.dir.file("field.fil"));
-    editor.frd().setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing,
-                               platform::CheckState::Checked);
+    editor.filterGrid().setText(manipulate::kFrdSettingsRow, manipulate::frdCol::FilterFile,
+                                bench.dir.file("field.fil"));
+    editor.filterGrid().setCheckState(manipulate::kFrdSettingsRow, manipulate::frdCol::ApplyWhenProcessing,
+                                      platform::CheckState::Checked);
     EXPECT_EQ(view.wellNote()->text(), QStringLiteral("A filter is applied while processing: the new file's ~Well "
                                                       "section is written from these rows."));
 }

@@ -89,6 +89,12 @@ TEST(ChannelGrid, DuplicateNamesFollowTheRenameChoice)
         {"kept", {{"GR", true}, {"GR", true}}, false, {"GR", "GR"}},
         {"suffix taken", {{"GR", true}, {"GR_1", true}, {"GR", true}}, true, {"GR", "GR_1", "GR_2"}},
         {"unchecked is no duplicate", {{"GR", false}, {"GR", true}}, true, {"GR"}},
+        {"suffix named later", {{"GR", true}, {"GR", true}, {"GR_1", true}}, true, {"GR", "GR_1", "GR_1_1"}},
+        {"suffix in another case", {{"GR", true}, {"gr_1", true}, {"Gr", true}}, true, {"GR", "gr_1", "Gr_2"}},
+        {"renamed name renamed again",
+         {{"GR", true}, {"GR", true}, {"GR_1", true}, {"GR", true}, {"GR_1", true}},
+         true,
+         {"GR", "GR_1", "GR_1_1", "GR_2", "GR_1_2"}},
         // The index's name is the new file's own: a curve of that name is always told apart.
         {"the index's name", {{"DEPT", true}, {"GR", true}}, true, {"DEPT_1", "GR"}},
         {"the index's name, renaming off", {{"dept", true}, {"GR", true}, {"GR", true}}, false, {"dept_1", "GR", "GR"}},

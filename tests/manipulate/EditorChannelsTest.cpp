@@ -146,8 +146,8 @@ TEST_F(EditorChannels, AddedChannelGoesAfterTheCurrentColumnAndOnlyItCanBeDelete
 {
     Editor& e = openWithSlots0And2();
     Grid& g = channels();
-    prd().setText(prdRow::From, kPrdSettingCol, "1669.8");
-    prd().setText(prdRow::To, kPrdSettingCol, "1670");
+    settingsGrid().setText(prdRow::From, kPrdSettingCol, "1669.8");
+    settingsGrid().setText(prdRow::To, kPrdSettingCol, "1670");
     g.select(1, 2, 1, 2);
     e.AddChannel();
     ASSERT_EQ(g.cols(), 9);
@@ -285,9 +285,9 @@ TEST_F(EditorChannels, RenamingADuplicateFollowsTheRenameDuplicatesSetting)
             out.push_back(ch.mnemonic);
         return out;
     };
-    EXPECT_EQ(prd().checkState(prdRow::RenameDuplicates, kPrdSettingCol), CheckState::Checked);
+    EXPECT_EQ(settingsGrid().checkState(prdRow::RenameDuplicates, kPrdSettingCol), CheckState::Checked);
     EXPECT_EQ(names(), (std::vector<std::string>{"GR", "GR_1", "GR_2", "RHOB", "NPHI", "DT", "CALI"}));
-    ASSERT_TRUE(prd().userToggleCheck(prdRow::RenameDuplicates, kPrdSettingCol));
+    ASSERT_TRUE(settingsGrid().userToggleCheck(prdRow::RenameDuplicates, kPrdSettingCol));
     EXPECT_EQ(settings.getSetting("Corvalet", "Startup", "renamedups"), "2");
     EXPECT_EQ(names(), (std::vector<std::string>{"GR", "GR", "GR", "RHOB", "NPHI", "DT", "CALI"}));
 }

@@ -44,7 +44,7 @@ TEST_F(EditorFilter, OutputSettingsAndSectionOrderComeFromTheFilter)
     EXPECT_EQ(toolStates["ID_MULTIPLE"], 1);
 
     // The filter has no ~A section: the data still comes last and is written.
-    const Grid& ord = e.ord();
+    const Grid& ord = e.sectionOrderGrid();
     const int last = ord.cols() - 1;
     EXPECT_EQ(ord.cellData(1, last), "~A");
     EXPECT_EQ(ord.checkState(2, last), CheckState::Checked);
@@ -79,9 +79,9 @@ TEST_F(EditorFilter, StepSignDecidesDirectionAndTheLayoutIsChecked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.well);
         // The layout a case does not state stays from the filter applied before it.
-        prd().setText(prdRow::FormatDot, kPrdSettingCol, "12");
-        prd().setText(prdRow::FormatValue, kPrdSettingCol, "30");
-        prd().setText(prdRow::FormatColon, kPrdSettingCol, "40");
+        settingsGrid().setText(prdRow::FormatDot, kPrdSettingCol, "12");
+        settingsGrid().setText(prdRow::FormatValue, kPrdSettingCol, "30");
+        settingsGrid().setText(prdRow::FormatColon, kPrdSettingCol, "40");
         useFilter(write("case.fil", std::string("~V\r\n VERS. 2.0 : \r\n~W\r\n") + c.well));
         ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
         EXPECT_EQ(setting(prdRow::From), c.from);
@@ -98,12 +98,12 @@ TEST_F(EditorFilter, StepSignDecidesDirectionAndTheLayoutIsChecked)
 TEST_F(EditorFilter, AStepInAnotherUnitWritesInItAndTheRangeIsConvertedToTheWells)
 {
     Editor& e = openWithWell(); // a well in feet
-    ASSERT_EQ(prd().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
+    ASSERT_EQ(settingsGrid().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
     useFilter(write("metres.fil", "~V\r\n VERS. 2.0 : \r\n~W\r\n STRT.M 305 : \r\n STOP.M 306.5 : \r\n"
                                   " STEP.M 0.1 : \r\n"));
     ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
     EXPECT_EQ(setting(prdRow::DepthUnits), "M");
-    EXPECT_EQ(prd().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
+    EXPECT_EQ(settingsGrid().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
     EXPECT_NEAR(platform::leadingNumber(setting(prdRow::From)), 305 / 0.3048, 1e-3);
     EXPECT_NEAR(platform::leadingNumber(setting(prdRow::To)), 306.5 / 0.3048, 1e-3);
 
@@ -394,21 +394,21 @@ TEST_F(EditorFilter, HeaderItemsOfEachSlotComeFromItsOwnFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.slot) + " " + c.mnem);
-        const Grid& parg = e.parg(c.slot);
+        const Grid& parg = e.parameterGrid(c.slot);
         const int row = itemRow(parg, c.mnem);
         ASSERT_GT(row, 0);
         EXPECT_EQ(parg.text(row, headerCol::Unit), c.unit);
         EXPECT_EQ(parg.text(row, headerCol::Value), c.value);
         EXPECT_EQ(parg.text(row, headerCol::Desc), c.desc);
     }
-    EXPECT_EQ(e.parg(0).rows(), 5);
+    EXPECT_EQ(e.parameterGrid(0).rows(), 5);
 }
 
 TEST_F(EditorFilter, WellItemsAndTableLookUps)
 {
     Editor& e = openWithWell();
     ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
-    const Grid& wrd = e.wrd();
+    const Grid& wrd = e.wellGrid();
     auto value = [&wrd](const char* mnem) {
         const int row = itemRow(wrd, mnem);
         return row > 0 ? wrd.text(row, headerCol::Value) : std::string("(absent)");
@@ -424,6 +424,32 @@ TEST_F(EditorFilter, WellItemsAndTableLookUps)
         EXPECT_TRUE(wrd.rowHidden(row)) << hidden;
     }
     EXPECT_FALSE(wrd.rowHidden(itemRow(wrd, "ELEV")));
+}
+
+TEST_F(EditorFilter, ALookedUpValueThatNoHeaderLineHoldsIsToldWithItsTableAndLine)
+{
+    // A table whose ELEV is far longer than any header line: the item cannot be written as it
+    // stands, and the user hears so, with the table and the line the value stands on, in a
+    // message of one short line however long the value is.
+    Editor& e = openWithWell();
+    const std::string huge(300000, '7');
+    core::test::writeFile(path("wells.csv"), "# well table\r\nUWI,ELEV,SOURCE\r\n100071302," + huge + ",survey\r\n");
+    dialogs.clearCalls();
+    ASSERT_TRUE(e.openFilter()) << e.lastFilterResult().describe();
+    std::vector<std::string> notes;
+    for (const platform::DialogCall& call : dialogs.calls())
+        if (call.title == kFilterLookupTitle)
+            notes.push_back(call.text);
+    ASSERT_EQ(notes.size(), 1U);
+    EXPECT_EQ(notes[0], "The ~W item ELEV takes \"" + huge.substr(0, 60) +
+                            "...\" (300000 characters) from wells.csv, line 3: its line would be longer than 254 "
+                            "characters, so it cannot be written to the new file as it stands.");
+    // A table that answers as always says nothing.
+    core::test::writeFile(path("wells.csv"), "UWI,ELEV,SOURCE\r\n100071302,650.0,survey\r\n");
+    dialogs.clearCalls();
+    ASSERT_TRUE(e.openFilter());
+    for (const platform::DialogCall& call : dialogs.calls())
+        EXPECT_NE(call.title, kFilterLookupTitle) << call.text;
 }
 
 TEST_F(EditorFilter, UnknownFunctionKeyIsRefusedByName)
@@ -470,6 +496,9 @@ TEST_F(EditorFilter, FaultyFilterSaysWhereAndChangesNoGrid)
         {"text parameter", v + "~C\r\n PHI.V/V : | FUN=GR,MATH,two,0,0,1\r\n", 4, "\"TWO\" is not"},
         {"bad wrap", "~V\r\n VERS. 2.0 : \r\n WRAP. MAYBE : \r\n", 3, "WRAP must be YES or NO"},
         {"bad step", v + "~W\r\n STEP.FT half : \r\n", 4, "STEP must be a number"},
+        // Kept to eight decimals it would be a step of 0, and the run would ask for one "not zero".
+        {"step finer than eight decimals", v + "~W\r\n STEP.M 0.000000001 : \r\n", 4,
+         "STEP \"0.000000001\" is finer than a new file's step can be: it is kept to eight decimals"},
         {"bad layout", v + "~W\r\n DVCP_FILTER. 12 thirty : \r\n", 4, "DVCP_FILTER"},
         {"bad format", v + "~W\r\n FMT_FILTER. wide : \r\n", 4, "FMT_FILTER"},
         {"channel twice", v + "~C\r\n GR.GAPI : | SGR\r\n GR.API : | CGR\r\n", 5, "named twice"},
@@ -602,7 +631,7 @@ TEST_F(EditorFilter, FilterCellButtonsChooseTheFilterFile)
     Editor& e = openWithWell();
     const std::string chosen = path("no-step.fil");
     dialogs.answerFile(chosen);
-    Grid& frd = e.frd();
+    Grid& frd = e.filterGrid();
     ASSERT_TRUE(frd.beginEdit(1, 1));
     EXPECT_TRUE(frd.editListIsButton());
     frd.userCellButton();
@@ -617,34 +646,31 @@ TEST_F(EditorFilter, FilterCellButtonsChooseTheFilterFile)
 
     // A cancelled dialog keeps the file; the hidden filter row of prd chooses through the same road.
     dialogs.cancelFile();
-    ASSERT_TRUE(prd().beginEdit(prdRow::FilterFile, kPrdSettingCol));
-    prd().userCellButton();
-    prd().commitEdit();
+    ASSERT_TRUE(settingsGrid().beginEdit(prdRow::FilterFile, kPrdSettingCol));
+    settingsGrid().userCellButton();
+    settingsGrid().commitEdit();
     EXPECT_EQ(state.filterFile, chosen);
-    EXPECT_EQ(prd().text(prdRow::FilterFile, kPrdSettingCol), chosen);
+    EXPECT_EQ(settingsGrid().text(prdRow::FilterFile, kPrdSettingCol), chosen);
     dialogs.answerFile(path("shape.fil"));
-    ASSERT_TRUE(prd().beginEdit(prdRow::FilterFile, kPrdSettingCol));
-    prd().userCellButton();
-    prd().commitEdit();
+    ASSERT_TRUE(settingsGrid().beginEdit(prdRow::FilterFile, kPrdSettingCol));
+    settingsGrid().userCellButton();
+    settingsGrid().commitEdit();
     EXPECT_EQ(state.filterFile, path("shape.fil"));
     EXPECT_EQ(frd.text(1, 1), path("shape.fil"));
 }
 
-TEST_F(EditorFilter, TriggerAppliesTheFilterAfterALoadWhenItIsDue)
+TEST_F(EditorFilter, LoadIntoTheNextFreeSlotAppliesTheFilterWhenItIsDue)
 {
     Editor& e = open();
     useFilter("shape.fil");
-    state.currentLASFile = path("sonic-well.las");
-    e.trig().setText("");
-    e.trig().setText(" ");
+    EXPECT_TRUE(e.loadIntoNextFreeSlot(path("sonic-well.las")));
     ASSERT_EQ(state.fileInfo[0].filePath, path("sonic-well.las"));
     EXPECT_FALSE(e.filterApplied()) << "\"Apply when Processing?\" is not checked";
     EXPECT_GT(channel("AC"), 0);
 
-    e.frd().setCheckState(1, 0, CheckState::Checked);
+    e.filterGrid().setCheckState(1, 0, CheckState::Checked);
     state.fileInfo[0].filePath.clear();
-    e.trig().setText("");
-    e.trig().setText(" ");
+    EXPECT_TRUE(e.loadIntoNextFreeSlot(path("sonic-well.las")));
     EXPECT_TRUE(e.filterApplied());
     EXPECT_TRUE(e.lastFilterResult());
     EXPECT_GT(channel("DT"), 0);

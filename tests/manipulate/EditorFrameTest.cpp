@@ -26,22 +26,22 @@ TEST_F(EditorFrame, OpeningLaysOutTheWindow)
         EXPECT_EQ(srd(k).text(1, 0), "Mnem");
         EXPECT_EQ(srd(k).text(5, 0), "Index");
         EXPECT_EQ(srd(k).backColor(), platform::Color(std::uint32_t(state.fileColors[std::size_t(k)])));
-        EXPECT_EQ(e.dLab(2 * k + 1).backColor(), srd(k).backColor());
+        EXPECT_EQ(e.depthLabel(2 * k + 1).backColor(), srd(k).backColor());
     }
     // "<none>" first: the chosen entry less one is the function number.
     EXPECT_TRUE(platform::startsWithNoCase(e.functionChoiceList(),
                                            "<none>|" + std::string(functions::curveFunction(0)->caption) + "|"));
     EXPECT_TRUE(platform::endsWithNoCase(
         e.functionChoiceList(), "|" + std::string(functions::curveFunction(functions::functionCount - 1)->caption)));
-    EXPECT_EQ(prd().rows(), kPrdRows);
-    EXPECT_EQ(prd().text(prdRow::RenameDuplicates, 0), "Rename Duplicates?");
-    EXPECT_EQ(e.frd().text(0, 0), "Apply when\r\nProcessing?");
-    EXPECT_EQ(e.frd().text(0, 3), "Use\r\n~Parameter");
-    EXPECT_EQ(e.frd().checkState(1, 0), CheckState::Unchecked);
-    EXPECT_EQ(e.ord().cols(), 7);
+    EXPECT_EQ(settingsGrid().rows(), kPrdRows);
+    EXPECT_EQ(settingsGrid().text(prdRow::RenameDuplicates, 0), "Rename Duplicates?");
+    EXPECT_EQ(e.filterGrid().text(0, 0), "Apply when\r\nProcessing?");
+    EXPECT_EQ(e.filterGrid().text(0, 3), "Use\r\n~Parameter");
+    EXPECT_EQ(e.filterGrid().checkState(1, 0), CheckState::Unchecked);
+    EXPECT_EQ(e.sectionOrderGrid().cols(), 7);
     for (const char* id : {"ID_Process", "ID_SAVE", "ID_SpliceEM", "ID_OpenFilter", "ID_SaveAsFilter", "ID_EditLAS"})
         EXPECT_TRUE(toolEnabled(id)) << id;
-    EXPECT_TRUE(e.timer1().timerEnabled());
+    EXPECT_TRUE(e.deferredLoadTimer().timerEnabled());
 }
 
 TEST_F(EditorFrame, EveryGridNamesItsColumnsBeforeAFileIsLoaded)
@@ -54,15 +54,15 @@ TEST_F(EditorFrame, EveryGridNamesItsColumnsBeforeAFileIsLoaded)
             texts.push_back(g.text(0, c));
         return texts;
     };
-    EXPECT_EQ(headings(e.wrd()), header);
-    EXPECT_EQ(e.wrd().rows(), 2);
-    EXPECT_EQ(e.wrd().text(1, 0), "");
+    EXPECT_EQ(headings(e.wellGrid()), header);
+    EXPECT_EQ(e.wellGrid().rows(), 2);
+    EXPECT_EQ(e.wellGrid().text(1, 0), "");
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(headings(e.parg(k)), header);
-        EXPECT_EQ(e.parg(k).rows(), 1);
+        EXPECT_EQ(headings(e.parameterGrid(k)), header);
+        EXPECT_EQ(e.parameterGrid(k).rows(), 1);
     }
-    EXPECT_EQ(headings(prd()), (std::vector<std::string>{"Item", "Setting", "Options", "Separator"}));
+    EXPECT_EQ(headings(settingsGrid()), (std::vector<std::string>{"Item", "Setting", "Options", "Separator"}));
 }
 
 TEST_F(EditorFrame, FilterFileAndInclinometryFileComeFromTheSettings)
@@ -70,12 +70,12 @@ TEST_F(EditorFrame, FilterFileAndInclinometryFileComeFromTheSettings)
     settings.saveSetting("Corvalet", "Startup", "filFile", "/data/wells.fil");
     settings.saveSetting("Corvalet", "Startup", "tvdFile", "/data/survey.txt");
     Editor& e = open();
-    EXPECT_EQ(e.frd().text(1, 1), "/data/wells.fil");
+    EXPECT_EQ(e.filterGrid().text(1, 1), "/data/wells.fil");
     EXPECT_EQ(state.filterFile, "/data/wells.fil");
     EXPECT_EQ(e.tvdFile(), "/data/survey.txt");
-    ASSERT_TRUE(e.frd().beginEdit(1, 1));
-    e.frd().setEditText("/data/other.fil");
-    e.frd().commitEdit();
+    ASSERT_TRUE(e.filterGrid().beginEdit(1, 1));
+    e.filterGrid().setEditText("/data/other.fil");
+    e.filterGrid().commitEdit();
     EXPECT_EQ(state.filterFile, "/data/other.fil");
 }
 
@@ -84,42 +84,35 @@ TEST_F(EditorFrame, DeferredLoadTakesTheBrowsersFileIntoSlotZeroOnce)
     state.currentLASFile = fixture("las20.las");
     Editor& e = open();
     EXPECT_TRUE(state.fileInfo[0].filePath.empty()) << "not inside the load handler";
-    e.timer1().fire();
+    e.deferredLoadTimer().fire();
     EXPECT_EQ(state.fileInfo[0].filePath, state.currentLASFile);
-    EXPECT_FALSE(e.timer1().timerEnabled());
+    EXPECT_FALSE(e.deferredLoadTimer().timerEnabled());
 }
 
 TEST_F(EditorFrame, QuietModeStartsNoDeferredLoad)
 {
     state.quietMode = true;
     Editor& e = open();
-    EXPECT_FALSE(e.timer1().timerEnabled());
+    EXPECT_FALSE(e.deferredLoadTimer().timerEnabled());
 }
 
-TEST_F(EditorFrame, TriggerLoadsTheLowestFreeSlot)
+// Slots a caller freed by emptying their paths take the next files from the lowest up, and the
+// channels are rebuilt from what is loaded then.
+TEST_F(EditorFrame, FreedSlotsTakeTheNextFilesAndTheChannelsFollow)
 {
     Editor& e = open();
     const std::string a = fixture("las20.las");
     const std::string b = fixture("las12.las");
     const std::string c = fixture("five-curves.las");
     ASSERT_TRUE(e.loadSlot(1, b));
-    state.currentLASFile = a;
-    e.trig().setText("");
-    e.trig().setText(" ");
+    EXPECT_TRUE(e.loadIntoNextFreeSlot(a));
     EXPECT_EQ(state.fileInfo[0].filePath, a) << "slot 0 free and slot 1 used: slot 0";
-    state.currentLASFile = c;
-    e.trig().setText(" ");
-    EXPECT_TRUE(state.fileInfo[2].filePath.empty()) << "the blank again without the empty text is no change";
-    e.trig().setText("");
-    e.trig().setText(" ");
+    EXPECT_TRUE(e.loadIntoNextFreeSlot(c));
     EXPECT_EQ(state.fileInfo[2].filePath, c);
 
-    // A caller frees the slots by emptying their paths, then sets the trigger once per file.
     for (int k = 0; k < 4; ++k)
         state.fileInfo[std::size_t(k)].filePath.clear();
-    state.currentLASFile = b;
-    e.trig().setText("");
-    e.trig().setText(" ");
+    EXPECT_TRUE(e.loadIntoNextFreeSlot(b));
     EXPECT_EQ(state.fileInfo[0].filePath, b);
     EXPECT_EQ(srd(4).cols(), 2) << "las12 alone: one channel";
 }
@@ -158,14 +151,12 @@ TEST_F(EditorFrame, LoadIntoNextFreeSlotTakesTheLowestFreeSlotAndSaysWhetherItLo
         EXPECT_EQ(state.fileInfo[std::size_t(k)].filePath, held[std::size_t(k)]) << k;
 }
 
-TEST_F(EditorFrame, TriggerWithFourUsedSlotsLoadsNothing)
+TEST_F(EditorFrame, FourUsedSlotsTakeNoFurtherFile)
 {
     Editor& e = open();
     for (int k = 0; k < 4; ++k)
         ASSERT_TRUE(e.loadSlot(k, fixture("las12.las")));
-    state.currentLASFile = fixture("las20.las");
-    e.trig().setText("");
-    e.trig().setText(" ");
+    EXPECT_FALSE(e.loadIntoNextFreeSlot(fixture("las20.las")));
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(platform::endsWithNoCase(state.fileInfo[std::size_t(k)].filePath, "las12.las"));
 }
@@ -183,8 +174,8 @@ TEST_F(EditorFrame, FilterIsDueOnlyWhenCheckedAndNamed)
                  {CheckState::Unchecked, "", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        e.frd().setCheckState(1, 0, c.check);
-        e.frd().setText(1, 1, c.file);
+        e.filterGrid().setCheckState(1, 0, c.check);
+        e.filterGrid().setText(1, 1, c.file);
         EXPECT_EQ(e.filterDueOnLoad(), c.due);
     }
 }
@@ -251,12 +242,12 @@ TEST_F(EditorFrame, TabsDrawTheCoverageAndOfferATemplate)
     const std::string a = fixture("las20.las");
     ASSERT_TRUE(e.loadSlot(1, a));
     int repaints = 0;
-    const platform::Connection counting = e.pic().redrawRequested.connect([&] { ++repaints; });
+    const platform::Connection counting = e.coverageArea().redrawRequested.connect([&] { ++repaints; });
     e.tabb().userChoose(editorTab::Visualization);
     EXPECT_EQ(repaints, 1);
     EXPECT_EQ(e.coverage().boxes.size(), 1u);
     e.tabb().userChoose(editorTab::MakeLas);
-    EXPECT_EQ(e.hTxt().text(), a);
+    EXPECT_EQ(e.headerTemplateBox().text(), a);
 }
 
 TEST_F(EditorFrame, ClosingFreesEverySlotAndTheTools)
@@ -276,7 +267,7 @@ TEST_F(EditorFrame, ClosingFreesEverySlotAndTheTools)
     host.show(e);
     EXPECT_EQ(srd(0).text(1, 1), "");
     EXPECT_EQ(srd(4).cols(), 1);
-    EXPECT_EQ(e.wrd().text(1, 0), "");
+    EXPECT_EQ(e.wellGrid().text(1, 0), "");
     EXPECT_TRUE(e.coverage().boxes.empty());
     EXPECT_EQ(srd(0).text(1, 0), "Mnem");
 }
@@ -285,13 +276,13 @@ TEST_F(EditorFrame, AllowStuffSwitchesTheEditControls)
 {
     Editor& e = open();
     e.allowStuff(false);
-    EXPECT_FALSE(e.but8().enabled());
+    EXPECT_FALSE(e.editLasButton().enabled());
     EXPECT_FALSE(toolEnabled("ID_EditLAS"));
-    EXPECT_EQ(e.grd().toolTipText(), "New Channels");
+    EXPECT_EQ(e.conversionGrid().toolTipText(), "New Channels");
     e.allowStuff(true);
-    EXPECT_TRUE(e.but8().enabled());
+    EXPECT_TRUE(e.editLasButton().enabled());
     EXPECT_TRUE(toolEnabled("ID_EditLAS"));
-    EXPECT_EQ(e.grd().toolTipText(), "");
+    EXPECT_EQ(e.conversionGrid().toolTipText(), "");
 }
 
 } // namespace

@@ -67,16 +67,16 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     EXPECT_FALSE(srd(2).visible());
     // The finest step of the inputs (las20.las's 0.125; this test's unit library relates no
     // units), not the last one's: no input is read coarser than its own unless the user says so.
-    EXPECT_EQ(setting(prd(), prdRow::SampleRate), "0.1250");
-    EXPECT_EQ(setting(prd(), prdRow::DepthUnits), "FT");
-    EXPECT_EQ(setting(prd(), prdRow::Vers), "2.0");
-    EXPECT_EQ(setting(prd(), prdRow::HeaderFile), b);
-    EXPECT_EQ(setting(prd(), prdRow::From), "100.25");
+    EXPECT_EQ(setting(settingsGrid(), prdRow::SampleRate), "0.1250");
+    EXPECT_EQ(setting(settingsGrid(), prdRow::DepthUnits), "FT");
+    EXPECT_EQ(setting(settingsGrid(), prdRow::Vers), "2.0");
+    EXPECT_EQ(setting(settingsGrid(), prdRow::HeaderFile), b);
+    EXPECT_EQ(setting(settingsGrid(), prdRow::From), "100.25");
     // The rows run from 100.25 by the finest step, 0.125: the deepest depth, 1670, lies on a row,
     // where the range ends.
-    EXPECT_EQ(setting(prd(), prdRow::To), "1670.0");
-    EXPECT_EQ(prd().checkState(prdRow::MergeParameters, kPrdSettingCol), CheckState::Checked);
-    EXPECT_EQ(e.OText().text(), "Five curves for the channel grid.");
+    EXPECT_EQ(setting(settingsGrid(), prdRow::To), "1670.0");
+    EXPECT_EQ(settingsGrid().checkState(prdRow::MergeParameters, kPrdSettingCol), CheckState::Checked);
+    EXPECT_EQ(e.otherSectionText().text(), "Five curves for the channel grid.");
 
     ASSERT_TRUE(e.loadSlot(2, c));
     for (int k = 0; k < 4; ++k)
@@ -92,22 +92,22 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
                 {prdRow::FormatDot, "6"},   {prdRow::DataDecimals, "4"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.row);
-        EXPECT_EQ(setting(prd(), r.row), r.text);
+        EXPECT_EQ(setting(settingsGrid(), r.row), r.text);
     }
-    EXPECT_EQ(setting(prd(), prdRow::HeaderFile), c);
-    EXPECT_EQ(prd().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
-    EXPECT_EQ(e.OText().text(), "") << "the ~Other text is the last-loaded file's";
+    EXPECT_EQ(setting(settingsGrid(), prdRow::HeaderFile), c);
+    EXPECT_EQ(settingsGrid().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
+    EXPECT_EQ(e.otherSectionText().text(), "") << "the ~Other text is the last-loaded file's";
 
     // wrd shows slot 0's ~W, parg(k) each slot's ~P.
-    EXPECT_EQ(e.wrd().text(1, headerCol::Mnem), "STRT");
-    EXPECT_EQ(e.wrd().text(5, headerCol::Value), "ACME OIL LTD");
-    EXPECT_EQ(e.parg(0).text(1, headerCol::Mnem), "BHT");
-    EXPECT_EQ(e.parg(1).rows(), 4);
-    EXPECT_EQ(e.parg(1).text(3, headerCol::Mnem), "MDEN");
-    EXPECT_EQ(e.parg(2).rows(), 1) << "a file without ~P: the heading alone";
-    EXPECT_TRUE(e.parg(2).visible());
-    EXPECT_FALSE(e.parg(3).visible());
-    EXPECT_EQ(e.parLst(0).items(), (std::vector<std::string>{"BHT", "RUN"}));
+    EXPECT_EQ(e.wellGrid().text(1, headerCol::Mnem), "STRT");
+    EXPECT_EQ(e.wellGrid().text(5, headerCol::Value), "ACME OIL LTD");
+    EXPECT_EQ(e.parameterGrid(0).text(1, headerCol::Mnem), "BHT");
+    EXPECT_EQ(e.parameterGrid(1).rows(), 4);
+    EXPECT_EQ(e.parameterGrid(1).text(3, headerCol::Mnem), "MDEN");
+    EXPECT_EQ(e.parameterGrid(2).rows(), 1) << "a file without ~P: the heading alone";
+    EXPECT_TRUE(e.parameterGrid(2).visible());
+    EXPECT_FALSE(e.parameterGrid(3).visible());
+    EXPECT_EQ(e.parameterList(0).items(), (std::vector<std::string>{"BHT", "RUN"}));
 
     // The coverage picture: one band per file in its slot colour.
     e.drawVisual();
@@ -117,10 +117,10 @@ TEST_F(EditorLoad, TwoThenThreeFilesFillTheGridsAndTheSettingsOfTheLastOne)
     EXPECT_DOUBLE_EQ(e.coverage().boxes[2].bottom, 101);
     EXPECT_EQ(e.coverage().boxes[1].fill, state.fileColors[1]);
 
-    EXPECT_EQ(e.dLab(4).caption(), "100.0000");
-    EXPECT_EQ(e.dLab(5).caption(), "101.0000");
-    EXPECT_EQ(e.dLab(4).toolTipText(), c);
-    EXPECT_EQ(e.ord().text(1, 6), "~A") << "the section order follows the first input";
+    EXPECT_EQ(e.depthLabel(4).caption(), "100.0000");
+    EXPECT_EQ(e.depthLabel(5).caption(), "101.0000");
+    EXPECT_EQ(e.depthLabel(4).toolTipText(), c);
+    EXPECT_EQ(e.sectionOrderGrid().text(1, 6), "~A") << "the section order follows the first input";
     EXPECT_TRUE(dialogs.calls().empty());
     EXPECT_FALSE(pointer.changes().empty());
     EXPECT_FALSE(pointer.busy());
@@ -145,7 +145,7 @@ TEST_F(EditorLoad, ALoadOpensItsFileOnceAndNoOtherInput)
     // The grids still show what the files hold: the curves of the last, the section order of the
     // first.
     EXPECT_EQ(srd(0).text(1, 1), "GR");
-    EXPECT_EQ(e.ord().text(1, 1), "~Version");
+    EXPECT_EQ(e.sectionOrderGrid().text(1, 1), "~Version");
 }
 
 TEST_F(EditorLoad, AFileThatCannotLoadSaysWhyAndTheSlotKeepsItsFile)
@@ -346,15 +346,15 @@ TEST_F(EditorLoad, DeletingAFileFreesItsSlotAndRebuildsFromTheRest)
     e.pop3(popupItem::DeleteFile).userClick();
     EXPECT_TRUE(state.fileInfo[1].filePath.empty());
     EXPECT_EQ(srd(4).cols(), 3);
-    EXPECT_EQ(prd().checkState(prdRow::MergeParameters, kPrdSettingCol), CheckState::Unchecked);
-    EXPECT_EQ(setting(prd(), prdRow::HeaderFile), a);
+    EXPECT_EQ(settingsGrid().checkState(prdRow::MergeParameters, kPrdSettingCol), CheckState::Unchecked);
+    EXPECT_EQ(setting(settingsGrid(), prdRow::HeaderFile), a);
     EXPECT_EQ(state.currentLASFile, a);
     EXPECT_EQ(settings.getSetting("Corvalet", "Startup", "lasfile"), a);
     // With no file left the grids are empty and "Delete &File" has nothing to act on.
     srd(4).userMouseDown(2, 0, srdRow::from(0), 1);
     e.pop3(popupItem::DeleteFile).userClick();
     EXPECT_EQ(srd(4).cols(), 1);
-    EXPECT_EQ(setting(prd(), prdRow::HeaderFile), "");
+    EXPECT_EQ(setting(settingsGrid(), prdRow::HeaderFile), "");
     srd(4).userMouseDown(2, 0, srdRow::from(0), 0);
     EXPECT_FALSE(e.pop3(popupItem::DeleteFile).enabled());
     EXPECT_TRUE(e.coverage().boxes.empty());
@@ -364,7 +364,7 @@ TEST_F(EditorLoad, DepthBoxSnapsATypedDepthOnEnter)
 {
     Editor& e = open();
     ASSERT_TRUE(e.loadSlot(0, fixture("five-curves.las"))); // 100.25 to 102.25, step 0.5
-    platform::ComboBox& low = e.fsL(0);
+    platform::ComboBox& low = e.depthLimitBox(0);
     EXPECT_EQ(low.text(), "100.2500");
     EXPECT_EQ(low.userKeyPress('x'), 0);
     EXPECT_EQ(low.userKeyPress('7'), '7');
@@ -373,9 +373,9 @@ TEST_F(EditorLoad, DepthBoxSnapsATypedDepthOnEnter)
     EXPECT_EQ(low.text(), "100.50000000");
     for (int c = 1; c <= 5; ++c)
         EXPECT_EQ(srd(4).text(srdRow::from(0), c), "100.5") << "column " << c;
-    e.fsL(1).userEdit("300");
-    e.fsL(1).userKeyPress(platform::keys::Enter);
-    EXPECT_EQ(e.fsL(1).text(), "102.25000000") << "held inside the file's range";
+    e.depthLimitBox(1).userEdit("300");
+    e.depthLimitBox(1).userKeyPress(platform::keys::Enter);
+    EXPECT_EQ(e.depthLimitBox(1).text(), "102.25000000") << "held inside the file's range";
 }
 
 // An input in metres beside one in feet loaded last: its box stays in its metres, the intervals of
@@ -387,10 +387,10 @@ TEST_F(EditorLoad, ADepthBoxOfAnInputInAnotherUnitGivesTheChannelsTheRangesUnit)
     Editor& e = open();
     ASSERT_TRUE(e.loadSlot(0, fixture("las20.las")));       // 1669.75 to 1670 m, step 0.125
     ASSERT_TRUE(e.loadSlot(1, fixture("five-curves.las"))); // in feet
-    ASSERT_EQ(prd().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
-    e.fsL(0).userEdit("1669.875");
-    e.fsL(0).userKeyPress(platform::keys::Enter);
-    EXPECT_EQ(e.fsL(0).text(), "1669.87500000");
+    ASSERT_EQ(settingsGrid().cellData(prdRow::DepthUnits, kPrdSettingCol), "FT");
+    e.depthLimitBox(0).userEdit("1669.875");
+    e.depthLimitBox(0).userKeyPress(platform::keys::Enter);
+    EXPECT_EQ(e.depthLimitBox(0).text(), "1669.87500000");
     int fed = 0;
     for (int c = 1; c < srd(4).cols(); ++c) {
         if (srd(4).text(srdRow::curve(0), c).empty())
@@ -409,15 +409,15 @@ TEST_F(EditorLoad, TypedOutputDepthsSnapToTheSampleRateInTheRangesUnit)
                                            state.unitLibrary));
     Editor& e = open();
     ASSERT_TRUE(e.loadSlot(0, fixture("las20.las"))); // 1669.75 to 1670 m, step 0.125
-    ASSERT_EQ(prd().cellData(prdRow::DepthUnits, kPrdSettingCol), "M");
-    ASSERT_TRUE(prd().beginEdit(prdRow::DepthUnits, kPrdSettingCol));
-    prd().setEditText("FT");
-    prd().commitEdit();
-    EXPECT_NEAR(platform::leadingNumber(setting(prd(), prdRow::SampleRate)), 0.125 / 0.3048, 1e-8);
-    ASSERT_TRUE(prd().beginEdit(prdRow::From, kPrdSettingCol));
-    prd().setEditText("1669.8");
-    prd().commitEdit();
-    EXPECT_EQ(setting(prd(), prdRow::From), "1669.75") << "a multiple of 0.125 m, the range's unit";
+    ASSERT_EQ(settingsGrid().cellData(prdRow::DepthUnits, kPrdSettingCol), "M");
+    ASSERT_TRUE(settingsGrid().beginEdit(prdRow::DepthUnits, kPrdSettingCol));
+    settingsGrid().setEditText("FT");
+    settingsGrid().commitEdit();
+    EXPECT_NEAR(platform::leadingNumber(setting(settingsGrid(), prdRow::SampleRate)), 0.125 / 0.3048, 1e-8);
+    ASSERT_TRUE(settingsGrid().beginEdit(prdRow::From, kPrdSettingCol));
+    settingsGrid().setEditText("1669.8");
+    settingsGrid().commitEdit();
+    EXPECT_EQ(setting(settingsGrid(), prdRow::From), "1669.75") << "a multiple of 0.125 m, the range's unit";
 }
 
 // The range the inputs give ends on the row that holds the deepest sample, whatever Sample Rate
@@ -427,11 +427,11 @@ TEST_F(EditorLoad, TheInputsRangeEndsOnTheRowOfTheDeepestSampleUntilAToIsTyped)
 {
     Editor& e = open();
     ASSERT_TRUE(e.loadSlot(0, fixture("five-curves.las"))); // 100.25 to 102.25 ft, step 0.5
-    EXPECT_EQ(setting(prd(), prdRow::To), "102.25");
+    EXPECT_EQ(setting(settingsGrid(), prdRow::To), "102.25");
     auto type = [this](int row, const char* text) {
-        ASSERT_TRUE(prd().beginEdit(row, kPrdSettingCol));
-        prd().setEditText(text);
-        prd().commitEdit();
+        ASSERT_TRUE(settingsGrid().beginEdit(row, kPrdSettingCol));
+        settingsGrid().setEditText(text);
+        settingsGrid().commitEdit();
     };
     const struct {
         int row;
@@ -448,7 +448,7 @@ TEST_F(EditorLoad, TheInputsRangeEndsOnTheRowOfTheDeepestSampleUntilAToIsTyped)
     for (const auto& s : steps) {
         SCOPED_TRACE(std::string("row ") + std::to_string(s.row) + " := " + s.typed);
         type(s.row, s.typed);
-        EXPECT_EQ(setting(prd(), prdRow::To), s.to);
+        EXPECT_EQ(setting(settingsGrid(), prdRow::To), s.to);
     }
     (void)e;
 }
@@ -457,17 +457,17 @@ TEST_F(EditorLoad, TypedOutputDepthsSnapToTheSampleRate)
 {
     Editor& e = open();
     ASSERT_TRUE(e.loadSlot(0, fixture("five-curves.las")));
-    ASSERT_TRUE(prd().beginEdit(prdRow::From, kPrdSettingCol));
-    prd().setEditText("100.3");
-    EXPECT_EQ(prd().editText(), "100.3") << "typing is not disturbed";
-    prd().commitEdit();
-    EXPECT_EQ(setting(prd(), prdRow::From), "100.5");
+    ASSERT_TRUE(settingsGrid().beginEdit(prdRow::From, kPrdSettingCol));
+    settingsGrid().setEditText("100.3");
+    EXPECT_EQ(settingsGrid().editText(), "100.3") << "typing is not disturbed";
+    settingsGrid().commitEdit();
+    EXPECT_EQ(setting(settingsGrid(), prdRow::From), "100.5");
     // A filter's inches-feet-metres Sample Rate is read by its feet.
-    prd().setText(prdRow::SampleRate, kPrdSettingCol, "6\" 0.5000 f (0.1524 m)");
-    ASSERT_TRUE(prd().beginEdit(prdRow::To, kPrdSettingCol));
-    prd().setEditText("101.8");
-    prd().commitEdit();
-    EXPECT_EQ(setting(prd(), prdRow::To), "102.0");
+    settingsGrid().setText(prdRow::SampleRate, kPrdSettingCol, "6\" 0.5000 f (0.1524 m)");
+    ASSERT_TRUE(settingsGrid().beginEdit(prdRow::To, kPrdSettingCol));
+    settingsGrid().setEditText("101.8");
+    settingsGrid().commitEdit();
+    EXPECT_EQ(setting(settingsGrid(), prdRow::To), "102.0");
     (void)e;
 }
 

@@ -41,13 +41,13 @@ TEST_F(EditorTabs, TheTvdAndConversionTabsTakeTheDepthUnitOfTheLoadedWells)
         state.country = c.country;
         Editor& e = open();
         if (c.surveyTyped)
-            put(e.trd(), kTrdFirstStationRow, {"1100.00", "", "2.50", "45.00"});
+            put(e.surveyGrid(), kTrdFirstStationRow, {"1100.00", "", "2.50", "45.00"});
         for (std::size_t k = 0; k < c.wells.size(); ++k)
             ASSERT_TRUE(e.loadSlot(int(k), fixture(c.wells[k])));
-        EXPECT_EQ(e.uopt().value(), std::string(c.tvdUnit) == "M" ? 1 : 0);
-        EXPECT_EQ(e.trd().text(kTrdUnitRow, trdCol::MD), c.tvdUnit);
-        EXPECT_EQ(e.trd().text(kTrdUnitRow, trdCol::TVD), c.tvdUnit);
-        EXPECT_EQ(e.grd().text(kGrdUnitRow, kGrdDepthCol), c.grdUnit);
+        EXPECT_EQ(e.surveyUnitOption().value(), std::string(c.tvdUnit) == "M" ? 1 : 0);
+        EXPECT_EQ(e.surveyGrid().text(kTrdUnitRow, trdCol::MD), c.tvdUnit);
+        EXPECT_EQ(e.surveyGrid().text(kTrdUnitRow, trdCol::TVD), c.tvdUnit);
+        EXPECT_EQ(e.conversionGrid().text(kGrdUnitRow, kGrdDepthCol), c.grdUnit);
         host.unload(e);
     }
 }
@@ -55,23 +55,23 @@ TEST_F(EditorTabs, TheTvdAndConversionTabsTakeTheDepthUnitOfTheLoadedWells)
 TEST_F(EditorTabs, AConversionGridHoldingATableKeepsItsDepthUnit)
 {
     Editor& e = open();
-    e.grd().setRows(kGrdFirstSampleRow + 2);
-    e.grd().setText(kGrdFirstSampleRow, 1, "100");
-    ASSERT_EQ(e.grd().text(kGrdUnitRow, kGrdDepthCol), "FT");
+    e.conversionGrid().setRows(kGrdFirstSampleRow + 2);
+    e.conversionGrid().setText(kGrdFirstSampleRow, 1, "100");
+    ASSERT_EQ(e.conversionGrid().text(kGrdUnitRow, kGrdDepthCol), "FT");
     ASSERT_TRUE(e.loadSlot(0, fixture("las20.las")));
-    EXPECT_EQ(e.grd().text(kGrdUnitRow, kGrdDepthCol), "FT");
+    EXPECT_EQ(e.conversionGrid().text(kGrdUnitRow, kGrdDepthCol), "FT");
     // A unit typed by hand is the user's too.
-    e.grd().setRows(kGrdHeaderRows);
-    e.grd().setText(kGrdUnitRow, kGrdDepthCol, "S");
+    e.conversionGrid().setRows(kGrdHeaderRows);
+    e.conversionGrid().setText(kGrdUnitRow, kGrdDepthCol, "S");
     ASSERT_TRUE(e.loadSlot(1, fixture("las20.las")));
-    EXPECT_EQ(e.grd().text(kGrdUnitRow, kGrdDepthCol), "S");
+    EXPECT_EQ(e.conversionGrid().text(kGrdUnitRow, kGrdDepthCol), "S");
 }
 
 TEST_F(EditorTabs, SectionOrderGridAnswersTheUser)
 {
     Editor& e = open();
-    core::loadSectionGrid(state, e.ord(), fixture("las20.las"));
-    platform::Grid& ord = e.ord();
+    core::loadSectionGrid(state, e.sectionOrderGrid(), fixture("las20.las"));
+    platform::Grid& ord = e.sectionOrderGrid();
     const std::string wellTitle = ord.text(1, 2);
     ASSERT_EQ(ord.cellData(1, 2), "~W");
 
@@ -103,21 +103,21 @@ TEST_F(EditorTabs, SectionOrderGridAnswersTheUser)
 TEST_F(EditorTabs, SurveySurvivesClosingAndReopeningTheWindow)
 {
     Editor& e = open();
-    EXPECT_EQ(e.trd().rows(), 5002);
-    EXPECT_EQ(e.trd().text(0, 1), "MD");
-    EXPECT_EQ(e.trd().text(1, 1), "F");
-    put(e.trd(), 2, {"1000", "1000", "0", "0"});
-    put(e.trd(), 3, {"1100", "", "0", ""});
+    EXPECT_EQ(e.surveyGrid().rows(), 5002);
+    EXPECT_EQ(e.surveyGrid().text(0, 1), "MD");
+    EXPECT_EQ(e.surveyGrid().text(1, 1), "F");
+    put(e.surveyGrid(), 2, {"1000", "1000", "0", "0"});
+    put(e.surveyGrid(), 3, {"1100", "", "0", ""});
     int changed = 0;
     const platform::Connection link = e.surveyChanged.connect([&] { ++changed; });
     e.tvdBut(tvdButton::Compute).userClick();
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(e.trd().text(3, 2), "1100");
+    EXPECT_EQ(e.surveyGrid().text(3, 2), "1100");
 
     host.unload(e);
     host.show(e);
-    EXPECT_EQ(e.trd().text(2, 1), "1000.00");
-    EXPECT_EQ(e.trd().text(3, 2), "1100.00") << "the computed column was kept in tvdTable";
+    EXPECT_EQ(e.surveyGrid().text(2, 1), "1000.00");
+    EXPECT_EQ(e.surveyGrid().text(3, 2), "1100.00") << "the computed column was kept in tvdTable";
 }
 
 TEST_F(EditorTabs, ImportAsksForTheFileAndKeepsIt)
@@ -136,7 +136,7 @@ TEST_F(EditorTabs, ImportAsksForTheFileAndKeepsIt)
     EXPECT_EQ(dialogs.calls()[0].folder, dir.path().string());
     EXPECT_EQ(dialogs.calls()[1].title, "Quorl TVD Data File Detected!");
     double tvd = 0;
-    ASSERT_TRUE(platform::strictNumber(e.trd().text(3, 2), tvd));
+    ASSERT_TRUE(platform::strictNumber(e.surveyGrid().text(3, 2), tvd));
     EXPECT_NEAR(tvd, 1099.9816732238548, 1e-9);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(e.tvdFile(), path);
@@ -148,7 +148,7 @@ TEST_F(EditorTabs, ImportAsksForTheFileAndKeepsIt)
     e.tvdBut(tvdButton::Import).userClick();
     ASSERT_EQ(dialogs.calls().size(), 2u);
     EXPECT_EQ(dialogs.calls()[1].text, "The inclinometry file missing.txt cannot be opened.");
-    EXPECT_EQ(e.trd().text(3, 1), "1100.00");
+    EXPECT_EQ(e.surveyGrid().text(3, 1), "1100.00");
     EXPECT_EQ(settings.getSetting("Corvalet", "Startup", "tvdFile", ""), path);
 
     // Cancelling the dialog changes nothing and draws nothing anew.
@@ -161,17 +161,17 @@ TEST_F(EditorTabs, PastedSurveyByButtonAndByCtrlV)
 {
     Editor& e = open();
     clipboard.setText("1000 1000 0 0\n1100\t\t2.5\t90\n");
-    e.trd().setRow(2);
-    e.trd().setCol(1);
+    e.surveyGrid().setRow(2);
+    e.surveyGrid().setCol(1);
     e.tvdBut(tvdButton::Paste).userClick();
-    EXPECT_EQ(e.trd().text(3, 3), "2.5");
+    EXPECT_EQ(e.surveyGrid().text(3, 3), "2.5");
     EXPECT_EQ(state.tvdTable(0, 0), 2.0f);
 
     clipboard.setText("1200 x 3 95");
-    e.trd().setRow(4);
-    e.trd().setCol(1);
-    EXPECT_EQ(e.trd().userKeyDown(86, platform::keys::CtrlFlag), 0);
-    EXPECT_EQ(e.trd().text(4, 1), "1200");
+    e.surveyGrid().setRow(4);
+    e.surveyGrid().setCol(1);
+    EXPECT_EQ(e.surveyGrid().userKeyDown(86, platform::keys::CtrlFlag), 0);
+    EXPECT_EQ(e.surveyGrid().text(4, 1), "1200");
     EXPECT_EQ(state.tvdTable(0, 0), 3.0f);
 }
 
@@ -180,23 +180,23 @@ TEST_F(EditorTabs, UnitOptionRelabelsTheDepthColumns)
     Editor& e = open();
     int changed = 0;
     const platform::Connection link = e.surveyChanged.connect([&] { ++changed; });
-    e.uopt().userChoose(1);
-    EXPECT_EQ(e.trd().text(1, 1), "M");
-    EXPECT_EQ(e.trd().text(1, 2), "M");
+    e.surveyUnitOption().userChoose(1);
+    EXPECT_EQ(e.surveyGrid().text(1, 1), "M");
+    EXPECT_EQ(e.surveyGrid().text(1, 2), "M");
     EXPECT_EQ(changed, 1);
 }
 
 TEST_F(EditorTabs, ProfileFollowsTheCurvatureOfTheSurvey)
 {
     Editor& e = open();
-    put(e.trd(), 2, {"1000", "950", "1.0", "10"});
-    put(e.trd(), 3, {"1100", "", "2.9", "12"});
-    put(e.trd(), 4, {"1200", "", "5.0", "14"});
-    put(e.trd(), 5, {"1300", "", "3.0", "15"});
-    put(e.trd(), 6, {"1450", "", "13.0", "15"});
-    EXPECT_EQ(surveyProfile(e.trd()).size(), 1u) << "only the tie point has a TVD before the computation";
+    put(e.surveyGrid(), 2, {"1000", "950", "1.0", "10"});
+    put(e.surveyGrid(), 3, {"1100", "", "2.9", "12"});
+    put(e.surveyGrid(), 4, {"1200", "", "5.0", "14"});
+    put(e.surveyGrid(), 5, {"1300", "", "3.0", "15"});
+    put(e.surveyGrid(), 6, {"1450", "", "13.0", "15"});
+    EXPECT_EQ(surveyProfile(e.surveyGrid()).size(), 1u) << "only the tie point has a TVD before the computation";
     ASSERT_TRUE(buildTVDTable(e.inclinometryTab()));
-    const std::vector<ProfilePoint> points = surveyProfile(e.trd());
+    const std::vector<ProfilePoint> points = surveyProfile(e.surveyGrid());
     ASSERT_EQ(points.size(), 5u);
     // By hand: each step adds f x sin(m) x (MD2 - MD1), f and m as for the TVD.
     const double departures[] = {0, 3.4025762722834307, 10.290775744415459, 17.26606310086563, 38.11552431270273};
@@ -209,50 +209,50 @@ TEST_F(EditorTabs, ProfileFollowsTheCurvatureOfTheSurvey)
     EXPECT_EQ(points[4].md, 1450);
 
     // A vertical well goes straight down.
-    put(e.trd(), 2, {"1000", "950", "0", "0"});
+    put(e.surveyGrid(), 2, {"1000", "950", "0", "0"});
     for (int r = 3; r <= 6; ++r)
-        e.trd().setText(r, 3, "0");
+        e.surveyGrid().setText(r, 3, "0");
     ASSERT_TRUE(buildTVDTable(e.inclinometryTab()));
-    for (const ProfilePoint& p : surveyProfile(e.trd())) {
+    for (const ProfilePoint& p : surveyProfile(e.surveyGrid())) {
         EXPECT_EQ(p.departure, 0);
         EXPECT_EQ(p.tvd, 950 + (p.md - 1000));
     }
-    e.trd().setText(2, 3, "");
-    EXPECT_TRUE(surveyProfile(e.trd()).empty());
+    e.surveyGrid().setText(2, 3, "");
+    EXPECT_TRUE(surveyProfile(e.surveyGrid()).empty());
 }
 
 TEST_F(EditorTabs, ConversionButtonsFillTheGridAndAllowEditing)
 {
     Editor& e = open();
-    EXPECT_EQ(e.dlmOpt().value(), 3) << "Auto";
+    EXPECT_EQ(e.delimiterOption().value(), 3) << "Auto";
     clipboard.setText("100\t1\r\n101\t2\r\n");
-    e.but5().userClick();
-    EXPECT_EQ(e.grd().rows(), 6);
-    EXPECT_EQ(e.grd().text(5, 2), "2");
+    e.asciiClipboardButton().userClick();
+    EXPECT_EQ(e.conversionGrid().rows(), 6);
+    EXPECT_EQ(e.conversionGrid().text(5, 2), "2");
     EXPECT_TRUE(toolEnabled("ID_EditLAS"));
-    EXPECT_TRUE(e.but8().enabled());
+    EXPECT_TRUE(e.editLasButton().enabled());
 
     const std::string table = write("table.txt", "1,2,3\r\n4,5,6\r\n");
     dialogs.answerFile(table);
-    e.dlmOpt().userChoose(2);
-    e.but4().userClick();
+    e.delimiterOption().userChoose(2);
+    e.asciiFileButton().userClick();
     EXPECT_EQ(dialogs.calls().back().title, "Find ASCII file To Load");
-    EXPECT_EQ(e.grd().cols(), 4);
-    EXPECT_EQ(e.grd().text(5, 3), "6");
+    EXPECT_EQ(e.conversionGrid().cols(), 4);
+    EXPECT_EQ(e.conversionGrid().text(5, 3), "6");
     EXPECT_EQ(state.asciiInputFile, table);
 }
 
 TEST_F(EditorTabs, ChannelCountBoxTakesDigitsAndEnter)
 {
     Editor& e = open();
-    EXPECT_EQ(e.nChanT().userKeyPress('x'), 0);
-    EXPECT_EQ(e.nChanT().userKeyPress('.'), 0);
-    EXPECT_EQ(e.nChanT().userKeyPress('3'), '3');
-    e.nChanT().userEdit("3");
+    EXPECT_EQ(e.channelCountBox().userKeyPress('x'), 0);
+    EXPECT_EQ(e.channelCountBox().userKeyPress('.'), 0);
+    EXPECT_EQ(e.channelCountBox().userKeyPress('3'), '3');
+    e.channelCountBox().userEdit("3");
     dialogs.answerMsg(MsgResult::Yes);
-    EXPECT_EQ(e.nChanT().userKeyPress(platform::keys::Enter), 0);
-    EXPECT_EQ(e.grd().cols(), 4);
-    EXPECT_EQ(e.grd().text(0, 3), "Chan #3");
+    EXPECT_EQ(e.channelCountBox().userKeyPress(platform::keys::Enter), 0);
+    EXPECT_EQ(e.conversionGrid().cols(), 4);
+    EXPECT_EQ(e.conversionGrid().text(0, 3), "Chan #3");
 }
 
 TEST_F(EditorTabs, HeaderTemplateChooser)
@@ -260,11 +260,11 @@ TEST_F(EditorTabs, HeaderTemplateChooser)
     Editor& e = open();
     const std::string templ = fixture("las20.las");
     dialogs.answerFile(templ);
-    e.hTxtBut().userClick();
-    EXPECT_EQ(e.hTxt().text(), templ);
+    e.headerTemplateButton().userClick();
+    EXPECT_EQ(e.headerTemplateBox().text(), templ);
     dialogs.cancelFile();
-    e.hTxtBut().userClick();
-    EXPECT_EQ(e.hTxt().text(), templ) << "a cancel keeps the template";
+    e.headerTemplateButton().userClick();
+    EXPECT_EQ(e.headerTemplateBox().text(), templ) << "a cancel keeps the template";
 }
 
 } // namespace

@@ -99,7 +99,7 @@ struct EditorFixture : ::testing::Test {
     }
 
     platform::Grid& srd(int index) { return editor->srd(index); }
-    platform::Grid& prd() { return editor->prd(); }
+    platform::Grid& settingsGrid() { return editor->settingsGrid(); }
 
     // A user's edit of a cell of srd(4) through the grid's own protocol.
     void edit(int row, int col, const std::string& text, int index = 4)

@@ -1,6 +1,8 @@
 #include "manipulate/FilterLookups.h"
 
+#include "FileFaults.h"
 #include "core/AppState.h"
+#include "core/LasHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +40,14 @@ struct FilterLookupsTest : ::testing::Test {
               "Harrow-7.las,D2,702.0\r\nshort\r\n");
         write(dir / "filters" / "my.fil", "~Filter\r\n File.   ElevTable.txt : default table\r\n~A\r\n");
         state.filterFile = (dir / "filters" / "my.fil").string();
-        state.fileInfo[1].filePath = (dir / "wells" / "Harrow-7.las").string();
+        load(1, dir / "wells" / "Harrow-7.las");
+    }
+    // The input in `slot` as the editor holds it once loaded: its path and its header.
+    void load(int slot, const fs::path& path)
+    {
+        core::FileInfoRec& input = state.fileInfo[std::size_t(slot)];
+        input.filePath = path.string();
+        EXPECT_TRUE(core::readLasHeader(input.filePath, input.header).ok()) << input.filePath;
     }
     ~FilterLookupsTest() override
     {
@@ -49,7 +58,7 @@ struct FilterLookupsTest : ::testing::Test {
     std::string ask(const std::string& request, int slot = 1)
     {
         std::string answer = "stale";
-        applyFilterSpecial(state, request, slot, answer);
+        applyFilterSpecial(state, state.filterFile, request, slot, answer);
         return answer;
     }
 };
@@ -95,6 +104,19 @@ TEST_F(FilterLookupsTest, EmptySlotOrMissingFilterAnswersNothing)
     EXPECT_EQ(ask("[File=File;Key=LAS(~W:UWI);Col=ELEV]"), "100071302") << "no default table: the item itself";
 }
 
+// A loaded input is read once: its header items come from the header read then, even when the
+// file has since changed or gone.
+TEST_F(FilterLookupsTest, HeaderItemsComeFromTheHeaderHeldSinceTheInputWasLoaded)
+{
+    const fs::path input = dir / "wells" / "Harrow-7.las";
+    write(input, "~Version\r\n VERS.  2.0 : CWLS\r\n~Well\r\n UWI .  CHANGED : UNIQUE ID\r\n~A DEPT\r\n 1.0\r\n");
+    EXPECT_EQ(ask("[Key=LAS(~W:UWI)]"), "100071302");
+    EXPECT_EQ(ask("[File=File;Key=LAS(~W:UWI);Col=ELEV]"), "650.0");
+    fs::remove(input);
+    EXPECT_EQ(ask("[Key=LAS(~W:UWI)]"), "100071302");
+    EXPECT_EQ(ask("[Key=LAS(:BHT)]"), "85");
+}
+
 TEST_F(FilterLookupsTest, TableLookUpSkipsCommentsAndMatchesKeysWithoutCase)
 {
     const fs::path table = dir / "t.csv";
@@ -115,6 +137,37 @@ TEST_F(FilterLookupsTest, TableLookUpSkipsCommentsAndMatchesKeysWithoutCase)
     std::string value = "stale";
     getDBValue((dir / "absent.csv").string(), "alpha", "Value", value);
     EXPECT_EQ(value, "");
+}
+
+TEST_F(FilterLookupsTest, ALookUpTellsTheRowsLineAndATableThatCannotBeRead)
+{
+    const fs::path table = dir / "t.csv";
+    write(table, "# first\r\nKey,Value\r\n\r\nalpha,1\r\nbeta,2\r\n");
+    const TableLookup beta = lookUpTable(table.string(), "BETA", "value");
+    EXPECT_EQ(beta.value, "2");
+    EXPECT_EQ(beta.line, 5);
+    EXPECT_EQ(beta.failure, "");
+    const TableLookup none = lookUpTable(table.string(), "gamma", "value");
+    EXPECT_EQ(none.line, 0);
+    EXPECT_EQ(none.failure, "") << "a key the table lacks is no failure";
+
+    fs::permissions(table, fs::perms::owner_write);
+    TableLookup unreadable;
+    {
+        corvalet::test::Unprivileged nobody;
+        unreadable = lookUpTable(table.string(), "beta", "value");
+    }
+    EXPECT_EQ(unreadable.value, "");
+    EXPECT_EQ(unreadable.failure.rfind("the table could not be read: ", 0), 0U) << unreadable.failure;
+
+    // Through a request: the answer names its table and line.
+    state.filterFile = (dir / "my.fil").string();
+    fs::permissions(table, fs::perms::owner_read | fs::perms::owner_write);
+    const FilterAnswer answer =
+        answerFilterRequest(state, state.filterFile, "[File=" + table.string() + ";Key=beta;Col=Value]", 1);
+    EXPECT_EQ(answer.value, "2");
+    EXPECT_EQ(answer.table, table.string());
+    EXPECT_EQ(answer.line, 5);
 }
 
 } // namespace

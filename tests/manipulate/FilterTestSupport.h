@@ -82,7 +82,7 @@ struct FilterFixture : EditorFixture {
     void useFilter(const std::string& name, bool curves = true, bool parameters = true)
     {
         state.filterFile = name.empty() ? std::string() : (name.front() == '/' ? name : path(name));
-        platform::Grid& frd = editor->frd();
+        platform::Grid& frd = editor->filterGrid();
         frd.setText(1, 1, state.filterFile);
         frd.setCheckState(1, 2, curves ? platform::CheckState::Checked : platform::CheckState::Unchecked);
         frd.setCheckState(1, 3, parameters ? platform::CheckState::Checked : platform::CheckState::Unchecked);
@@ -91,11 +91,12 @@ struct FilterFixture : EditorFixture {
     // Every grid a filter writes, and the format settings it may change.
     [[nodiscard]] std::vector<GridSnapshot> grids() const
     {
-        std::vector<GridSnapshot> all{snapshot(editor->prd()), snapshot(editor->ord()), snapshot(editor->wrd())};
+        std::vector<GridSnapshot> all{snapshot(editor->settingsGrid()), snapshot(editor->sectionOrderGrid()),
+                                      snapshot(editor->wellGrid())};
         for (int k = 0; k <= 4; ++k)
             all.push_back(snapshot(editor->srd(k)));
         for (int k = 0; k < 4; ++k)
-            all.push_back(snapshot(editor->parg(k)));
+            all.push_back(snapshot(editor->parameterGrid(k)));
         GridSnapshot format;
         for (int v :
              {state.dotPos, state.valuePos, state.colonPos, state.colonPlusPos, state.dataWidth, state.dataDecimals})
@@ -123,7 +124,7 @@ struct FilterFixture : EditorFixture {
         return -1;
     }
 
-    [[nodiscard]] std::string setting(int row) const { return editor->prd().text(row, kPrdSettingCol); }
+    [[nodiscard]] std::string setting(int row) const { return editor->settingsGrid().text(row, kPrdSettingCol); }
 };
 
 } // namespace corvalet::manipulate::test

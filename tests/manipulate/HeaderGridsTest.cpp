@@ -71,7 +71,7 @@ const std::vector<std::string> kHeading{"MNEM", ".", "UNIT", "VALUE", ":", "DESC
 
 TEST_F(HeaderGridsFixture, WellGridShowsEveryItemFromRowOneAndHidesFilterSettings)
 {
-    fillWellGrid(state, wrd, write("a.las", kFilterLikeFile), pointer);
+    fillWellGrid(wrd, write("a.las", kFilterLikeFile), state.wellParams, pointer);
     ASSERT_EQ(wrd.cols(), kHeaderGridCols);
     ASSERT_EQ(wrd.rows(), 7);
     EXPECT_EQ(wrd.fixedRows(), 1);
@@ -111,7 +111,7 @@ TEST_F(HeaderGridsFixture, FilterSettingItemsAreKnownWithoutRegardToCase)
 TEST_F(HeaderGridsFixture, GridsShadeThePunctuationAndAlignLeft)
 {
     const std::string path = write("a.las", kFilterLikeFile);
-    fillWellGrid(state, wrd, path, pointer);
+    fillWellGrid(wrd, path, state.wellParams, pointer);
     fillParaGrid(parg, path, state.fileParams, pointer);
     for (Grid* grid : {&wrd, &parg}) {
         SCOPED_TRACE(grid->name());
@@ -136,7 +136,7 @@ TEST_F(HeaderGridsFixture, AFillWithinACallersPauseLeavesRedrawingOff)
     items.redim(3, 0);
     items(0, 0) = "STRT";
     const std::vector<std::pair<const char*, std::function<void(Grid&)>>> fills{
-        {"fillWellGrid", [&](Grid& g) { fillWellGrid(state, g, path, pointer); }},
+        {"fillWellGrid", [&](Grid& g) { fillWellGrid(g, path, state.wellParams, pointer); }},
         {"fillParaGrid", [&](Grid& g) { fillParaGrid(g, path, state.fileParams, pointer); }},
         {"showHeaderTable", [&](Grid& g) { showHeaderTable(g, items, false); }},
     };
@@ -182,12 +182,12 @@ TEST_F(HeaderGridsFixture, MissingSectionsGiveEmptyGridsAndLists)
 {
     // A previous file's rows, hidden rows and lists must not survive the reload.
     const std::string full = write("a.las", kFilterLikeFile);
-    fillWellGrid(state, wrd, full, pointer);
+    fillWellGrid(wrd, full, state.wellParams, pointer);
     fillParaGrid(parg, full, state.fileParams, pointer);
     fillParaList(state.fileParams, first, second);
 
     const std::string bare = write("b.las", kNoWellNoParameters);
-    fillWellGrid(state, wrd, bare, pointer);
+    fillWellGrid(wrd, bare, state.wellParams, pointer);
     fillParaGrid(parg, bare, state.fileParams, pointer);
     fillParaList(state.fileParams, first, second);
 
@@ -204,7 +204,7 @@ TEST_F(HeaderGridsFixture, MissingSectionsGiveEmptyGridsAndLists)
 TEST_F(HeaderGridsFixture, MissingFileGivesEmptyGrids)
 {
     const std::string missing = dir.file("none.las");
-    fillWellGrid(state, wrd, missing, pointer);
+    fillWellGrid(wrd, missing, state.wellParams, pointer);
     fillParaGrid(parg, missing, state.fileParams, pointer);
     EXPECT_EQ(wrd.rows(), 2);
     EXPECT_EQ(parg.rows(), 1);

@@ -147,13 +147,13 @@ TEST(InputSlots, CoveragePictureHasBandsPerUsedSlot)
     core::initGlobals(state);
     state.fileInfo[0] = fileFrom(100, 200, 0.5);
     state.fileInfo[2] = fileFrom(150, 300, 1);
-    const CoveragePicture p = coveragePicture(state);
+    const CoveragePicture p = coveragePicture(state, state);
     EXPECT_DOUBLE_EQ(p.scaleTop, 100);
     EXPECT_DOUBLE_EQ(p.scaleHeight, 200);
     ASSERT_EQ(p.lines.size(), 4u);
     ASSERT_EQ(p.boxes.size(), 2u);
     EXPECT_EQ(p.boxes[1], (CoverageBox{2, 20, 29, 150, 300, state.fileColors[2], 0}));
-    EXPECT_TRUE(coveragePicture(core::AppState{}).boxes.empty());
+    EXPECT_TRUE(coveragePicture(core::InputData{}, core::ConstantTables{}).boxes.empty());
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,46 +153,91 @@ TEST_F(FilesTest, AFolderThatCannotBeWrittenOrAFolderAsTargetIsAFailure)
     EXPECT_TRUE(writeFileReplacing((m_folder / "sub").string(), "x").failed()) << "a folder is never replaced";
 }
 
-TEST_F(FilesTest, ARunKilledWhileWritingLeavesATemporaryThatTheNextWriteRemoves)
+TEST_F(FilesTest, ARunKilledWhileWritingLeavesATemporaryThatTheNextWriteIntoItsFolderRemoves)
 {
     put("well.las", "original");
-    put("~~other.las.1-0-0.tmp", "another target's");
-    put("~~well.las.notes.tmp", "not of the writer's naming");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The file-size signal kills the child in the middle of its write, as a crash would.
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_DFL);
-        (void)writeFileReplacing(file("well.las"), std::string(100000, 'b'));
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-    int left = 0;
-    for (const std::string& name : names())
-        left += isTemporaryNameFor(name, "well.las") ? 1 : 0;
-    ASSERT_EQ(left, 1) << "the killed run left its temporary file";
-    EXPECT_EQ(get("well.las"), "original");
+    // None of these is a temporary of a run that has ended: each stays whatever is written.
+    const std::vector<std::string> kept{
+        "~~other.las.1-0-0.tmp",          // process 1 is always running
+        "~~well.las.notes.tmp",           // not of the writer's naming
+        "~~well.las.999999999-0.tmp",     // no random part
+        "~~well.las.999999999-0-xyz.tmp", // a random part that is no hex number
+        "~~.999999999-0-0.tmp",           // no target name
+        "~~well.las.999999999-0-0.tmp.bak",
+        "well.las.999999999-0-0.tmp",
+    };
+    for (const std::string& name : kept)
+        put(name, "someone's");
+    // A folder and a link of the writer's naming are no files of it.
+    fs::create_directory(m_folder / "~~dir.las.999999999-0-0.tmp");
+    fs::create_symlink(m_folder / "well.las", m_folder / "~~link.las.999999999-0-0.tmp");
+    const auto killedWhileWriting = [this](const std::string& target) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The file-size signal kills the child in the middle of its write, as a crash would.
+            rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+            (void)writeFileReplacing(file(target), std::string(100000, 'b'));
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    };
+    killedWhileWriting("OUT.las");
+    const auto leftFor = [this](const std::string& target) {
+        int left = 0;
+        for (const std::string& name : names())
+            left += isTemporaryNameFor(name, target) ? 1 : 0;
+        return left;
+    };
+    ASSERT_EQ(leftFor("OUT.las"), 1) << "the killed run left its temporary file";
+    EXPECT_FALSE(fs::exists(m_folder / "OUT.las"));
 
-    ASSERT_TRUE(writeFileReplacing(file("well.las"), "next").ok());
-    EXPECT_EQ(names(), (std::vector<std::string>{"well.las", "~~other.las.1-0-0.tmp", "~~well.las.notes.tmp"}));
-    EXPECT_EQ(get("well.las"), "next");
+    // A write of another name into the folder sweeps it away.
+    ASSERT_TRUE(writeFileReplacing(file("next.las"), "next").ok());
+    EXPECT_EQ(leftFor("OUT.las"), 0);
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(),
+                    {"next.las", "well.las", "~~dir.las.999999999-0-0.tmp", "~~link.las.999999999-0-0.tmp"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
+    for (const std::string& name : kept)
+        EXPECT_EQ(get(name), "someone's") << name;
+    EXPECT_EQ(get("well.las"), "original");
+    EXPECT_TRUE(fs::is_directory(m_folder / "~~dir.las.999999999-0-0.tmp"));
+}
+
+TEST(TemporaryNames, OnlyTheWritersOwnFormIsOne)
+{
+    struct Case {
+        const char* name;
+        bool ours;
+    };
+    const Case cases[] = {
+        {"~~well.las.1-7-abc.tmp", true},      {"~~a.b-c.1.las.42-0-0.tmp", true},
+        {"~~well.las.1-7-abcdef01.tmp", true}, {"~~well.las.1-7-abcdef012.tmp", false},
+        {"~~well.las.x-7.tmp", false},         {"~~well.las.tmp", false},
+        {"~~well.las.12.tmp", false},          {"~~well.las.0-1-2.tmp", false},
+        {"~~well.las.-1-2-3.tmp", false},      {"~~well.las.1-2-ABC.tmp", false},
+        {"~well.las.1-2-3.tmp", false},        {"~~well.las.1-2-3.TMP", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isTemporaryName(c.name), c.ours) << c.name;
+        EXPECT_EQ(isTemporaryNameFor(c.name, "well.las"), c.ours && std::string_view(c.name).find("~~well.las.") == 0)
+            << c.name;
+    }
 }
 
 TEST_F(FilesTest, ATemporaryOfARunningWriterIsLeftAlone)
 {
     // Process 1 is always running, so its temporary belongs to a write that may still finish.
     put("~~well.las.1-7-abc.tmp", "in progress");
-    EXPECT_EQ(removeStaleTemporaries(m_folder / "well.las"), 0);
+    EXPECT_EQ(removeStaleTemporaries(m_folder), 0);
     EXPECT_EQ(get("~~well.las.1-7-abc.tmp"), "in progress");
-    EXPECT_TRUE(isTemporaryNameFor("~~well.las.1-7-abc.tmp", "well.las"));
-    EXPECT_FALSE(isTemporaryNameFor("~~well.las.x-7.tmp", "well.las"));
-    EXPECT_FALSE(isTemporaryNameFor("~~well.las.tmp", "well.las"));
-    EXPECT_FALSE(isTemporaryNameFor("~~well.las.12.tmp", "well.las"));
 }
 
 TEST_F(FilesTest, ReadWholeFileTellsUnreadableFromEmpty)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -337,6 +339,32 @@ TEST(GridTest, AutoSizeFitsTheWidestTextPlusExtra)
     const auto measure = g.setTextMeasure([](std::string_view t, bool) { return int(t.size()) * 100; });
     g.autoSizeCols(1, 1, 50);
     EXPECT_EQ(g.colWidth(1), 400 + 8 * Grid::kTwipsPerPixel + 50);
+}
+
+TEST(GridTest, AHugeValueFitsTheWidestColumnAndTallestRow)
+{
+    // A header value of many megabytes (18 MB passes where 8 pixels a character in twips
+    // overflows an int): the column is as wide as a fitted column gets, the row as tall, and a
+    // measure is never handed more text than could fit.
+    const std::string huge(18'000'000, 'x');
+    const std::string lines(12'000'000, '\n');
+    Grid g(2, 3, 1, 0);
+    g.setText(1, 0, huge);
+    g.setText(1, 1, "short");
+    g.setText(1, 2, lines);
+    g.autoSizeCols(0, 2, 30);
+    EXPECT_EQ(g.colWidth(0), Grid::kMaxFittedTwips);
+    EXPECT_EQ(g.colWidth(1), 5 * 8 * Grid::kTwipsPerPixel + 8 * Grid::kTwipsPerPixel + 30);
+    std::size_t longestMeasured = 0;
+    const auto measure = g.setTextMeasure([&](std::string_view t, bool) {
+        longestMeasured = std::max(longestMeasured, t.size());
+        return int(std::min<std::size_t>(t.size(), 1'000'000)) * 2000;
+    });
+    EXPECT_EQ(g.colWidth(0), Grid::kMaxFittedTwips);
+    EXPECT_LE(longestMeasured, std::size_t(Grid::kMaxFittedTwips / Grid::kTwipsPerPixel));
+    g.autoSizeRows(1, 1);
+    EXPECT_GT(g.rowHeight(1), 0);
+    EXPECT_LE(g.rowHeight(1), Grid::kMaxFittedTwips + 4 * Grid::kTwipsPerPixel);
 }
 
 TEST(GridTest, WidthsEstimatedBeforeAViewAreMeasuredWhenOneComes)

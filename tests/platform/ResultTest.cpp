@@ -30,7 +30,9 @@ TEST(Result, DescribeNamesEveryKnownPlace)
         {"line and raw line", Result::failure("Too few values", "a.las").at(42, "~A", "1000.5 2.3"),
          "Too few values (a.las, line 42, ~A: \"1000.5 2.3\")"},
         {"long raw line cut", Result::failure("Bad").at(3, "", longLine),
-         "Bad (line 3, \"" + longLine.substr(0, 80) + "...\")"},
+         "Bad (line 3, \"" + longLine.substr(0, 60) + "...\" (100 characters))"},
+        {"line breaks and NUL in a raw line", Result::failure("Bad").at(3, "~W", std::string("A\r\nB\0C", 6)),
+         "Bad (line 3, ~W: \"A??B?C\")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

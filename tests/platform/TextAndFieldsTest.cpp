@@ -38,6 +38,30 @@ TEST(Text, TrimmingRemovesBlanksButNeverTabs)
     EXPECT_EQ(trimBlanks("    "), "");
 }
 
+TEST(Text, AValueInAMessageIsOneShortLine)
+{
+    struct Case {
+        std::string value;
+        std::string shown;
+        std::string quoted;
+    };
+    const std::string sixty(60, 'M');
+    const Case cases[] = {
+        {"GR", "GR", "\"GR\""},
+        {"", "", "\"\""},
+        {sixty, sixty, "\"" + sixty + "\""},
+        {sixty + "X", sixty + "... (61 characters)", "\"" + sixty + "...\" (61 characters)"},
+        {std::string(10'000'000, 'M'), sixty + "... (10000000 characters)",
+         "\"" + sixty + "...\" (10000000 characters)"},
+        {std::string("A\r\nB\0\x1a\x7f\tC", 9), "A??B???\tC", "\"A??B???\tC\""},
+        {"M\xfcller", "M\xfcller", "\"M\xfcller\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shownValue(c.value), c.shown) << c.value.substr(0, 80);
+        EXPECT_EQ(quotedValue(c.value), c.quoted) << c.value.substr(0, 80);
+    }
+}
+
 TEST(Fields, SplittingRules)
 {
     struct Case {

@@ -832,7 +832,7 @@ TEST_F(LoaderFixture, AHeadingRowInsideTheDataIsNoDepth)
         EXPECT_EQ(a.curves(curveField::runs, 2), "1580.0  - 1660.0");
         EXPECT_EQ(a.notes.notRows.count, 1);
         EXPECT_EQ(a.notes.notRows.line, 15 + static_cast<std::int64_t>(at));
-        EXPECT_EQ(a.notes.notRows.text, "DEPT        GR        NPHI");
+        EXPECT_EQ(a.notes.notRows.text, "\"DEPT        GR        NPHI\"");
         EXPECT_EQ(a.notes.outside.count, 0);
     }
 }

@@ -128,7 +128,7 @@ TEST_F(CountRatesTest, ANeutronRequestFromTheLogWritesThePorosityCurve)
 
     std::vector<double> samples = kNeut;
     std::vector<double> scratch;
-    functions::applyChannelFunction(function, samples, state, scratch);
+    functions::applyChannelFunction(function, samples, {state.unitLibrary, state, state}, scratch);
     // log10(phi) is linear in the count rate through (1850, 0.02) and (390, 0.45).
     const double slope = (std::log10(0.45) - std::log10(0.02)) / (390.0 - 1850.0);
     for (std::size_t k = 0; k < kNeut.size(); ++k) {

@@ -236,8 +236,8 @@ TEST_F(Processing, TheSaveDialogOffersTheFirstInputsNameInTheLastOutputFolder)
 TEST_F(Processing, AGenericAsciiOutputRefusesALasNameUnlessTheUserInsists)
 {
     manipulate::Editor& editor = openEditor();
-    editor.prd().setCheckState(manipulate::prdRow::PlainAscii, manipulate::kPrdSettingCol,
-                               platform::CheckState::Checked);
+    editor.settingsGrid().setCheckState(manipulate::prdRow::PlainAscii, manipulate::kPrdSettingCol,
+                                        platform::CheckState::Checked);
     state().currentLASFile = "/wells/input.las";
     state().outDir = destination.string() + "/";
 
@@ -262,8 +262,8 @@ TEST_F(Processing, AGenericAsciiOutputRefusesALasNameUnlessTheUserInsists)
     dialogs.answerFile("/out/table.txt");
     proc->doProcess();
     EXPECT_EQ(dialogs.titles(), std::vector<std::string>{shell::kNewAsciiTitle});
-    editor.prd().setCheckState(manipulate::prdRow::PlainAscii, manipulate::kPrdSettingCol,
-                               platform::CheckState::Unchecked);
+    editor.settingsGrid().setCheckState(manipulate::prdRow::PlainAscii, manipulate::kPrdSettingCol,
+                                        platform::CheckState::Unchecked);
     dialogs.clearCalls();
     dialogs.answerFile("/out/new.LAS");
     proc->doProcess();

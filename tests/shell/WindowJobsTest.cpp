@@ -286,11 +286,11 @@ TEST_F(Jobs, ATableConvertedUnderTheLoadedWellsHeaderIsToldWhichFileGaveIt)
     ASSERT_TRUE(mmm.loadSlot(0, well));
     // The conversion tab takes the loaded well as its header template, as it always has.
     mmm.tabb().setCurrentTab(manipulate::editorTab::MakeLas);
-    ASSERT_EQ(mmm.hTxt().text(), well);
+    ASSERT_EQ(mmm.headerTemplateBox().text(), well);
     // A table of another well, with its heading line.
     clipboard.setText("DEPTH\tGR\r\n1000\t10\r\n1000.5\t11\r\n1001\t12\r\n");
     mmm.but_Click(5);
-    ASSERT_EQ(mmm.grd().text(1, 2), "GR");
+    ASSERT_EQ(mmm.conversionGrid().text(1, 2), "GR");
     host.onModal = [&windows](platform::Window& window) {
         if (&window == &windows.progress())
             windows.progress().procTimer.fire();

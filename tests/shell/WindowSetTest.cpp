@@ -267,7 +267,7 @@ TEST(WindowSet, ManipulateCombineOpensTheEditorOnTheFileAndTheBrowserLoadsMoreIn
     ASSERT_TRUE(p.loaded("mmm"));
     EXPECT_TRUE(toolbar.enabled("ID_Process"));
     // The deferred load after the window opened takes the current file into slot 0.
-    editor.timer1().fire();
+    editor.deferredLoadTimer().fire();
     EXPECT_EQ(state.fileInfo[0].filePath, first);
 
     // A double click in the browser while the editor is open loads the chosen file into the next slot.
@@ -528,7 +528,7 @@ TEST(WindowSet, TheEditorsFunctionCellRunsTheCurveFunctionDialogAndProcessTakesC
     state.currentLASFile = well;
     p.windows().toolbar().click("ID_MMM");
     manipulate::Editor& editor = p.windows().editor();
-    editor.timer1().fire();
+    editor.deferredLoadTimer().fire();
     ASSERT_EQ(state.fileInfo[0].filePath, well);
 
     // The dialog as the user works it: what it shows, the count rates read from the log now,
