@@ -513,7 +513,7 @@ TEST(ConversionJobProgress, TheProgressWindowStepsAsideBeforeTheNotesOnTheNewFil
     manipulate::Editor& mmm = windows.editor();
     ASSERT_TRUE(mmm.loadSlot(0, well));
     mmm.tabb().setCurrentTab(manipulate::editorTab::MakeLas);
-    ASSERT_EQ(mmm.hTxt().text(), well);
+    ASSERT_EQ(mmm.headerTemplateBox().text(), well);
     clipboard.setText("DEPTH\tGR\r\n1000\t10\r\n1000.5\t11\r\n1001\t12\r\n");
     mmm.but_Click(5);
     dialogs.progressShows = [&windows] { return windows.progress().isVisible(); };
