@@ -24,25 +24,15 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
+using corvalet::bench::peakMb;
+using corvalet::bench::seconds;
+
 constexpr std::int64_t kLines = 800000;
 constexpr int kCurves = 5;
-
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
 
 double fileMb(const std::string& path)
 {

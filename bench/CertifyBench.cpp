@@ -10,10 +10,9 @@
 #include "reports/Certify.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,57 +20,12 @@
 
 namespace {
 
+using corvalet::bench::seconds;
+
 namespace fs = std::filesystem;
 using namespace corvalet;
 
 constexpr int kFiles = 100;
-
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The floor for one file: read whole in one block, every blank-separated field of every line
-// after ~A given to from_chars. Returns the number of values read.
-long long floorPass(const std::string& path, std::string& buffer, double& sum)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return -1;
-    const auto size = static_cast<std::size_t>(fs::file_size(path));
-    buffer.resize(size);
-    const std::size_t got = std::fread(buffer.data(), 1, size, f);
-    std::fclose(f);
-    const char* p = buffer.data();
-    const char* end = p + got;
-    long long values = 0;
-    bool inData = false;
-    while (p < end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const char* e = lf ? lf : end;
-        if (!inData) {
-            inData = e - p >= 2 && p[0] == '~' && (p[1] == 'A' || p[1] == 'a');
-        } else {
-            for (const char* q = p; q < e;) {
-                while (q < e && (*q == ' ' || *q == '\r'))
-                    ++q;
-                if (q == e)
-                    break;
-                double v = 0;
-                const auto r = std::from_chars(q, e, v);
-                if (r.ec != std::errc{}) {
-                    ++q;
-                    continue;
-                }
-                sum += v;
-                ++values;
-                q = r.ptr;
-            }
-        }
-        p = lf ? lf + 1 : end;
-    }
-    return values;
-}
 
 } // namespace
 
@@ -99,12 +53,14 @@ int main(int argc, char** argv)
     double floorBest = 1e9;
     long long values = 0;
     double sum = 0;
-    std::string buffer;
     for (int run = 0; run < 4; ++run) { // the first run also warms the page cache
         const auto t0 = std::chrono::steady_clock::now();
         values = 0;
-        for (const std::string& path : files)
-            values += floorPass(path, buffer, sum);
+        for (const std::string& path : files) {
+            std::size_t read = 0;
+            sum += bench::readAndRewrite(path, nullptr, read);
+            values += static_cast<long long>(read);
+        }
         if (run > 0)
             floorBest = std::min(floorBest, seconds(t0));
     }

@@ -7,75 +7,15 @@
 #include "checker/LasChecker.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The floor: every byte read in 8 MB blocks, every blank-separated field of every line after
-// ~A given to from_chars. Returns the number of values read.
-long long floorPass(const std::string& path, double& sum)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return -1;
-    std::string buffer(8u << 20, '\0');
-    std::size_t carry = 0;
-    long long values = 0;
-    bool inData = false;
-    for (;;) {
-        const std::size_t got = std::fread(buffer.data() + carry, 1, buffer.size() - carry, f);
-        const bool final = got < buffer.size() - carry;
-        const char* p = buffer.data();
-        const char* end = p + carry + got;
-        for (;;) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            if (!lf && !final)
-                break;
-            const char* e = lf ? lf : end;
-            if (!inData) {
-                inData = e - p >= 2 && p[0] == '~' && (p[1] == 'A' || p[1] == 'a');
-            } else {
-                const char* q = p;
-                while (q < e) {
-                    while (q < e && (*q == ' ' || *q == '\r'))
-                        ++q;
-                    if (q == e)
-                        break;
-                    double v = 0;
-                    const auto r = std::from_chars(q, e, v);
-                    if (r.ec != std::errc{}) {
-                        ++q;
-                        continue;
-                    }
-                    sum += v;
-                    ++values;
-                    q = r.ptr;
-                }
-            }
-            if (!lf) {
-                p = end;
-                break;
-            }
-            p = lf + 1;
-        }
-        carry = static_cast<std::size_t>(end - p);
-        if (final)
-            break;
-        std::memmove(buffer.data(), p, carry);
-    }
-    std::fclose(f);
-    return values;
-}
+using corvalet::bench::seconds;
 
 void run(const std::string& path, bool wrapped)
 {
@@ -94,7 +34,9 @@ void run(const std::string& path, bool wrapped)
     double sum = 0;
     for (int i = 0; i < 4; ++i) { // the first run also warms the page cache
         const auto t0 = std::chrono::steady_clock::now();
-        values = floorPass(path, sum);
+        std::size_t read = 0;
+        sum += corvalet::bench::readAndRewrite(path, nullptr, read);
+        values = static_cast<long long>(read);
         if (i > 0)
             floorBest = std::min(floorBest, seconds(t0));
     }

@@ -26,10 +26,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
+
+using corvalet::bench::peakMb;
+using corvalet::bench::seconds;
 
 namespace m = corvalet::manipulate;
 namespace e = corvalet::engine;
@@ -37,18 +39,6 @@ using corvalet::bench::readAndRewrite;
 using Clock = std::chrono::steady_clock;
 // Each figure is the best of this many rounds: a shared machine makes single rounds noisy.
 constexpr int kRounds = 5;
-
-double seconds(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
 
 double fileMb(const std::string& path)
 {

@@ -16,10 +16,7 @@
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using corvalet::bench::seconds;
 
 // Reads the whole file in 1 MiB blocks and touches every block.
 double blockRead(const std::string& path, std::size_t& bytes)

@@ -6,7 +6,21 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace corvalet::bench {
+
+double seconds(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double peakMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
 
 double readAndRewrite(const std::string& path, std::FILE* out, std::size_t& values)
 {

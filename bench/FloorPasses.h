@@ -1,11 +1,17 @@
 #pragma once
-// The floors the benchmarks print beside their figures: the least work any reader and writer of
-// the same data must do.
+// What the benchmarks share: the floors they print beside their figures (the least work any
+// reader and writer of the same data must do), their clock and the process's peak memory.
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <string>
 
 namespace corvalet::bench {
+
+// The seconds since `t0`.
+[[nodiscard]] double seconds(std::chrono::steady_clock::time_point t0);
+// The largest resident memory of this process so far, in MB.
+[[nodiscard]] double peakMb();
 
 // Every line of the file from its ~A line on, its blank-separated fields through from_chars;
 // with `out`, each value through to_chars into a record like the writer's, written to `out`.

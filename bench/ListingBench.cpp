@@ -21,13 +21,10 @@
 
 namespace {
 
+using corvalet::bench::seconds;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
 
 // The floor: every value of every line after the ~A line, parsed and summed.
 double fromCharsFloor(const std::string& path, std::size_t& values)

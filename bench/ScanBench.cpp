@@ -16,10 +16,7 @@
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using corvalet::bench::seconds;
 
 long peakKb()
 {
@@ -50,7 +47,10 @@ void run(const std::string& path, bool wrapped)
     corvalet::core::FileInfoRec rec;
     for (int i = 0; i < 5; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        corvalet::core::scanLasFile(rec, path);
+        if (const corvalet::core::Result scanned = corvalet::core::scanLasFile(rec, path); !scanned) {
+            std::fprintf(stderr, "scan failed: %s\n", scanned.describe().c_str());
+            return;
+        }
         best = std::min(best, seconds(t0));
     }
 

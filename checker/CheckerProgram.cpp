@@ -39,22 +39,6 @@ Word classify(std::string_view word)
     return Word::Path;
 }
 
-std::vector<std::string_view> blankWords(std::string_view text)
-{
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ')
-            ++i;
-        if (i > start)
-            words.push_back(text.substr(start, i - start));
-    }
-    return words;
-}
-
 std::string plural(std::int64_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -111,7 +95,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         // An argument is one path exactly as it stands (blanks, quotes and all), unless it holds
         // nothing but options (" /W", "  /W /R /U" as the runner's text has them). An argument of
         // blanks alone is an empty option.
-        const auto words = blankWords(arg);
+        const auto words = platform::blankWords(arg);
         if (words.empty())
             continue;
         bool options = true;

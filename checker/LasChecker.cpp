@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
+#include "core/IndexUnits.h"
 #include "core/LasText.h"
 #include "platform/ByteOrderMark.h"
 #include "platform/Files.h"
@@ -281,26 +282,12 @@ HeaderNumber headerNumber(std::string_view text)
     return n;
 }
 
-// Depth units written several ways mean the same: F, FT and FEET; M, METER and METRE.
+// An index unit written several ways is one unit: F, FT and FEET; M, METER and METRE; S and
+// SEC. Any other unit stands as written, in capitals.
 std::string canonicalUnit(std::string_view unit)
 {
-    std::string u = platform::toUpper(trimBlanks(unit));
-    if (u == "F" || u == "FT" || u == "FEET" || u == "FOOT")
-        return "FT";
-    if (u == "M" || u == "METER" || u == "METERS" || u == "METRE" || u == "METRES")
-        return "M";
-    return u;
-}
-
-// The units of time an index may be in. An index in one of them is a time index, whatever its
-// mnemonic: the program writes its index as DEPT and keeps the unit of a time-indexed input.
-bool isTimeUnit(std::string_view unit)
-{
-    static constexpr std::array<std::string_view, 20> units = {
-        "S",    "SEC",    "SECS",    "SECOND", "SECONDS", "MS",  "MSEC", "US",    "USEC", "MIN",
-        "MINS", "MINUTE", "MINUTES", "H",      "HR",      "HRS", "HOUR", "HOURS", "D",    "DAY"};
-    const std::string u = platform::toUpper(trimBlanks(unit));
-    return std::find(units.begin(), units.end(), u) != units.end();
+    const core::IndexUnit known = core::indexUnitOf(unit);
+    return known.kind != core::IndexKind::Unknown ? known.symbol : platform::toUpper(trimBlanks(unit));
 }
 
 // The units LAS names for a depth index: metres and feet, in any letter case.
@@ -880,7 +867,9 @@ private:
             return; // its unit is no depth unit to compare
         }
         const std::string writtenUnit(trimBlanks(m_index.unit));
-        const bool depthIndex = (mnem == "DEPT" || mnem == "DEPTH") && !isTimeUnit(writtenUnit);
+        // An index in a unit of time is a time index, whatever its mnemonic: the program writes its
+        // index as DEPT and keeps the unit of a time-indexed input.
+        const bool depthIndex = (mnem == "DEPT" || mnem == "DEPTH") && !core::indexUnitOf(writtenUnit).isTime();
         const bool rangeUnits =
             !trimBlanks(m_strt.unit).empty() || !trimBlanks(m_stop.unit).empty() || !trimBlanks(m_step.unit).empty();
         if (depthIndex && !writtenUnit.empty() && !isDepthIndexUnit(writtenUnit))

@@ -23,6 +23,9 @@ function(corvalet_tests name)
   endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(TARGET corvalet_golden)
+    target_link_libraries(${name} PRIVATE corvalet_golden)
+  endif()
   target_compile_definitions(${name} PRIVATE
     CORVALET_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     CORVALET_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

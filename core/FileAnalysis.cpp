@@ -9,6 +9,7 @@
 #include "core/Records.h"
 #include "core/SectionReaders.h"
 #include "core/TextUtils.h"
+#include "platform/ByteOrderMark.h"
 #include "platform/Fields.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
@@ -764,6 +765,8 @@ Result scanLasFile(FileInfoRec& rec, LineReader& in, const std::string& path, co
     // header it was analysed from, which the editor and the new file's header read again.
     rec = FileInfoRec{};
     rec.header = std::move(header);
+    rec.utf8Mark =
+        platform::byteOrderMarkOf(in.bytesAt(1, platform::kUtf8ByteOrderMark.size())) == platform::ByteOrderMark::Utf8;
     LineReader headerLines = rec.header.lines();
     WellRange range;
     std::string formatColumns;

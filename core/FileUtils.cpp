@@ -14,7 +14,6 @@
 namespace corvalet::core {
 
 namespace fs = std::filesystem;
-using platform::lowerAscii;
 using platform::trimBlanks;
 
 namespace {
@@ -42,32 +41,6 @@ char separatorFor(std::string_view path)
     if (backslash || (!path.empty() && path.back() == ':'))
         return '\\';
     return '/';
-}
-
-// Glob match of a file name, ASCII case ignored.
-bool matchesPattern(std::string_view name, std::string_view pattern)
-{
-    std::size_t n = 0;
-    std::size_t p = 0;
-    std::size_t starP = std::string_view::npos;
-    std::size_t starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
 }
 
 fs::path toPath(std::string_view path)
@@ -149,6 +122,12 @@ bool fileExists(std::string_view path)
     return fs::is_regular_file(toPath(path), ec);
 }
 
+bool folderExists(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
 KillResult killFiles(std::string_view pathOrPattern)
 {
     KillResult result;
@@ -176,7 +155,7 @@ KillResult killFiles(std::string_view pathOrPattern)
     const fs::path dir = folder.empty() ? fs::path(".") : toPath(folder);
     std::vector<fs::path> matches;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (matchesPattern(it->path().filename().string(), name))
+        if (platform::globMatch(it->path().filename().string(), name))
             matches.push_back(it->path());
     }
     for (const auto& p : matches)

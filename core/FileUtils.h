@@ -42,6 +42,9 @@ struct AppState;
 [[nodiscard]] bool isValidFileName(std::string_view name);
 // True when the path names an existing regular file (not a folder); False for "" and on error.
 [[nodiscard]] bool fileExists(std::string_view path);
+// True when the path, taken as it is written, names an existing folder (or a link to one); False
+// for "" and on error.
+[[nodiscard]] bool folderExists(const std::string& path);
 
 struct KillResult {
     int deleted = 0;

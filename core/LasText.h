@@ -102,21 +102,16 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
     return true;
 }
 
-// A value of a data line as a number: true, with the number, only when the whole value is one
-// finite number. A value that is not wholly a number ("-", "ERR", "1.#IND", "NaN", "inf", "1e400",
-// "123,42", an empty one between two delimiters) is a missing sample: every reader of ~A data
-// reads it as NULL, never as the number its text may begin with. from_chars takes the common
-// case; anything it does not read as a whole finite number goes through the program's own number
-// rules, which decide.
-[[nodiscard]] inline bool readDataNumber(std::string_view field, double& value)
+// Most samples are plain decimals of at most 15 digits ("-999.25", "2450.1234"): their digits
+// and their power of ten are exact doubles, so one division gives the correctly rounded value
+// that from_chars gives, at a fraction of its cost. Reads such a decimal (a minus, digits, a point
+// and digits) at `p` up to the first character that cannot continue it, and moves `p` there;
+// false when there is none, or more than 15 digits (`p` is then left anywhere). Whether the
+// character at `p` ends the value is the caller's to say.
+[[gnu::always_inline]] inline bool scanPlainDecimal(const char*& p, const char* end, double& value)
 {
-    // Most samples are plain decimals of at most 15 digits ("-999.25", "2450.1234"): their digits
-    // and their power of ten are exact doubles, so one division gives the correctly rounded value
-    // that from_chars gives, at a fraction of its cost.
     static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* p = field.data();
-    const char* end = p + field.size();
     const bool negative = p < end && *p == '-';
     if (negative)
         ++p;
@@ -128,9 +123,25 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
     if (p < end && *p == '.')
         for (++p; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++count, ++decimals)
             digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    if (p == end && count > 0 && count <= 15) {
-        const double v = static_cast<double>(digits) / kPow10[decimals];
-        value = negative ? -v : v;
+    if (count == 0 || count > 15)
+        return false;
+    const double v = static_cast<double>(digits) / kPow10[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
+// A value of a data line as a number: true, with the number, only when the whole value is one
+// finite number. A value that is not wholly a number ("-", "ERR", "1.#IND", "NaN", "inf", "1e400",
+// "123,42", an empty one between two delimiters) is a missing sample: every reader of ~A data
+// reads it as NULL, never as the number its text may begin with. from_chars takes the common
+// case; anything it does not read as a whole finite number goes through the program's own number
+// rules, which decide.
+[[nodiscard]] inline bool readDataNumber(std::string_view field, double& value)
+{
+    const char* p = field.data();
+    const char* end = p + field.size();
+    if (double plain = 0; scanPlainDecimal(p, end, plain) && p == end) {
+        value = plain;
         return true;
     }
     const auto [ptr, ec] = std::from_chars(field.data(), end, value);
@@ -151,22 +162,8 @@ inline bool nextDataField(const char*& p, const char* end, DataDelimiter delimit
         if (p == end)
             return false;
         const char* begin = p;
-        const bool negative = *p == '-';
-        if (negative)
-            ++p;
-        std::uint64_t digits = 0;
-        int count = 0;
-        int decimals = 0;
-        for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++count)
-            digits = digits * 10 + static_cast<unsigned>(*p - '0');
-        if (p < end && *p == '.')
-            for (++p; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++count, ++decimals)
-                digits = digits * 10 + static_cast<unsigned>(*p - '0');
-        if ((p == end || isBlankOrTab(*p)) && count > 0 && count <= 15) {
-            static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-            const double v = static_cast<double>(digits) / kPow10[decimals];
-            value = negative ? -v : v;
+        if (double plain = 0; scanPlainDecimal(p, end, plain) && (p == end || isBlankOrTab(*p))) {
+            value = plain;
             isNumber = true;
             field = std::string_view(begin, static_cast<std::size_t>(p - begin));
             return true;

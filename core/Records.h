@@ -17,7 +17,10 @@ struct FileInfoRec {
     double wellStep = 0;                             // ~W STEP value
     std::string wellStepText;                        // ~W STEP value as written
     bool stepFromData = false;                       // step is the data's own spacing, not ~W STEP
-    std::string stepProblem;                         // why neither ~W STEP nor the data give a step
+    std::string stepProblem;                         // why the data give no step (DataDepths.h)
+    std::int64_t sharedRowLine = 0;                  // first data line to share a row at the step read
+    double closestSpacing = 0;                       // smallest and largest spacing of the depths that
+    double widestSpacing = 0;                        // go on, where the data were read through
     double firstDataDepth = 0;                       // first index value of the data, to four decimals
     double lastDataDepth = 0;                        // index value of the last depth step that goes on
     double lowDepth = 0;                             // smaller of strt and stop
@@ -42,7 +45,17 @@ struct FileInfoRec {
     int colonCol = 0;                                // column of the first ":" of the STRT line
     DataDelimiter delimiter = DataDelimiter::Blanks; // what separates the ~A values (~V DLM)
     LasHeader header;                                // the header as read when the file was analysed
+    bool utf8Mark = false;                           // the file began with a UTF-8 byte-order mark
 };
+
+// The step an input's samples come at, where they come at one: its step, or 0 where its depths
+// lie on the rows of no step (stepProblem), whatever ~W STEP says. A run takes an input of no
+// step as one of a non-constant sample rate: it never averages it on rows of a step it does not
+// have, nor fills the rows between its samples as if they were that step apart.
+[[nodiscard]] inline double sampleRateOf(const FileInfoRec& input)
+{
+    return input.stepProblem.empty() ? input.step : 0.0;
+}
 
 // One ~Curve item of an input file, with the output-side copy that the editor changes.
 struct CurveInfoRec {

@@ -4,7 +4,9 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 #include <utility>
 
 namespace corvalet::core {
@@ -144,6 +146,24 @@ std::string trimZeros(std::string_view text)
     if (!result.empty() && result.front() == '.')
         result.insert(result.begin(), '0');
     return result;
+}
+
+std::string shortNumber(double value)
+{
+    // Six decimals keep a depth's float noise out of a note. A value they would show as 0 (a
+    // STEP of 1e-9) or write out in dozens of digits is shown in six significant digits: a note
+    // never says 0 of a step that is not.
+    if (value != 0 && std::isfinite(value) && (std::fabs(value) < 0.0000005 || std::fabs(value) >= 1e15)) {
+        char buffer[32];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+        return ec == std::errc() ? std::string(buffer, end) : platform::plainText(value);
+    }
+    std::string text = platform::formatMask(value, "0.000000");
+    while (text.size() > 1 && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
 }
 
 std::string numFormatMask(std::string_view text)

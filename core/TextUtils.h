@@ -42,6 +42,10 @@ void swapLng(int& a, int& b);
 // A number text with a decimal point stripped of superfluous zeros ("12.50000" -> "12.5",
 // "0.00000" -> "0.0"); a text without "." comes back unchanged.
 [[nodiscard]] std::string trimZeros(std::string_view text);
+// A step or a depth as a message shows it: at most six decimals, no trailing zeros ("0.5",
+// "1000"); a value that six decimals would show as 0 (a step of 1e-9) or write out in dozens of
+// digits in six significant digits, so that a message never says 0 of a value that is not.
+[[nodiscard]] std::string shortNumber(double value);
 // A display mask for the value text: "0", "0." plus one "0" per decimal, or "0.00E+00" for
 // 100000 and more; "" for "" and " ".
 [[nodiscard]] std::string numFormatMask(std::string_view text);

@@ -41,6 +41,7 @@ struct Settings {
     double low = 0, high = 0;
     double writtenStep = 0; // the Sample Rate, in the unit the depths are written in
     double step = 0;        // the same in the unit the inputs' depths are in; > 0
+    bool stepChosen = true; // typed by the user or set by a filter, not the inputs' default
     bool deepToShallow = false;
     double depthOffset = 0;
     bool wrap = false;
@@ -104,6 +105,8 @@ struct Run {
     // What the user is told when the run has written the new file: what the inputs held that the
     // file does not show as they might expect.
     std::vector<std::string> notes;
+    // Inputs the user agreed to read at a step where some of their samples share a row.
+    std::array<bool, 4> sharingAccepted{};
     core::JobPacer pacer{state, &services.pump};
 
     [[nodiscard]] bool quiet() const;
@@ -128,6 +131,16 @@ void computeDepths(Run& run);
 core::Result checkIndexKinds(Run& run);
 // EngineRun.cpp: the checks of the settings, in order; Cancelled when the user refused one.
 core::Result checkSettings(Run& run);
+// EngineRun.cpp: where the new file's step was not chosen (it is the inputs' default) and an
+// input's depths lie on the rows of no step, some of its samples would share a row and all but
+// the last be lost: unattended the run stops with the reason and how to choose a step; otherwise
+// the user is asked whether to read the input at that step (once per input and run).
+core::Result checkInputSteps(Run& run);
+// The same for input `k` with the reason `why`, once its read has found samples sharing a row or
+// lying between the rows.
+core::Result askToShareRows(Run& run, int k, const std::string& why);
+// EngineGather.cpp: whether a curve of input `k` feeds a channel of the new file.
+[[nodiscard]] bool inputFeedsTheNewFile(const Run& run, int k);
 // EngineGather.cpp: where each input's curves go in dataMatrix (slotBase, slotCurves) and what
 // each of them is to hold, for the run's gap filling as it starts.
 std::vector<GatheredCurve> planGathering(Run& run);

@@ -81,6 +81,11 @@ inline constexpr std::string_view kInvalidStepText =
 inline constexpr std::string_view kStepOnTheCommandLineText =
     "On the command line the step comes from a filter: give Filter= a filter file whose ~W section holds the "
     "step (STEP.M 0.1, for example), with Dowhat=merge.";
+// Told, or asked, where the depths of an input lie on the rows of no step and the new file's step
+// is the inputs' default: samples would share a row, or be written at a row off their depth.
+inline constexpr std::string_view kSharedRowsTitle = "Samples Would Leave Their Depths";
+inline constexpr std::string_view kShareRowsQuestion =
+    "Read it at that step, each sample at the row nearest its depth? Choose No to type a Sample Rate of your own.";
 inline constexpr std::string_view kFormatTooNarrowTitle = "Format Too Narrow!";
 inline constexpr std::string_view kWrapUnnecessaryTitle = "WRAP Yes Mode Un-Necessary!";
 inline constexpr std::string_view kDuplicateNameTitle = "Duplicate File Name!";

@@ -4,6 +4,7 @@
 // and its curves shifted by their depth offsets.
 #include "core/AppState.h"
 #include "core/FileUtils.h"
+#include "core/TextUtils.h"
 #include "engine/CombineParts.h"
 #include "engine/SampleReader.h"
 #include "manipulate/InputSlots.h"
@@ -11,7 +12,6 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -19,15 +19,11 @@
 namespace corvalet::engine::combine {
 
 using core::Result;
+using core::shortNumber;
 
 namespace {
 
 constexpr double kOpen = 0; // a curve record's limit that leaves its end open
-
-bool usedSlot(const core::InputData& inputs, int slot)
-{
-    return !inputs.fileInfo[std::size_t(slot)].filePath.empty();
-}
 
 // A feed's interval end: "" and "0" leave it open.
 bool openEnd(const std::string& text, double value)
@@ -163,25 +159,6 @@ std::string numberOf(long long n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// A step or a depth as the user reads it: at most six decimals, no trailing zeros.
-std::string shortNumber(double value)
-{
-    // Six decimals keep a depth's float noise out of a note. A value they would show as 0 (a
-    // STEP of 1e-9) or write out in dozens of digits is shown in six significant digits: a note
-    // never says 0 of a step that is not.
-    if (value != 0 && std::isfinite(value) && (std::fabs(value) < 0.0000005 || std::fabs(value) >= 1e15)) {
-        char buffer[32];
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-        return ec == std::errc() ? std::string(buffer, end) : platform::plainText(value);
-    }
-    std::string text = platform::formatMask(value, "0.000000");
-    while (text.size() > 1 && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    return text;
-}
-
 bool feedsTheNewFile(const std::vector<core::CurveInfoRec>& curves)
 {
     return std::any_of(curves.begin(), curves.end(), [](const core::CurveInfoRec& c) { return c.selected; });
@@ -259,29 +236,10 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
                             " not in the new file; the first is on line " + std::to_string(report.firstStrayLine) +
                             ", at " + shortNumber(report.firstStrayDepth) + unitText + ".");
 
-    // The data's own step, from the steps that go on in the file's direction and the first and
-    // last depth, against ~W STEP: over the whole file they drift apart by more than half a step
-    // when the two differ.
-    const double headerStep = std::fabs(input.step);
-    bool stepNoted = false;
-    if (headerStep > 0 && report.orderedSteps >= 3) {
-        const double span = std::fabs(report.lastDepth - report.firstDepth);
-        const double steps = static_cast<double>(report.orderedSteps - 1);
-        stepNoted = std::fabs(steps * headerStep - span) > headerStep / 2;
-        if (stepNoted)
-            run.notes.push_back("The ~W STEP of " + name + " is " + shortNumber(headerStep) + unitText + ", but its " +
-                                std::to_string(report.orderedSteps) + " depth steps from " +
-                                shortNumber(report.firstDepth) + " to " + shortNumber(report.lastDepth) + " are " +
-                                shortNumber(span / steps) + unitText +
-                                " apart. Each sample went to the row of the new file nearest its depth: where the "
-                                "new file's step is not the data's, samples share a row (the last one stays) or "
-                                "rows stay empty.");
-    }
-
     // An input read at a coarser step than its own: how its samples were combined.
     const double depthFactor = manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary);
-    const double ownStep = std::fabs(input.step / depthFactor);
-    const bool coarser = feeds && report.stepsOnGrid > 0 && !stepNoted && ownStep > 0 && s.step > ownStep * (1 + 1e-9);
+    const double ownStep = std::fabs(core::sampleRateOf(input) / depthFactor);
+    const bool coarser = feeds && report.stepsOnGrid > 0 && ownStep > 0 && s.step > ownStep * (1 + 1e-9);
     if (coarser) {
         const ReadPlan plan = planSampleRead(ownStep, s.step);
         std::string text = name + " was read at the new file's step of " + shortNumber(s.step) + runUnit +
@@ -301,8 +259,7 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
 
     // An input read at a finer step than its own has its rows between samples filled: values the
     // input does not hold.
-    if (feeds && report.stepsOnGrid > 0 && !stepNoted && ownStep > 0 &&
-        gapActionFor(ownStep, s.step) == GapAction::ForceLinear)
+    if (feeds && report.stepsOnGrid > 0 && ownStep > 0 && gapActionFor(ownStep, s.step) == GapAction::ForceLinear)
         run.notes.push_back(name + ", whose depths lie " + shortNumber(ownStep) + runUnit +
                             " apart, was read at the new file's finer step of " + shortNumber(s.step) + runUnit +
                             ": the rows between its samples were filled along straight lines from one sample to "
@@ -324,31 +281,66 @@ Result noteWhatTheReadFound(Run& run, int k, const SampleReadReport& report)
 
     // Data that follow their STEP but from another start than the new rows: each sample went to
     // the nearest row, that far from its own depth.
-    if (report.offRows != 0 && !stepNoted)
+    if (report.offRows != 0)
         run.notes.push_back("The depth steps of " + name + " lie " + shortNumber(std::fabs(report.offRows)) + runUnit +
                             " off the rows of the new file, from its first depth " + shortNumber(report.firstDepth) +
                             unitText + " on the row of " + shortNumber(report.firstRowDepth) + runUnit +
                             ": each sample went to the nearest row, not to its own depth.");
 
-    // Steps off the rows of a STEP the data follow as a whole; where they do not, the note above
-    // has said what it means for every step.
-    const auto stepsToldWithTheFirst = [&](long long count, const char* what, std::int64_t line, double depth) {
-        run.notes.push_back(numberOf(count, "depth step", "depth steps") + " of " + name +
-                            (count == 1 ? " lies " : " lie ") + what + "; the first is on line " +
-                            std::to_string(line) + ", at " + shortNumber(depth) + unitText + ".");
+    // Steps that went on in the file's order but off the rows of its STEP, and those that came
+    // closer to the step before than the new file's step: all but the last of those that share a
+    // row are lost.
+    const auto stepsToldWithTheFirst = [&](long long count, const std::string& what, std::int64_t line, double depth) {
+        return numberOf(count, "depth step", "depth steps") + " of " + name + (count == 1 ? " lies " : " lie ") + what +
+               "; the first is on line " + std::to_string(line) + ", at " + shortNumber(depth) + unitText + ".";
     };
-    if (report.crowded > 0 && !stepNoted && !coarser)
-        stepsToldWithTheFirst(report.crowded,
-                              "closer to the step before than its STEP and shared that step's row of the new file "
-                              "(the last one stays)",
-                              report.firstCrowdedLine, report.firstCrowdedDepth);
-    if (report.moved > 0 && !stepNoted)
-        stepsToldWithTheFirst(report.moved, "between the rows of its STEP and went to the nearest row of the new file",
-                              report.firstMovedLine, report.firstMovedDepth);
+    if (report.crowded > 0 && !coarser) {
+        const std::string what = "closer to the step before than the new file's step of " + shortNumber(s.step) +
+                                 runUnit + " and shared " + (report.crowded == 1 ? "its" : "their") +
+                                 " row (the last one stays)";
+        // At a step nobody chose, no sample is lost without a word before the file is written.
+        if (feeds && !s.stepChosen) {
+            const std::string why = stepsToldWithTheFirst(
+                report.crowded,
+                "closer to the step before than the new file's step of " + shortNumber(s.step) + runUnit +
+                    ", so that each shares a row with the step before it and only the last of them is written",
+                report.firstCrowdedLine, report.firstCrowdedDepth);
+            if (Result answer = askToShareRows(run, k, why); !answer)
+                return answer;
+        }
+        run.notes.push_back(
+            stepsToldWithTheFirst(report.crowded, what, report.firstCrowdedLine, report.firstCrowdedDepth));
+    }
+    if (report.moved > 0) {
+        // Nor is a sample written away from its depth without a word at a step nobody chose.
+        if (feeds && !s.stepChosen) {
+            const std::string why =
+                stepsToldWithTheFirst(report.moved,
+                                      "between the rows of the new file's step of " + shortNumber(s.step) + runUnit +
+                                          ", so that each is written at the nearest row, not at its own depth",
+                                      report.firstMovedLine, report.firstMovedDepth);
+            if (Result answer = askToShareRows(run, k, why); !answer)
+                return answer;
+        }
+        run.notes.push_back(stepsToldWithTheFirst(report.moved,
+                                                  "between the rows of its STEP and went to the nearest row of the "
+                                                  "new file",
+                                                  report.firstMovedLine, report.firstMovedDepth));
+    }
     return Result::done();
 }
 
 } // namespace
+
+bool inputFeedsTheNewFile(const Run& run, int k)
+{
+    if (!manipulate::slotUsed(run.state, k))
+        return false;
+    const int curves = manipulate::slotCurveCount(run.state, k);
+    return std::any_of(run.channels.begin(), run.channels.end(), [&](const manipulate::OutputChannel& channel) {
+        return feeds(channel.feeds[std::size_t(k)], curves);
+    });
+}
 
 std::vector<GatheredCurve> planGathering(Run& run)
 {
@@ -358,7 +350,7 @@ std::vector<GatheredCurve> planGathering(Run& run)
     for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
         run.slotBase[std::size_t(k)] = channels;
         run.slotCurves[std::size_t(k)] = 0;
-        if (!usedSlot(state, k))
+        if (!manipulate::slotUsed(state, k))
             continue;
         const int n = manipulate::slotCurveCount(state, k);
         if (k > 0 && n == 0)
@@ -441,7 +433,7 @@ Result gatherSamples(Run& run, bool firstInputOnly)
         state.progressText.clear();
         ReadInput gaps;
         gaps.fileName = core::fileNameOfPath(input.filePath);
-        gaps.step = input.step / depthFactor;
+        gaps.step = core::sampleRateOf(input) / depthFactor;
         gaps.firstChannel = first;
         gaps.lastChannel = last;
         gaps.curves = &state.curveInfo[std::size_t(k)];

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/FileUtils.h"
 #include "core/HeaderLines.h"
+#include "core/TextUtils.h"
 #include "engine/CombineParts.h"
 #include "engine/DepthMapping.h"
 #include "engine/SampleReader.h"
@@ -99,6 +100,48 @@ std::string inputStepProblems(const core::InputData& inputs)
         text += " " + problem;
     }
     return text;
+}
+
+// "0.0254 M": a step as the messages show it.
+std::string stepText(double step, const std::string& unit)
+{
+    return core::trimZeros(platform::formatMask(step, "0.000000")) + (unit.empty() ? std::string() : " " + unit);
+}
+
+// True when input `k` feeds the new file and its depths lie on the rows of no step, so that read
+// at the run's step some of its samples would share a row and all but the last be lost: depths
+// not evenly spaced, some closer together than the run's step, or depths that never go on.
+bool samplesWouldShareRows(const combine::Run& run, int k)
+{
+    const core::AppState& state = run.state;
+    const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
+    if (input.filePath.empty() || input.stepProblem.empty() ||
+        (input.sharedRowLine == 0 && input.closestSpacing == 0) || !combine::inputFeedsTheNewFile(run, k))
+        return false;
+    const double factor = manipulate::inputDepthFactor(input, run.settings.runDepthUnit, state.unitLibrary);
+    return input.closestSpacing == 0 || input.closestSpacing / factor < run.settings.step * (1 - 1e-9);
+}
+
+// Why input `k` cannot be read at the run's step without samples sharing a row, with the line of
+// its ~W STEP and, where the run's step is its STEP, the first data line that would share one.
+std::string sharedRowsText(const combine::Run& run, int k)
+{
+    const core::AppState& state = run.state;
+    const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
+    const combine::Settings& s = run.settings;
+    const std::string name = core::fileNameOfPath(input.filePath);
+    const std::string unit = manipulate::inputDepthUnit(input, state.unitLibrary);
+    const StepItem item = wellStepItem(input);
+    std::string text = "The STEP of " + name;
+    if (item.line > 0)
+        text += " on line " + std::to_string(item.line);
+    text += input.step == 0 ? " is 0, and " : " is " + stepText(std::fabs(input.step), unit) + ", but ";
+    text += input.stepProblem + ". At the new file's step of " + stepText(s.writtenStep, s.depthUnit) +
+            ", depth steps of it closer together than that share a row, and only the last of them is written";
+    const double factor = manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary);
+    if (input.sharedRowLine > 0 && std::fabs(std::fabs(input.step) / factor - s.step) <= 1e-9 * s.step)
+        text += "; the first to share one is on line " + std::to_string(input.sharedRowLine);
+    return text + ".";
 }
 
 // Bytes of memory the machine can still give: MemAvailable of /proc/meminfo, else the free pages;
@@ -219,7 +262,7 @@ Result checkMemory(Run& run)
         for (int c = 0; c < run.slotCurves[std::size_t(k)]; ++c)
             curves += plan[std::size_t(run.slotBase[std::size_t(k)] + c)].used ? 1 : 0;
         const double factor = manipulate::inputDepthFactor(input, s.runDepthUnit, state.unitLibrary);
-        const double inputStep = std::fabs(input.step / factor);
+        const double inputStep = std::fabs(core::sampleRateOf(input) / factor);
         // The averaging buffer holds the rows of the input's own data at its step.
         const double data = std::fabs(input.lastDataDepth - input.firstDataDepth) / factor;
         if (planSampleRead(inputStep, s.step).averaging)
@@ -382,6 +425,41 @@ Result checkSettings(Run& run)
     return Result::done();
 }
 
+Result checkInputSteps(Run& run)
+{
+    if (run.settings.stepChosen)
+        return Result::done();
+    for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
+        if (!samplesWouldShareRows(run, k))
+            continue;
+        const Result answer = askToShareRows(run, k, sharedRowsText(run, k));
+        if (!answer)
+            return answer;
+    }
+    return Result::done();
+}
+
+Result askToShareRows(Run& run, int k, const std::string& why)
+{
+    platform::Dialogs& dialogs = run.services.dialogs;
+    const std::string title(kSharedRowsTitle);
+    if (run.quiet()) {
+        // Unattended, nothing is lost at a step nobody chose: the run stops and says how to choose
+        // one.
+        dialogs.notify(why + " " + std::string(kStepOnTheCommandLineText), MsgStyle::OkOnly + MsgStyle::Critical,
+                       title);
+        return Result::cancellation(why);
+    }
+    if (run.sharingAccepted[std::size_t(k)])
+        return Result::done();
+    const int answer = dialogs.msgBox(why + " " + std::string(kShareRowsQuestion),
+                                      MsgStyle::YesNo + MsgStyle::Exclamation + MsgStyle::DefaultButton2, title);
+    if (answer != MsgResult::Yes)
+        return Result::cancellation();
+    run.sharingAccepted[std::size_t(k)] = true;
+    return Result::done();
+}
+
 // The notes of the inputs: one box after an interactive run, one line each on standard error in
 // quiet mode.
 void tellNotes(Run& run)
@@ -420,6 +498,8 @@ Result runPhases(Run& run, const std::string& outputPath, bool firstInputOnly, b
     if (refuseOutputOverInput(state, run.services.dialogs, outputPath))
         return Result::cancellation();
     if (r = checkSettings(run); !r)
+        return r;
+    if (r = checkInputSteps(run); !r)
         return r;
     if (r = checkSectionOrder(run); !r)
         return r;

@@ -63,8 +63,6 @@ namespace combine {
 
 namespace {
 
-constexpr std::string_view kLengthKind = "LENGTH";
-
 const std::string& cell(const platform::Grid& prd, int row, int col = kPrdSettingCol)
 {
     return prd.text(row, col);
@@ -112,8 +110,13 @@ core::Result readSettings(Run& run)
 
     // The Sample Rate is in the unit written; it is kept as a number text and read back from
     // there, with every decimal the step has (a step cut to four decimals would move the rows).
+    // A step the user chose may leave samples out, as chosen; the inputs' default may not.
+    s.stepChosen = manipulate::sampleRateChosen(prd);
     const double rate = std::fabs(manipulate::parseSampleRate(cell(prd, prdRow::SampleRate), s.depthUnit));
-    run.prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(rate));
+    if (s.stepChosen)
+        run.prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(rate));
+    else
+        manipulate::setSampleRateFromInputs(run.prd, core::formatDepthOrStep(rate));
     s.writtenStep = std::fabs(platform::leadingNumber(cell(prd, prdRow::SampleRate)));
     s.step = s.writtenStep * s.depthFactor;
 
@@ -154,12 +157,12 @@ core::Result readSettings(Run& run)
     s.decimals = state.dataDecimals;
 
     const std::string indexKind = manipulate::indexKind(s.runDepthUnit, state.unitLibrary);
-    s.lengthIndex = indexKind == kLengthKind;
+    s.lengthIndex = indexKind == manipulate::kLengthIndexKind;
     if (!s.lengthIndex) {
         // The header file's index curve as it is: its unit, value and description, and its
         // mnemonic where LAS allows it to an index; an index of another name (ETIM) is TIME, or
         // INDEX when it is no time, which readers take for the index it is.
-        s.indexMnemonic = indexKind == "TIME" ? "TIME" : "INDEX";
+        s.indexMnemonic = indexKind == manipulate::kTimeIndexKind ? "TIME" : "INDEX";
         const std::vector<core::CurveInfoRec>& curves = state.curveInfo[std::size_t(s.headerSlot)];
         if (!curves.empty()) {
             const std::string mnemonic = platform::toUpper(manipulate::writtenMnemonic(curves.front().mnem));
@@ -192,7 +195,9 @@ std::string indexOf(const core::AppState& state, int slot)
 
 std::string kindText(const std::string& kind)
 {
-    return kind == kLengthKind ? "a depth" : kind == "TIME" ? "a time" : "measured in " + kind;
+    return kind == manipulate::kLengthIndexKind ? "a depth"
+           : kind == manipulate::kTimeIndexKind ? "a time"
+                                                : "measured in " + kind;
 }
 
 } // namespace

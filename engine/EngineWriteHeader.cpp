@@ -13,7 +13,9 @@
 #include "functions/Library.h"
 #include "manipulate/Editor.h"
 #include "manipulate/HeaderGrids.h"
+#include "manipulate/InputSlots.h"
 #include "manipulate/SettingsGrid.h"
+#include "platform/ByteOrderMark.h"
 #include "platform/Dialogs.h"
 #include "platform/LineReader.h"
 #include "platform/Numbers.h"
@@ -229,9 +231,11 @@ private:
     Result parameterSection(const std::string& title);
     void otherSection(const std::string& title);
     void wrapQuestion();
-    void fixUps();
+    Result fixUps();
     void noteSectionsLeftOut();
-    [[nodiscard]] std::string versionItem(std::string_view mnemonic) const;
+    [[nodiscard]] std::string versionItem(std::string_view mnemonic) const { return headerItem('V', mnemonic); }
+    // The line of the item in the section of the header composed so far; "" when it has none.
+    [[nodiscard]] std::string headerItem(char section, std::string_view mnemonic) const;
 
     struct CurveRow {
         std::string mnemonic, unit, value, description;
@@ -265,7 +269,8 @@ Result HeaderComposer::compose()
     m_source.close();
     if (!r)
         return r;
-    fixUps();
+    if (r = fixUps(); !r)
+        return r;
     noteSectionsLeftOut();
     return Result::done();
 }
@@ -650,7 +655,7 @@ Result HeaderComposer::parameterSection(const std::string& title)
     }
     std::vector<int> runs;
     for (int k = 0; k < manipulate::kInputSlotCount; ++k)
-        if (!m_state.fileInfo[std::size_t(k)].filePath.empty())
+        if (manipulate::slotUsed(m_state, k))
             runs.push_back(k);
     for (const int k : runs)
         noteDropped(k);
@@ -705,8 +710,10 @@ void HeaderComposer::otherSection(const std::string& title)
 }
 
 // The items that describe the data, set as the data are written: the first and last depth, the
-// step and NULL, the version and the wrap, and the depth unit of STRT, STOP and STEP.
-void HeaderComposer::fixUps()
+// step and NULL, the version and the wrap, and the depth unit of STRT, STOP and STEP. An item the
+// header lacks stays out; one that is there but cannot be set fails the run, for the new file
+// would state a range or a layout that its data do not have.
+Result HeaderComposer::fixUps()
 {
     const Settings& s = m_run.settings;
     const bool quiet = m_run.quiet();
@@ -725,12 +732,26 @@ void HeaderComposer::fixUps()
         {"NULL", 'V', m_items.null, "W"}, {"VERS", 'V', s.vers, "V"},       {"WRAP", 'V', s.wrap ? "YES" : "NO", "V"},
         {"STRT", 'U', s.depthUnit, "W"},  {"STOP", 'U', s.depthUnit, "W"},  {"STEP", 'U', s.depthUnit, "W"},
     };
+    const auto set = [&](std::string_view mnem, char field, std::string_view text, std::string_view section) {
+        Result edited = core::editHeaderText(m_out, mnem, field, text, section, show);
+        if (!edited.failed())
+            return Result::done();
+        // A line the edit cannot take may hold what it was to be given already.
+        HeaderParts parts;
+        const std::size_t part = std::string_view("MUVD").find(field);
+        if (core::splitHeaderLine(headerItem(section.front(), mnem), parts) && part < parts.size() &&
+            platform::trimBlanks(parts[part]) == platform::trimBlanks(text))
+            return Result::done();
+        return m_run.fail(runError::InvalidSetting, std::move(edited));
+    };
     for (const auto& e : edits)
-        core::editHeaderText(m_out, e.mnem, e.field, e.text, e.section, show);
+        if (Result r = set(e.mnem, e.field, e.text, e.section); !r)
+            return r;
     // A description that says how the data are laid out is told the layout written.
     const std::string description = core::getDescr(versionItem("WRAP"));
     if (platform::equalsNoCase(description, kOneLinePerStep) || platform::equalsNoCase(description, kLinesPerStep))
-        core::editHeaderText(m_out, "WRAP", 'D', s.wrap ? kLinesPerStep : kOneLinePerStep, "V", show);
+        if (Result r = set("WRAP", 'D', s.wrap ? kLinesPerStep : kOneLinePerStep, "V"); !r)
+            return r;
     // So is one that names another version than the one written ("... - VERSION 3.0").
     std::string versDescription = core::getDescr(versionItem("VERS"));
     const std::string upper = platform::toUpper(versDescription);
@@ -744,16 +765,17 @@ void HeaderComposer::fixUps()
         const std::string written = s.vers == "1.2" ? "1.2" : "2.0";
         if (to > from && platform::leadingNumber(upper.substr(from, to - from)) != platform::leadingNumber(written)) {
             versDescription.replace(from, to - from, written);
-            core::editHeaderText(m_out, "VERS", 'D', versDescription, "V", show);
+            return set("VERS", 'D', versDescription, "V");
         }
     }
+    return Result::done();
 }
 
 // The line of a ~V item of the header composed so far ("" without it).
-std::string HeaderComposer::versionItem(std::string_view mnemonic) const
+std::string HeaderComposer::headerItem(char section, std::string_view mnemonic) const
 {
     platform::LineReader header{std::string_view(m_out)};
-    if (core::seekSection(header, 'V') != 0) {
+    if (core::seekSection(header, section) != 0) {
         platform::Line line;
         while (header.next(line) && !core::isSectionTitle(line.text))
             if (platform::equalsNoCase(platform::trimBlanks(core::getMnem(line.text)), mnemonic))
@@ -817,11 +839,46 @@ Result checkSectionOrder(Run& run)
     return Result::done();
 }
 
+namespace {
+
+bool holdsNonAscii(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Whether the new file's header is UTF-8 text that a reader must be told is UTF-8: it holds bytes
+// outside ASCII, taken from inputs that began with the UTF-8 mark, and no input without the mark
+// holds any (whose bytes would be another encoding's). Readers that go by the mark read such a
+// header without it as Windows-1252, so that a mnemonic "ºᶟ" comes back as "Âºá¶Ÿ".
+bool headerIsMarkedUtf8(const core::AppState& state, std::string_view header)
+{
+    if (!holdsNonAscii(header))
+        return false;
+    bool marked = false;
+    for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
+        const core::FileInfoRec& input = state.fileInfo[std::size_t(k)];
+        if (input.filePath.empty())
+            continue;
+        if (input.utf8Mark)
+            marked = true;
+        else if (holdsNonAscii(input.header.text))
+            return false;
+    }
+    return marked;
+}
+
+} // namespace
+
 Result composeHeader(Run& run, std::string& header)
 {
     header.clear();
     HeaderComposer composer(run, header);
-    return composer.compose();
+    Result composed = composer.compose();
+    // The new file keeps the mark its UTF-8 text came with (the checker names it, as it names the
+    // bytes outside ASCII); ASCII text needs none, and plain ASCII output is no LAS text.
+    if (composed && !run.settings.plainAscii && headerIsMarkedUtf8(run.state, header))
+        header.insert(0, platform::kUtf8ByteOrderMark);
+    return composed;
 }
 
 } // namespace corvalet::engine::combine

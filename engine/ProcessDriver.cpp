@@ -240,6 +240,12 @@ private:
             return Result::failure(
                 "The new file " + firstPass + " could not be read back for its true vertical depths.", firstPass);
         m_editor.settingsGrid().setText(prdRow::NullFill, kPrdSettingCol, "Linear");
+        // The true vertical depths go onto the rows of the step the first pass was written at:
+        // that resampling is what Apply TVD asks, so the step counts as chosen, and the first
+        // pass's step is the step its samples come at (their true vertical depths lie closer
+        // together than it, not at a rate the user is to be asked about).
+        manipulate::chooseSampleRate(m_editor.settingsGrid());
+        m_state.fileInfo[0].stepProblem.clear();
 
         const fs::path temp = fs::path(firstPass).parent_path() / std::string(kTvdTempName);
         std::unique_ptr<functions::CountRateSource> countRates;

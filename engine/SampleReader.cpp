@@ -555,7 +555,7 @@ Result Reader::run()
     if (Result r = skipHeader(); !r)
         return r;
 
-    m_plan = planSampleRead(m_input.step / m_depthFactor, rq.step);
+    m_plan = planSampleRead(core::sampleRateOf(m_input) / m_depthFactor, rq.step);
     // The averaging read lays the file on rows of its own step; the direct one on the new file's
     // rows, which are the file's own when the steps agree (as decimal texts do, to a few parts in
     // a billion).
@@ -810,7 +810,12 @@ long long sampleRowOf(double depth, double strt, double step)
     const double x = (depth - strt) / step;
     if (!std::isfinite(x) || std::fabs(x) > 1e15)
         return kOutside;
-    return static_cast<long long>(std::nearbyint(x)) + 1;
+    // A depth half way between two rows goes to the one further along the grid, whatever its
+    // parity: samples one step apart and half a step off the rows (another start than the new
+    // file's) then keep a row each, where halves to even would put every other pair on one row
+    // and lose one of them. A depth within a billionth of a row of the half is on it, so that the
+    // last binary digits of a decimal depth never decide.
+    return static_cast<long long>(std::floor(x + 0.5 + 1e-9)) + 1;
 }
 
 std::string readingProgressText(const std::string& path)

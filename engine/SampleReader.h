@@ -65,9 +65,10 @@ struct ReadPlan {
 };
 [[nodiscard]] ReadPlan planSampleRead(double inputStep, double outputStep);
 
-// The row of the new grid that a depth falls on: nearest((depth - strt) / step) + 1, halves to
-// the even neighbour; it may lie outside 1..rowUpper (such a sample is dropped, not clamped, so
-// samples beyond either end never overwrite the end rows).
+// The row of the new grid that a depth falls on: nearest((depth - strt) / step) + 1, a half to
+// the row further along the grid (so that samples one step apart never share a row); it may lie
+// outside 1..rowUpper (such a sample is dropped, not clamped, so samples beyond either end never
+// overwrite the end rows).
 [[nodiscard]] long long sampleRowOf(double depth, double strt, double step);
 
 // What a read found besides the samples, for the run to tell the user. Depths are in the input's

@@ -339,11 +339,20 @@ bool LibraryEditor::saveLibraries()
 
 void LibraryEditor::reloadLibraries()
 {
-    loadCurveLibrary(m_state);
-    loadUnitLibrary(m_state);
+    // The edits are dropped by reading the files again. A file that is there but cannot be read
+    // is told: its library now holds what could be read, and the file is never saved over (see
+    // Library.h). A library without a file goes back to empty, as it started.
+    std::string reasons;
+    if (const core::Result loaded = loadCurveLibrary(m_state); m_state.curvesIniUnread)
+        reasons = loaded.describe();
+    if (const core::Result loaded = loadUnitLibrary(m_state); m_state.unitsIniUnread)
+        reasons += (reasons.empty() ? "" : "\r\n") + loaded.describe();
     m_libraryChanged = false;
     setupLrd();
     setupUrd();
+    if (!reasons.empty())
+        m_context.dialogs().msgBox(std::string(reloadFailedText) + "\r\n\r\n" + reasons,
+                                   platform::MsgStyle::OkOnly + platform::MsgStyle::Exclamation, libraryEditorCaption);
 }
 
 void LibraryEditor::refill(platform::Grid& grid)

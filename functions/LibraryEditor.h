@@ -25,6 +25,10 @@ namespace corvalet::functions {
 inline constexpr const char* libraryEditorCaption = "Curve Library - Under Construction!";
 inline constexpr const char* openLasTitle = "Open LAS To Add to Library";
 inline constexpr const char* saveChangesTitle = "Save Changes?";
+// Told when a library file cannot be read again to drop the edits, followed by the reasons.
+inline constexpr const char* reloadFailedText =
+    "The library could not be read again from its file, so it holds only what could be read. The file "
+    "is left as it is.";
 inline constexpr const char* saveChangesText =
     "Changes were made to either Channels or Units that should saved. Do you want to save them before quitting "
     "this window?";

@@ -56,11 +56,8 @@ void AboutView::refreshText()
     const QString text = toQt(m_about.introText.text());
     if (m_text->toPlainText() != text)
         m_text->setPlainText(text);
-    QFont font = m_text->font();
-    font.setFamily(toQt(m_about.introText.fontName()));
-    if (m_about.introText.fontSize() > 0)
-        font.setPointSizeF(m_about.introText.fontSize());
-    font.setBold(m_about.introText.fontBold());
+    const platform::Control& intro = m_about.introText;
+    const QFont font = displayFont(intro.fontName(), intro.fontSize(), intro.fontBold(), m_text->font());
     if (font != m_text->font())
         m_text->setFont(font);
 }

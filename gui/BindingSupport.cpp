@@ -38,6 +38,12 @@ const QString& fixedPitchFallback()
 
 } // namespace
 
+QFont displayFont(const std::string& family, double pointSize, bool bold, QFont base)
+{
+    base.setFamily(toQt(family));
+    return sized(std::move(base), pointSize, bold);
+}
+
 QFont fixedPitchFont(const QString& family, double pointSize, bool bold)
 {
     if (!family.isEmpty()) {

@@ -25,6 +25,11 @@ private:
     bool m_before;
 };
 
+// The font a model names for its text: `base` (a default font when not given) in the family,
+// bold or not, and at the size when it is above 0. A model's font is built here only, so that a
+// control, a grid and a window show one name, size and weight alike.
+[[nodiscard]] QFont displayFont(const std::string& family, double pointSize, bool bold, QFont base = QFont());
+
 // A font with one width for every character, for text laid out in columns: the family asked
 // for when the system has it so, else the desktop's fixed-width font, else the first installed
 // family the system knows to be fixed-pitch. A size of 0 keeps the font's own.

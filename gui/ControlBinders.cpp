@@ -70,15 +70,9 @@ void ControlBinder::refresh()
     const QString tip = display(m_control.toolTipText());
     if (m_widget->toolTip() != tip)
         m_widget->setToolTip(tip);
-    QFont font = m_widget->font();
-    if (m_fixedPitch) {
-        font = fixedPitchFont(display(m_control.fontName()), m_control.fontSize(), m_control.fontBold());
-    } else {
-        font.setFamily(display(m_control.fontName()));
-        if (m_control.fontSize() > 0)
-            font.setPointSizeF(m_control.fontSize());
-        font.setBold(m_control.fontBold());
-    }
+    const QFont font =
+        m_fixedPitch ? fixedPitchFont(display(m_control.fontName()), m_control.fontSize(), m_control.fontBold())
+                     : displayFont(m_control.fontName(), m_control.fontSize(), m_control.fontBold(), m_widget->font());
     if (font != m_widget->font())
         m_widget->setFont(font);
     const platform::Color back = m_control.backColor();

@@ -59,6 +59,13 @@ std::string stored(const QString& text, const Grid& grid)
     return toBytes(text, encoding);
 }
 
+// The grid's font, in bold or not (a bold cell of a grid that is not); 10 points when the grid
+// names no size.
+QFont gridFont(const Grid& grid, bool bold)
+{
+    return displayFont(grid.fontName(), grid.fontSize() > 0 ? grid.fontSize() : 10.0, bold);
+}
+
 QColor toQColor(platform::Color c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -152,12 +159,8 @@ QVariant GridTableModel::cellValue(int row, int col, int role) const
         return fore == platform::kDefaultColor ? QVariant() : QVariant(QBrush(toQColor(fore)));
     }
     case Qt::FontRole:
-        if (m_grid.bold(row, col)) {
-            QFont font(QString::fromLatin1(m_grid.fontName().c_str()));
-            font.setPointSizeF(m_grid.fontSize());
-            font.setBold(true);
-            return font;
-        }
+        if (m_grid.bold(row, col))
+            return gridFont(m_grid, true);
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(toQtAlignment(m_grid.alignment(row, col), m_grid.text(row, col)));
@@ -508,9 +511,7 @@ void GridView::refresh()
 void GridView::applyAppearance()
 {
     const Grid& g = grid();
-    QFont f(QString::fromLatin1(g.fontName().c_str()));
-    f.setPointSizeF(g.fontSize() > 0 ? g.fontSize() : 10.0);
-    f.setBold(g.fontBold());
+    const QFont f = gridFont(g, g.fontBold());
     if (font() != f)
         setFont(f);
     // Rows as high as the font in use needs.

@@ -91,11 +91,8 @@ QIcon SplashView::programIcon()
 
 QFont SplashView::titleFont(const shell::SplashPanel& panel)
 {
-    QFont font;
-    font.setFamily(toQt(panel.lblTitle.fontName()));
-    font.setPointSizeF(panel.lblTitle.fontSize() > 0 ? panel.lblTitle.fontSize() : 10.0);
-    font.setBold(panel.lblTitle.fontBold());
-    return font;
+    const platform::Label& title = panel.lblTitle;
+    return displayFont(title.fontName(), title.fontSize() > 0 ? title.fontSize() : 10.0, title.fontBold());
 }
 
 std::string SplashView::suppliedFamily(const std::string& family)

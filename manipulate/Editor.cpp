@@ -217,8 +217,10 @@ bool Editor::loadIntoNextFreeSlot(const std::string& path)
         return false;
     if (!loadSlot(slot, path))
         return false;
+    // A filter that cannot be applied is told by openFilter and kept as its last result; the file
+    // is loaded all the same.
     if (filterDueOnLoad())
-        openFilter();
+        static_cast<void>(openFilter());
     return true;
 }
 

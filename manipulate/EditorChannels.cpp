@@ -41,11 +41,6 @@ bool isDepthRow(int row)
     return slot >= 0 && slot < kInputSlotCount && (row == srdRow::from(slot) || row == srdRow::to(slot));
 }
 
-std::string tidyDepth(double value)
-{
-    return core::trimZeros(platform::formatMask(value, "0.000000000"));
-}
-
 bool columnEmpty(const Grid& grid, int col)
 {
     for (int r = 0; r < grid.rows(); ++r)
@@ -165,8 +160,8 @@ void Editor::fillNewGrid()
                 const core::FileInfoRec& f = m_state.fileInfo[std::size_t(k)];
                 grid.setText(srdRow::curve(k), c, input.text(slotRow::Mnem, c));
                 grid.setText(srdRow::curveNumber(k), c, input.text(slotRow::Index, c));
-                grid.setText(srdRow::from(k), c, tidyDepth(f.lowDepth / slotDepthFactor(k)));
-                grid.setText(srdRow::to(k), c, tidyDepth(f.highDepth / slotDepthFactor(k)));
+                grid.setText(srdRow::from(k), c, depthCellText(f.lowDepth / slotDepthFactor(k)));
+                grid.setText(srdRow::to(k), c, depthCellText(f.highDepth / slotDepthFactor(k)));
             }
         }
         if (grid.text(srdRow::Mnem, c).empty())

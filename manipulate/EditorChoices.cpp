@@ -17,11 +17,6 @@ using platform::Grid;
 
 namespace {
 
-std::string tidyDepth(double value)
-{
-    return core::trimZeros(platform::formatMask(value, "0.000000000"));
-}
-
 // The entry of the cell editor's list that the edit text holds; -1 for a text not in the list.
 int chosenIndex(const Grid& grid)
 {
@@ -122,8 +117,8 @@ void Editor::feedingCurveChange(int row, int col)
         const core::CurveInfoRec& rec = curves[std::size_t(curve)];
         const std::string number = std::to_string(curve);
         grid.setText(srdRow::curveNumber(slot), col, number);
-        grid.setText(srdRow::from(slot), col, tidyDepth(f.lowDepth / slotDepthFactor(slot)));
-        grid.setText(srdRow::to(slot), col, tidyDepth(f.highDepth / slotDepthFactor(slot)));
+        grid.setText(srdRow::from(slot), col, depthCellText(f.lowDepth / slotDepthFactor(slot)));
+        grid.setText(srdRow::to(slot), col, depthCellText(f.highDepth / slotDepthFactor(slot)));
         if (platform::trimBlanks(grid.text(srdRow::Mnem, col)).empty()) {
             // A channel without a header item (one added by hand) takes the curve's.
             grid.setText(srdRow::Mnem, col, rec.mnem);

@@ -295,6 +295,7 @@ void Editor::applyOutputSettings(const FilterFile& filter)
         std::string rate = step == 0 ? std::string("0.5") : core::trimZeros(platform::formatMask(step, "0.00000000"));
         std::string unit = stepUnit ? filter.stepUnit : prd.text(prdRow::DepthUnits, kPrdSettingCol);
         set(prdRow::SampleRate, core::formatDepthFtM(rate, unit));
+        chooseSampleRate(prd);
     }
     set(prdRow::DepthOffset,
         filter.depthOffset ? depthText(*filter.depthOffset, filter.depthOffsetUnit, true) : std::string("0"));
@@ -588,7 +589,7 @@ void Editor::filBut_Click(int index)
     if (index == filterButton::Apply) {
         if (m_services.dialogs.msgBox(kConfirmFilterText, MsgStyle::YesNo + MsgStyle::Question, kConfirmFilterTitle) ==
             MsgResult::Yes)
-            openFilter();
+            static_cast<void>(openFilter()); // it tells its own failure
     } else if (index == filterButton::Remove) {
         if (m_services.dialogs.msgBox(kConfirmRemoveFilterText, MsgStyle::YesNo + MsgStyle::Question) == MsgResult::Yes)
             removeFilter();

@@ -68,7 +68,7 @@ std::string refusalReason(LoadRefusal why)
 
 bool Editor::slotUsed(int slot) const
 {
-    return slot >= 0 && slot < kInputSlotCount && !m_state.fileInfo[std::size_t(slot)].filePath.empty();
+    return manipulate::slotUsed(m_state, slot);
 }
 
 std::string Editor::runDepthUnit() const
@@ -87,10 +87,7 @@ double Editor::slotDepthFactor(int slot) const
 
 bool Editor::anySlotUsed() const
 {
-    for (int k = 0; k < kInputSlotCount; ++k)
-        if (slotUsed(k))
-            return true;
-    return false;
+    return manipulate::anySlotUsed(m_state);
 }
 
 int Editor::lowestFreeSlot() const
@@ -105,7 +102,7 @@ void Editor::syncFreedSlots()
 {
     // A caller that frees a slot empties its path; the slot then has no earlier file to go back to.
     for (int k = 0; k < kInputSlotCount; ++k)
-        if (m_state.fileInfo[std::size_t(k)].filePath.empty())
+        if (!slotUsed(k))
             m_loaded[std::size_t(k)].clear();
 }
 
@@ -318,8 +315,8 @@ void Editor::setCombineDefaults(int slot)
         core::overallDepthRange(m_state, top, bottom);
     // The finest step of the inputs, so that none is read coarser than its own unless the user
     // chooses a coarser step; the range's end is found on its rows.
-    m_settingsGrid.setText(prdRow::SampleRate, kPrdSettingCol,
-                           core::formatDepthOrStep(finestInputStep(m_state, m_state.unitLibrary, unit)));
+    setSampleRateFromInputs(m_settingsGrid,
+                            core::formatDepthOrStep(finestInputStep(m_state, m_state.unitLibrary, unit)));
     setRangeFromInputs(m_settingsGrid, m_state.unitLibrary, top, bottom);
     m_depthLabels[8].setCaption(core::formatDepthOrStep(top));
     m_depthLabels[9].setCaption(core::formatDepthOrStep(bottom));

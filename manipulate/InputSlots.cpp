@@ -2,6 +2,8 @@
 
 #include "core/AppState.h"
 #include "core/FileUtils.h"
+#include "core/IndexUnits.h"
+#include "core/TextUtils.h"
 #include "functions/Library.h"
 #include "functions/UnitConversion.h"
 #include "platform/Numbers.h"
@@ -15,11 +17,6 @@ namespace corvalet::manipulate {
 
 namespace {
 
-bool slotUsed(const core::InputData& inputs, int slot)
-{
-    return slot >= 0 && slot < kInputSlotCount && !inputs.fileInfo[std::size_t(slot)].filePath.empty();
-}
-
 // A quotient that floating point leaves a hair off a whole number still counts as whole.
 bool isWhole(double q)
 {
@@ -27,6 +24,19 @@ bool isWhole(double q)
 }
 
 } // namespace
+
+bool slotUsed(const core::InputData& inputs, int slot)
+{
+    return slot >= 0 && slot < kInputSlotCount && !inputs.fileInfo[std::size_t(slot)].filePath.empty();
+}
+
+bool anySlotUsed(const core::InputData& inputs)
+{
+    for (int k = 0; k < kInputSlotCount; ++k)
+        if (slotUsed(inputs, k))
+            return true;
+    return false;
+}
 
 platform::Color slotColor(const core::ConstantTables& constants, int slot)
 {
@@ -84,18 +94,17 @@ std::string lengthUnit(std::string_view unit, const core::TextTable& unitLibrary
     unit = platform::trimBlanks(unit);
     if (unit.empty())
         return {};
-    const auto entry = functions::findUnit(unit, unitLibrary);
     const auto metre = functions::findUnit("M", unitLibrary);
-    if (entry && metre && platform::equalsNoCase(entry->group, metre->group))
+    const auto libraryLength = [&](std::string_view name) {
+        const auto entry = functions::findUnit(name, unitLibrary);
+        return entry && metre && platform::equalsNoCase(entry->group, metre->group);
+    };
+    if (libraryLength(unit))
         return std::string(unit);
-    // Spellings that files write for the depth units the library names otherwise.
-    static constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
-        {"FEET", "F"},     {"FOOT", "F"},  {"USFT", "F"},   {"FTUS", "F"}, {"METER", "M"},
-        {"METERS", "M"},   {"METRE", "M"}, {"METRES", "M"}, {"MTR", "M"},  {"MTRS", "M"},
-        {"0.1IN", ".1IN"}, {"INCH", "IN"}, {"INCHES", "IN"}};
-    for (const auto& [spelled, named] : kSpellings)
-        if (platform::equalsNoCase(unit, spelled))
-            return std::string(named);
+    // A spelling that files write for a length the library names otherwise: "FEET" is its "F".
+    const core::IndexUnit known = core::indexUnitOf(unit);
+    if (known.isLength() && libraryLength(known.symbol))
+        return known.symbol;
     return {};
 }
 
@@ -103,7 +112,9 @@ std::string indexKind(std::string_view unit, const core::TextTable& unitLibrary)
 {
     unit = platform::trimBlanks(unit);
     if (unit.empty() || !lengthUnit(unit, unitLibrary).empty())
-        return "LENGTH";
+        return std::string(kLengthIndexKind);
+    if (core::indexUnitOf(unit).isTime())
+        return std::string(kTimeIndexKind);
     if (const auto entry = functions::findUnit(unit, unitLibrary))
         return platform::toUpper(entry->group);
     return platform::toUpper(unit);
@@ -221,6 +232,11 @@ double computeNearestDepth(double depth, const core::FileInfoRec& file)
     if (result > file.highDepth)
         result = file.highDepth;
     return result;
+}
+
+std::string depthCellText(double depth)
+{
+    return core::trimZeros(platform::formatMask(depth, "0.000000000"));
 }
 
 double nearestStepMultiple(double x, double step)

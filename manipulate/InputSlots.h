@@ -32,6 +32,11 @@ inline constexpr int Index = 5; // hidden: the curve's number within its file
 } // namespace slotRow
 inline constexpr int kSlotGridRows = 6;
 
+// Whether a file is loaded into the slot (0..3); false for any other number.
+[[nodiscard]] bool slotUsed(const core::InputData& inputs, int slot);
+// Whether a file is loaded into any slot.
+[[nodiscard]] bool anySlotUsed(const core::InputData& inputs);
+
 // The colour that marks an input slot wherever its file or curves are shown.
 [[nodiscard]] platform::Color slotColor(const core::ConstantTables& constants, int slot);
 
@@ -54,12 +59,16 @@ inline constexpr int kSlotGridRows = 6;
 // written; any other unit is "M" when it begins with an M, else "F" (an empty unit too).
 [[nodiscard]] std::string outputDepthUnit(std::string_view rangeUnit);
 // The length a unit names: the unit as written when the unit library holds it as a length
-// (".1IN", "CM", "ft" …), "F" or "M" for the spellings of feet and metres it lacks ("FEET",
-// "Metres" …); "" for any other unit (a time, a unit no library names) and for none.
+// (".1IN", "CM", "ft" …), the usual name of the program's own table of index units
+// (core/IndexUnits.h) for the spellings the library lacks ("F" for "FEET", "M" for "Metres",
+// ".1IN" for "0.1 in"); "" for any other unit (a time, a unit no library names) and for none.
 [[nodiscard]] std::string lengthUnit(std::string_view unit, const core::TextTable& unitLibrary);
+// The kinds of index indexKind names besides the library's groups.
+inline constexpr std::string_view kLengthIndexKind = "LENGTH";
+inline constexpr std::string_view kTimeIndexKind = "TIME";
 // What an index in `unit` measures, which two files must share to be combined: "LENGTH" for a
-// length (and for no unit, whose depths are taken as feet), the library group of any other unit
-// the library holds ("TIME" for S, MS …), else the unit itself in upper case.
+// length (and for no unit, whose depths are taken as feet), "TIME" for a time, the library group
+// of any other unit the library holds, else the unit itself in upper case.
 [[nodiscard]] std::string indexKind(std::string_view unit, const core::TextTable& unitLibrary);
 // What a value in `from` is multiplied by to be in `to`: 1 for one unit (or `from` empty), the
 // library's ratio for two lengths or two units of one library group, 0 when the two cannot be
@@ -102,6 +111,9 @@ bool overallDepthRangeIn(const core::InputData& inputs, const core::TextTable& u
 // 0 (halves to the even multiple). The result is held inside the file's depth range. A step of 0
 // (a variable sample rate) snaps nothing; the depth is only held inside the range.
 [[nodiscard]] double computeNearestDepth(double depth, const core::FileInfoRec& file);
+// The text of a depth in the editor's From and To cells: nine decimals at most, the trailing zeros
+// dropped down to one decimal ("1000.0", "1000.5").
+[[nodiscard]] std::string depthCellText(double depth);
 // The multiple of `step` nearest to x; a tie goes to the lower multiple. A step of 0 gives x.
 [[nodiscard]] double nearestStepMultiple(double x, double step);
 

@@ -61,11 +61,6 @@ CheckState checkedIf(bool on)
     return on ? CheckState::Checked : CheckState::Unchecked;
 }
 
-bool slotUsed(const core::InputData& inputs, int slot)
-{
-    return !inputs.fileInfo[std::size_t(slot)].filePath.empty();
-}
-
 // "1" and "2" are the two check states; anything else (a non-number reads as 0) keeps the row
 // checked.
 CheckState storedRenameDups(const platform::Settings& settings)
@@ -235,11 +230,6 @@ void snapDepthSetting(Grid& prd, const core::AppState& state, int row)
                 core::trimZeros(platform::formatMask(nearestStepMultiple(typed, step), "0.00000000")));
 }
 
-std::string tidyDepth(double value)
-{
-    return core::trimZeros(platform::formatMask(value, "0.000000000"));
-}
-
 // The row of the new file nearest `deepest` on the rows that run from `top` by the Sample Rate
 // (read in the unit written, taken into the range's unit); a half step rounds away from the top.
 double rowNearest(const Grid& prd, const core::TextTable& unitLibrary, double top, double deepest)
@@ -256,7 +246,7 @@ double rowNearest(const Grid& prd, const core::TextTable& unitLibrary, double to
 // The To row's cell data while To is the inputs': the text written, "|", the deepest depth.
 std::string rangeMark(const std::string& written, double deepest)
 {
-    return written + "|" + tidyDepth(deepest);
+    return written + "|" + depthCellText(deepest);
 }
 
 // The Sample Rate is a length in the unit written: when that unit changes, the rate is converted
@@ -272,15 +262,19 @@ void convertSampleRate(Grid& prd, const core::AppState& state, std::string_view 
     const double converted = rate * conversion.scale;
     if (rate == 0 || !std::isfinite(converted))
         return;
-    prd.setText(prdRow::SampleRate, kPrdSettingCol, core::formatDepthOrStep(converted));
+    const std::string text = core::formatDepthOrStep(converted);
+    if (sampleRateChosen(prd))
+        prd.setText(prdRow::SampleRate, kPrdSettingCol, text);
+    else
+        setSampleRateFromInputs(prd, text);
 }
 
 } // namespace
 
 void setRangeFromInputs(Grid& prd, const core::TextTable& unitLibrary, double top, double deepest)
 {
-    prd.setText(prdRow::From, kPrdSettingCol, tidyDepth(top));
-    const std::string to = tidyDepth(rowNearest(prd, unitLibrary, top, deepest));
+    prd.setText(prdRow::From, kPrdSettingCol, depthCellText(top));
+    const std::string to = depthCellText(rowNearest(prd, unitLibrary, top, deepest));
     prd.setText(prdRow::To, kPrdSettingCol, to);
     prd.setCellData(prdRow::To, kPrdSettingCol, rangeMark(to, deepest));
 }
@@ -296,9 +290,26 @@ void followRangeFromInputs(Grid& prd, const core::TextTable& unitLibrary)
         !platform::strictNumber(std::string_view(mark).substr(bar + 1), deepest) ||
         !platform::strictNumber(prd.text(prdRow::From, kPrdSettingCol), top))
         return;
-    const std::string moved = tidyDepth(rowNearest(prd, unitLibrary, top, deepest));
+    const std::string moved = depthCellText(rowNearest(prd, unitLibrary, top, deepest));
     prd.setText(prdRow::To, kPrdSettingCol, moved);
     prd.setCellData(prdRow::To, kPrdSettingCol, rangeMark(moved, deepest));
+}
+
+void setSampleRateFromInputs(Grid& prd, const std::string& text)
+{
+    prd.setText(prdRow::SampleRate, kPrdSettingCol, text);
+    prd.setCellData(prdRow::SampleRate, kPrdSettingCol, text);
+}
+
+bool sampleRateChosen(const Grid& prd)
+{
+    const std::string& mark = prd.cellData(prdRow::SampleRate, kPrdSettingCol);
+    return mark.empty() || mark != prd.text(prdRow::SampleRate, kPrdSettingCol);
+}
+
+void chooseSampleRate(Grid& prd)
+{
+    prd.setCellData(prdRow::SampleRate, kPrdSettingCol, {});
 }
 
 std::string_view sampleRateInches(std::string_view text)

@@ -106,6 +106,16 @@ inline constexpr std::array<SampleRateChoice, 5> kSampleRateChoices{{
 void setRangeFromInputs(platform::Grid& prd, const core::TextTable& unitLibrary, double top, double deepest);
 void followRangeFromInputs(platform::Grid& prd, const core::TextTable& unitLibrary);
 
+// The Sample Rate the inputs give (the finest of their steps, as `text`) is a default, not a
+// step anybody chose: an input's data may not lie on its rows. The row's cell data remembers the
+// text written, so that a rate the user types (or a filter's STEP sets) tells itself apart from
+// it; a conversion of the default into another depth unit stays the default.
+void setSampleRateFromInputs(platform::Grid& prd, const std::string& text);
+// True when the Sample Rate is not the inputs' default: typed, or set by a filter.
+[[nodiscard]] bool sampleRateChosen(const platform::Grid& prd);
+// Marks the Sample Rate as chosen (a filter's STEP), whatever its text.
+void chooseSampleRate(platform::Grid& prd);
+
 // Builds the grid once when the editor opens: labels, defaults, check boxes ("Rename Duplicates?"
 // from the stored setting), the hidden filter row, shading and column widths.
 void fillPrd(platform::Grid& prd, const core::AppState& state, const platform::Settings& settings);

@@ -24,11 +24,6 @@ using platform::trimBlanks;
 
 namespace {
 
-std::string tidyDepth(double value)
-{
-    return core::trimZeros(platform::formatMask(value, "0.000000000"));
-}
-
 // Exchanges two columns of a grid, every cell attribute with them.
 void swapColumns(Grid& grid, int a, int b)
 {
@@ -172,11 +167,11 @@ void Editor::nameSeparatedChannels(const std::vector<SeparatedCurve>& separated)
         const core::FileInfoRec& outer = m_state.fileInfo[std::size_t(curve.outerSlot)];
         const std::string unit = runDepthUnit();
         text += (text.empty() ? "" : "\n\n") + curve.mnemonic + " of " + core::fileNameOfPath(inner.filePath) + " (" +
-                tidyDepth(inner.lowDepth / slotDepthFactor(curve.slot)) + " to " +
-                tidyDepth(inner.highDepth / slotDepthFactor(curve.slot)) + (unit.empty() ? "" : " " + unit) +
+                depthCellText(inner.lowDepth / slotDepthFactor(curve.slot)) + " to " +
+                depthCellText(inner.highDepth / slotDepthFactor(curve.slot)) + (unit.empty() ? "" : " " + unit) +
                 ") lies within the depths of " + curve.outerMnemonic + " of " + core::fileNameOfPath(outer.filePath) +
-                " (" + tidyDepth(outer.lowDepth / slotDepthFactor(curve.outerSlot)) + " to " +
-                tidyDepth(outer.highDepth / slotDepthFactor(curve.outerSlot)) + (unit.empty() ? "" : " " + unit) +
+                " (" + depthCellText(outer.lowDepth / slotDepthFactor(curve.outerSlot)) + " to " +
+                depthCellText(outer.highDepth / slotDepthFactor(curve.outerSlot)) + (unit.empty() ? "" : " " + unit) +
                 "), so there is no overlap to splice the two at: it is a channel of its own, " + name + ".";
     }
     m_services.dialogs.notify(text, platform::MsgStyle::OkOnly + platform::MsgStyle::Information,
@@ -285,8 +280,8 @@ void Editor::setSpliceDepths()
             kept.push_back(current);
         }
         for (const Feed& feed : kept) {
-            grid.setText(srdRow::from(feed.slot), c, tidyDepth(feed.top));
-            grid.setText(srdRow::to(feed.slot), c, tidyDepth(feed.bottom));
+            grid.setText(srdRow::from(feed.slot), c, depthCellText(feed.top));
+            grid.setText(srdRow::to(feed.slot), c, depthCellText(feed.bottom));
         }
     }
 }

@@ -16,28 +16,6 @@ bool lessNoCase(const std::string& a, const std::string& b)
                                         [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
 }
 
-// One glob, ASCII case ignored; iterative with one back-track point for the last "*".
-bool globMatch(std::string_view name, std::string_view glob)
-{
-    std::size_t n = 0;
-    std::size_t g = 0;
-    std::size_t starG = std::string_view::npos;
-    std::size_t starN = 0;
-    while (n < name.size()) {
-        if (g < glob.size() && (glob[g] == '?' || lowerAscii(glob[g]) == lowerAscii(name[n]))) {
-            ++n, ++g;
-        } else if (g < glob.size() && glob[g] == '*') {
-            starG = g++, starN = n;
-        } else if (starG != std::string_view::npos) {
-            g = starG + 1, n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (g < glob.size() && glob[g] == '*')
-        ++g;
-    return g == glob.size();
-}
 // The names of the files (or sub-folders) of a folder, sorted without regard to case. Hidden
 // entries (a leading ".") are left out; an unreadable folder lists nothing.
 std::vector<std::string> folderEntries(const std::string& path, bool folders, std::string_view pattern)

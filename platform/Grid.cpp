@@ -1,12 +1,25 @@
 #include "platform/Grid.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace corvalet::platform {
 
 namespace {
 const std::string kEmpty;
+
+// An index held inside `count` lines; 0 when there are none.
+int clampTo(int index, int count)
+{
+    return count == 0 ? 0 : std::clamp(index, 0, count - 1);
+}
+
+// Whether line `i` of a per-line flag list is set; false outside it.
+bool flagAt(const std::vector<char>& flags, int i)
+{
+    return i >= 0 && std::size_t(i) < flags.size() && flags[std::size_t(i)];
+}
 
 std::size_t countLines(std::string_view text)
 {
@@ -116,9 +129,8 @@ void Grid::reshape(int rows, int cols)
         m_text = std::move(text);
     }
     if (rows < m_rows || cols < m_cols)
-        std::erase_if(m_attr, [&](const auto& item) {
-            return int(item.first >> 32) >= rows || int(item.first & 0xFFFFFFFFu) >= cols;
-        });
+        std::erase_if(m_attr,
+                      [&](const auto& item) { return rowOfKey(item.first) >= rows || colOfKey(item.first) >= cols; });
     m_rowHidden.resize(std::size_t(rows), 0);
     m_rowHeight.resize(std::size_t(rows), -1);
     m_colHidden.resize(std::size_t(cols), 0);
@@ -133,11 +145,22 @@ void Grid::reshape(int rows, int cols)
 
 int Grid::clampRow(int row) const
 {
-    return m_rows == 0 ? 0 : std::clamp(row, 0, m_rows - 1);
+    return clampTo(row, m_rows);
 }
 int Grid::clampCol(int col) const
 {
-    return m_cols == 0 ? 0 : std::clamp(col, 0, m_cols - 1);
+    return clampTo(col, m_cols);
+}
+
+void Grid::afterCountChange(int& current, int& selEnd, int count)
+{
+    const int heldCurrent = clampTo(current, count);
+    const int heldEnd = clampTo(selEnd, count);
+    const bool moved = heldCurrent != current || heldEnd != selEnd;
+    current = heldCurrent, selEnd = heldEnd;
+    noteStructure();
+    if (moved)
+        noteSelection();
 }
 
 void Grid::setRows(int rows)
@@ -148,14 +171,8 @@ void Grid::setRows(int rows)
     if (m_editing && m_editRow >= rows)
         cancelEdit();
     reshape(rows, m_cols);
-    const int row = clampRow(m_row);
-    const int rowSel = clampRow(m_rowSel);
-    const bool moved = row != m_row || rowSel != m_rowSel;
-    m_row = row, m_rowSel = rowSel;
     m_topRow = clampRow(m_topRow);
-    noteStructure();
-    if (moved)
-        noteSelection();
+    afterCountChange(m_row, m_rowSel, m_rows);
 }
 
 void Grid::setCols(int cols)
@@ -166,31 +183,26 @@ void Grid::setCols(int cols)
     if (m_editing && m_editCol >= cols)
         cancelEdit();
     reshape(m_rows, cols);
-    const int col = clampCol(m_col);
-    const int colSel = clampCol(m_colSel);
-    const bool moved = col != m_col || colSel != m_colSel;
-    m_col = col, m_colSel = colSel;
+    afterCountChange(m_col, m_colSel, m_cols);
+}
+
+void Grid::setFixedCount(int& fixed, int n, int count)
+{
+    n = std::clamp(n, 0, count);
+    if (n == fixed)
+        return;
+    fixed = n;
     noteStructure();
-    if (moved)
-        noteSelection();
 }
 
 void Grid::setFixedRows(int n)
 {
-    n = std::clamp(n, 0, m_rows);
-    if (n == m_fixedRows)
-        return;
-    m_fixedRows = n;
-    noteStructure();
+    setFixedCount(m_fixedRows, n, m_rows);
 }
 
 void Grid::setFixedCols(int n)
 {
-    n = std::clamp(n, 0, m_cols);
-    if (n == m_fixedCols)
-        return;
-    m_fixedCols = n;
-    noteStructure();
+    setFixedCount(m_fixedCols, n, m_cols);
 }
 
 void Grid::clearAll()
@@ -229,11 +241,7 @@ void Grid::moveColumn(int from, int to)
             return c + 1;
         return c;
     };
-    std::unordered_map<std::uint64_t, CellAttr> moved;
-    moved.reserve(m_attr.size());
-    for (auto& [k, a] : m_attr)
-        moved.emplace(key(int(k >> 32), newCol(int(k & 0xFFFFFFFFu))), std::move(a));
-    m_attr = std::move(moved);
+    moveAttrs([&](int r, int c) { return Cell{r, newCol(c)}; });
     // The current cell goes with its column, as the text under it does; a range over several
     // columns cannot stay one range, so it becomes the current column.
     m_col = newCol(m_col);
@@ -257,16 +265,13 @@ void Grid::removeRows(int row, int count)
     m_text.erase(m_text.begin() + std::ptrdiff_t(index(row, 0)), m_text.begin() + std::ptrdiff_t(index(end, 0)));
     m_rowHidden.erase(m_rowHidden.begin() + row, m_rowHidden.begin() + end);
     m_rowHeight.erase(m_rowHeight.begin() + row, m_rowHeight.begin() + end);
-    std::unordered_map<std::uint64_t, CellAttr> kept;
-    for (auto& [k, a] : m_attr) {
-        const int r = int(k >> 32);
-        const int c = int(k & 0xFFFFFFFFu);
+    moveAttrs([&](int r, int c) -> std::optional<Cell> {
         if (r < row)
-            kept.emplace(k, std::move(a));
-        else if (r >= end)
-            kept.emplace(key(r - count, c), std::move(a));
-    }
-    m_attr = std::move(kept);
+            return Cell{r, c};
+        if (r >= end)
+            return Cell{r - count, c};
+        return std::nullopt;
+    });
     m_rows -= count;
     m_fixedRows = std::min(m_fixedRows, m_rows);
     m_row = clampRow(m_row), m_rowSel = clampRow(m_rowSel), m_topRow = clampRow(m_topRow);
@@ -282,15 +287,19 @@ void Grid::insertRow(int row)
                   std::string());
     m_rowHidden.insert(m_rowHidden.begin() + row, 0);
     m_rowHeight.insert(m_rowHeight.begin() + row, -1);
-    std::unordered_map<std::uint64_t, CellAttr> kept;
-    for (auto& [k, a] : m_attr) {
-        const int r = int(k >> 32);
-        const int c = int(k & 0xFFFFFFFFu);
-        kept.emplace(key(r >= row ? r + 1 : r, c), std::move(a));
-    }
-    m_attr = std::move(kept);
+    moveAttrs([&](int r, int c) { return Cell{r >= row ? r + 1 : r, c}; });
     ++m_rows;
     noteStructure();
+}
+
+template<class Place> void Grid::moveAttrs(Place&& place)
+{
+    std::unordered_map<std::uint64_t, CellAttr> moved;
+    moved.reserve(m_attr.size());
+    for (auto& [k, a] : m_attr)
+        if (const std::optional<Cell> to = place(rowOfKey(k), colOfKey(k)))
+            moved.emplace(key(to->row, to->col), std::move(a));
+    m_attr = std::move(moved);
 }
 
 // ---------------------------------------------------------------- cells
@@ -481,8 +490,8 @@ void Grid::clearRange(int r1, int c1, int r2, int c2, ClearWhat what)
         } else {
             altered = std::erase_if(m_attr,
                                     [&](const auto& item) {
-                                        const int r = int(item.first >> 32);
-                                        const int c = int(item.first & 0xFFFFFFFFu);
+                                        const int r = rowOfKey(item.first);
+                                        const int c = colOfKey(item.first);
                                         return r >= r1 && r <= r2 && c >= c1 && c <= c2;
                                     }) > 0 ||
                       altered;
@@ -494,30 +503,32 @@ void Grid::clearRange(int r1, int c1, int r2, int c2, ClearWhat what)
 
 // ---------------------------------------------------------------- rows and columns
 
+void Grid::setLineHidden(std::vector<char>& hidden, int line, bool hide)
+{
+    if (line < 0 || std::size_t(line) >= hidden.size() || flagAt(hidden, line) == hide)
+        return;
+    hidden[std::size_t(line)] = hide;
+    noteGeometry();
+}
+
 bool Grid::rowHidden(int row) const
 {
-    return row >= 0 && row < m_rows && m_rowHidden[std::size_t(row)];
+    return flagAt(m_rowHidden, row);
 }
 
 void Grid::setRowHidden(int row, bool hidden)
 {
-    if (row < 0 || row >= m_rows || bool(m_rowHidden[std::size_t(row)]) == hidden)
-        return;
-    m_rowHidden[std::size_t(row)] = hidden;
-    noteGeometry();
+    setLineHidden(m_rowHidden, row, hidden);
 }
 
 bool Grid::colHidden(int col) const
 {
-    return col >= 0 && col < m_cols && m_colHidden[std::size_t(col)];
+    return flagAt(m_colHidden, col);
 }
 
 void Grid::setColHidden(int col, bool hidden)
 {
-    if (col < 0 || col >= m_cols || bool(m_colHidden[std::size_t(col)]) == hidden)
-        return;
-    m_colHidden[std::size_t(col)] = hidden;
-    noteGeometry();
+    setLineHidden(m_colHidden, col, hidden);
 }
 
 int Grid::colWidth(int col) const
@@ -611,40 +622,40 @@ void Grid::autoSizeRows(int r1, int r2)
 
 // ---------------------------------------------------------------- selection
 
+void Grid::moveCurrent(int& current, int& selEnd, int to)
+{
+    if (to == current && to == selEnd)
+        return;
+    current = selEnd = to;
+    noteSelection();
+}
+
+void Grid::moveMark(int& mark, int to)
+{
+    if (to == mark)
+        return;
+    mark = to;
+    noteSelection();
+}
+
 void Grid::setRow(int row)
 {
-    row = clampRow(row);
-    if (row == m_row && row == m_rowSel)
-        return;
-    m_row = m_rowSel = row;
-    noteSelection();
+    moveCurrent(m_row, m_rowSel, clampRow(row));
 }
 
 void Grid::setCol(int col)
 {
-    col = clampCol(col);
-    if (col == m_col && col == m_colSel)
-        return;
-    m_col = m_colSel = col;
-    noteSelection();
+    moveCurrent(m_col, m_colSel, clampCol(col));
 }
 
 void Grid::setRowSel(int row)
 {
-    row = clampRow(row);
-    if (row == m_rowSel)
-        return;
-    m_rowSel = row;
-    noteSelection();
+    moveMark(m_rowSel, clampRow(row));
 }
 
 void Grid::setColSel(int col)
 {
-    col = clampCol(col);
-    if (col == m_colSel)
-        return;
-    m_colSel = col;
-    noteSelection();
+    moveMark(m_colSel, clampCol(col));
 }
 
 void Grid::select(int row, int col, int rowSel, int colSel)
@@ -658,11 +669,7 @@ void Grid::select(int row, int col, int rowSel, int colSel)
 
 void Grid::setTopRow(int row)
 {
-    row = clampRow(row);
-    if (row == m_topRow)
-        return;
-    m_topRow = row;
-    noteSelection();
+    moveMark(m_topRow, clampRow(row));
 }
 
 // ---------------------------------------------------------------- clipboard text

@@ -266,6 +266,15 @@ private:
     {
         return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(col);
     }
+    [[nodiscard]] static int rowOfKey(std::uint64_t key) { return int(key >> 32); }
+    [[nodiscard]] static int colOfKey(std::uint64_t key) { return int(key & 0xFFFFFFFFu); }
+    struct Cell {
+        int row = 0;
+        int col = 0;
+    };
+    // Gives each cell's attributes to the cell `place(row, col)` names (a std::optional<Cell>, or
+    // a Cell); a cell placed nowhere loses them.
+    template<class Place> void moveAttrs(Place&& place);
     [[nodiscard]] const CellAttr* attr(int row, int col) const;
     CellAttr& attrFor(int row, int col);
     void dropIfPlain(int row, int col);
@@ -279,6 +288,15 @@ private:
     void noteSelection();
     [[nodiscard]] int clampRow(int row) const;
     [[nodiscard]] int clampCol(int col) const;
+    // What rows and columns do alike, on the members of the one or the other: the current line
+    // and the selection's other end held inside a new count; a count of fixed lines set; the
+    // current line moved (the selection shrinks to it); a mark moved alone (the selection's other
+    // end, the top row); a line hidden or shown.
+    void afterCountChange(int& current, int& selEnd, int count);
+    void setFixedCount(int& fixed, int n, int count);
+    void moveCurrent(int& current, int& selEnd, int to);
+    void moveMark(int& mark, int to);
+    void setLineHidden(std::vector<char>& hidden, int line, bool hide);
 
     int m_rows = 0, m_cols = 0, m_fixedRows = 0, m_fixedCols = 0;
     std::vector<std::string> m_text;

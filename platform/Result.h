@@ -17,7 +17,7 @@ enum class Outcome : int { Done = -1, Failed = 0, Cancelled = 1 };
     return static_cast<int>(outcome);
 }
 
-struct Result {
+struct [[nodiscard]] Result {
     Outcome outcome = Outcome::Done;
     std::string message;   // what went wrong, for the user; empty when done
     std::string file;      // the file it concerns, when known

@@ -128,6 +128,45 @@ std::string_view trimBlanks(std::string_view text)
     return trimRightBlanks(trimLeftBlanks(text));
 }
 
+std::vector<std::string_view> blankWords(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ')
+            ++i;
+        if (i > start)
+            words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+// Iterative, with one back-track point: the last "*" seen.
+bool globMatch(std::string_view name, std::string_view glob)
+{
+    std::size_t n = 0;
+    std::size_t g = 0;
+    std::size_t starG = std::string_view::npos;
+    std::size_t starN = 0;
+    while (n < name.size()) {
+        if (g < glob.size() && (glob[g] == '?' || lowerAscii(glob[g]) == lowerAscii(name[n]))) {
+            ++n, ++g;
+        } else if (g < glob.size() && glob[g] == '*') {
+            starG = g++, starN = n;
+        } else if (starG != std::string_view::npos) {
+            g = starG + 1, n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (g < glob.size() && glob[g] == '*')
+        ++g;
+    return g == glob.size();
+}
+
 namespace {
 
 // The first kShownChars characters of the value, control characters but TAB as "?", and whether

@@ -3,6 +3,7 @@
 // removes blanks only, never TAB.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvalet::platform {
 
@@ -35,6 +36,13 @@ std::size_t replaceAllNoCase(std::string& text, std::string_view search, std::st
 [[nodiscard]] std::string_view trimBlanks(std::string_view text);
 [[nodiscard]] std::string_view trimLeftBlanks(std::string_view text);
 [[nodiscard]] std::string_view trimRightBlanks(std::string_view text);
+
+// The words of the text: the runs of characters between blanks (never TAB).
+[[nodiscard]] std::vector<std::string_view> blankWords(std::string_view text);
+
+// Whether a file name matches one glob: "*" any run of characters, "?" any one; ASCII case
+// ignored.
+[[nodiscard]] bool globMatch(std::string_view name, std::string_view glob);
 
 // The most characters of a value that a message shows.
 inline constexpr std::size_t kShownChars = 60;

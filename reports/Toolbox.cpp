@@ -127,18 +127,10 @@ ParsedCodes parseAsciiCodes(std::string_view text)
         parsed.error = CodesError::InvalidCharacters;
         return parsed;
     }
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ')
-            ++i;
-        if (start == i)
-            break;
+    for (const std::string_view word : platform::blankWords(text)) {
         int value = 0;
-        const auto [end, ec] = std::from_chars(text.data() + start, text.data() + i, value);
-        if (ec != std::errc() || value < 1 || value > 255) {
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (ec != std::errc() || end != word.data() + word.size() || value < 1 || value > 255) {
             parsed.bytes.clear();
             parsed.error = CodesError::InvalidCodes;
             return parsed;

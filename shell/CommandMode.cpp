@@ -82,12 +82,6 @@ bool isHelp(std::string_view argument)
            platform::equalsNoCase(a, "/help") || a == "-h" || a == "-?" || a == "/?";
 }
 
-bool isFolder(const std::string& path)
-{
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
-
 // The folder a new file goes to: its parent, or the root for a file in the root.
 std::string folderOf(const std::string& path)
 {
@@ -138,11 +132,11 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
         tell(app, kNoOutputTitle, "The command line names no new file: give it as Output=<path of the new LAS file>.");
         return exitStatus::BadCommandLine;
     }
-    if (isFolder(line.output)) {
+    if (core::folderExists(line.output)) {
         tell(app, kNoOutputTitle, "Output= names the folder " + line.output + ", not a new file in it.");
         return exitStatus::BadCommandLine;
     }
-    if (!isFolder(folderOf(line.output))) {
+    if (!core::folderExists(folderOf(line.output))) {
         tell(app, kOutputFolderTitle,
              "The folder " + folderOf(line.output) + " of the new file " + line.output + " does not exist.");
         return exitStatus::BadCommandLine;
@@ -152,7 +146,7 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
         if (inputs[k].empty())
             continue;
         any = true;
-        if (isFolder(inputs[k])) {
+        if (core::folderExists(inputs[k])) {
             tell(app, kInputFolderTitle,
                  "File" + std::to_string(k + 1) + "= names the folder " + inputs[k] + ", not a LAS file in it.");
             return exitStatus::BadCommandLine;
@@ -167,7 +161,7 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
         }
     }
     if (!any) {
-        if (!line.firstArgument.empty() && isFolder(line.firstArgument))
+        if (!line.firstArgument.empty() && core::folderExists(line.firstArgument))
             tell(app, kInputFolderTitle, "The input " + line.firstArgument + " is a folder, not a LAS file in it.");
         else if (const platform::InputCheck input = platform::checkInput(line.firstArgument);
                  !line.firstArgument.empty() && input.kind != platform::InputKind::Missing && !input.isFile())
@@ -196,7 +190,7 @@ int checkCommandLine(App& app, const CommandLine& line, const std::array<std::st
         return exitStatus::BadCommandLine;
     }
     const bool filterUsed = filterAction || platform::equalsNoCase(line.dowhat, "merge");
-    if (filterUsed && !line.filter.empty() && isFolder(line.filter)) {
+    if (filterUsed && !line.filter.empty() && core::folderExists(line.filter)) {
         tell(app, kFilterMissingTitle, "Filter= names the folder " + line.filter + ", not a filter file in it.");
         return exitStatus::BadCommandLine;
     }

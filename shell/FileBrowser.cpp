@@ -35,12 +35,6 @@ std::string withoutTrailingSeparator(std::string folder)
     return folder;
 }
 
-bool isFolder(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && fs::is_directory(path, error);
-}
-
 // A regular file with at least one byte.
 bool isNonEmptyFile(const std::string& path)
 {
@@ -198,7 +192,7 @@ void FileBrowser::onLoad()
         else
             file1.setPath(source);
         sfLab.setText(file1.path());
-        if (isFolder(state.outDir)) {
+        if (core::folderExists(state.outDir)) {
             dir2.setPath(withoutTrailingSeparator(state.outDir));
             dfLab.setText(dir2.path());
         }
@@ -320,7 +314,7 @@ void FileBrowser::refreshMainFileList(const std::string& path)
     const std::string remembered = file1.path();
     try {
         const std::string folder = withoutTrailingSeparator(core::folderOfPath(path));
-        if (!isFolder(folder)) {
+        if (!core::folderExists(folder)) {
             // Nothing to list there: the list stays on its folder.
             return;
         }

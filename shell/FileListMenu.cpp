@@ -18,12 +18,6 @@ namespace {
 
 namespace MsgStyle = platform::MsgStyle;
 
-bool isFolder(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
-}
-
 } // namespace
 
 FileListMenu::FileListMenu(App& app, FileBrowser& browser)
@@ -96,7 +90,7 @@ void FileListMenu::switchFolder()
     item.setCaption(kToDestinationCaption);
     if (state.sourceFolder.empty())
         return;
-    if (!isFolder(state.sourceFolder)) {
+    if (!core::folderExists(state.sourceFolder)) {
         m_app.dialogs().msgBox(state.sourceFolder + " is no longer valid. Select the source path using the Folder "
                                                     "and drive controls on the Source Tab.",
                                MsgStyle::OkOnly + MsgStyle::Information, kPathInvalidTitle);

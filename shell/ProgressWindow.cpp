@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/WindowHelpers.h"
 #include "manipulate/Editor.h"
+#include "manipulate/InputSlots.h"
 #include "manipulate/SettingsGrid.h"
 #include "platform/FileDialogs.h"
 #include "platform/Log.h"
@@ -15,7 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <system_error>
+#include <string>
 
 namespace corvalet::shell {
 
@@ -28,6 +29,21 @@ constexpr int kEscKey = 27;
 // The window's size in twips (500 by 200 pixels at 96 dpi).
 constexpr int kProgressWidth = 7500;
 constexpr int kProgressHeight = 3000;
+
+// Runs the job; an error it lets escape ends it and is told, so that a job that stopped is never
+// taken for one that finished. notify() reaches the user in quiet mode too.
+template<class Job> void runTellingErrors(platform::Dialogs& dialogs, Job&& job)
+{
+    std::string reason;
+    try {
+        job();
+        return;
+    } catch (...) {
+        reason = platform::describeError(std::current_exception());
+    }
+    platform::logError("process", "The job stopped: " + reason);
+    dialogs.notify(kJobStoppedText + reason, MsgStyle::OkOnly + MsgStyle::Critical, kJobStoppedTitle);
+}
 
 } // namespace
 
@@ -78,7 +94,7 @@ std::string ProgressWindow::jobFirstInput() const
     if (editor && editor->tabb().currentTab() == manipulate::editorTab::MakeLas && !m_state.asciiInputFile.empty())
         return m_state.asciiInputFile;
     for (int k = 0; k < manipulate::kInputSlotCount; ++k)
-        if (!m_state.fileInfo[std::size_t(k)].filePath.empty())
+        if (manipulate::slotUsed(m_state, k))
             return m_state.fileInfo[std::size_t(k)].filePath;
     return m_state.currentLASFile;
 }
@@ -104,11 +120,10 @@ std::string ProgressWindow::proposedOutputFolder() const
 {
     // The folder of the last new file while it is there, else the folder of the job's input.
     const std::string last = core::folderOfPath(m_state.outputFile);
-    std::error_code ec;
-    if (!m_state.outputFile.empty() && !last.empty() && std::filesystem::is_directory(last, ec))
+    if (!m_state.outputFile.empty() && core::folderExists(last))
         return last;
     const std::string input = core::folderOfPath(jobFirstInput());
-    if (!input.empty() && std::filesystem::is_directory(input, ec))
+    if (core::folderExists(input))
         return input;
     return m_state.outDir;
 }
@@ -117,7 +132,7 @@ void ProgressWindow::doProcess()
 {
     core::AppState& state = m_state;
     if (state.quietMode) {
-        m_jobs.editorJob();
+        runTellingErrors(m_context.dialogs(), [this] { m_jobs.editorJob(); });
         return;
     }
     platform::Dialogs& dialogs = m_context.dialogs();
@@ -229,13 +244,7 @@ void ProgressWindow::onStartTimer()
     m_toolbar.status.setCaption({});
     // A Cancel confirmed during an earlier job must not stop this one.
     m_state.userCancelled = false;
-    try {
-        process();
-    } catch (const std::exception& error) {
-        platform::logError("process", "The job stopped: " + platform::describeError(error));
-    } catch (...) {
-        platform::logError("process", "The job stopped on an unknown error");
-    }
+    runTellingErrors(m_context.dialogs(), [this] { process(); });
     m_state.userCancelled = false;
     m_state.progressFraction = 0;
     pbarEL.setValue(0);

@@ -38,12 +38,16 @@ inline constexpr const char* kLasNameText =
 // The design texts of the two file labels before a job names its files.
 inline constexpr const char* kUsingCaption = "Using...";
 inline constexpr const char* kCreatingCaption = "Creating...";
+// What a job that stops on an error it did not handle tells the user, followed by the error.
+inline constexpr const char* kJobStoppedTitle = "Process Stopped";
+inline constexpr const char* kJobStoppedText = "The job stopped on an error before it finished: ";
 // The interval of both timers of the window, in milliseconds.
 inline constexpr int kProgressTimerMs = 100;
 
 // The long jobs the progress window starts. Each one follows the job protocol: it publishes
 // progressText and progressFraction, yields between steps unless quiet, and stops when
-// userCancelled is set. A job that throws ends the dispatch; the clean-up still runs.
+// userCancelled is set. A job that throws ends the dispatch, and the error is told to the user (a
+// box on screen, a line on standard error in quiet mode); the clean-up still runs.
 class ProcessJobs {
 public:
     virtual ~ProcessJobs() = default;

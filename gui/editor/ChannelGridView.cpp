@@ -139,7 +139,7 @@ void ChannelGridView::showSlotButtons()
         const QModelIndex label = model->index(model->viewRow(row), model->viewCol(0));
         if (!label.isValid())
             continue;
-        const bool wanted = m_editor.state().fileInfo[std::size_t(k)].filePath.empty();
+        const bool wanted = !manipulate::slotUsed(m_editor.state(), k);
         QToolButton* button = slotButton(k);
         if (!wanted) {
             if (button) {
@@ -172,10 +172,7 @@ void ChannelGridView::showSlotButtons()
 
 void ChannelGridView::showHint()
 {
-    bool loaded = false;
-    for (const core::FileInfoRec& file : m_editor.state().fileInfo)
-        loaded = loaded || !file.filePath.empty();
-    m_hint->setVisible(!loaded || m_editor.srd(4).cols() <= 1);
+    m_hint->setVisible(!manipulate::anySlotUsed(m_editor.state()) || m_editor.srd(4).cols() <= 1);
 }
 
 void ChannelGridView::showPopup(const std::string& name)

@@ -100,7 +100,7 @@ QWidget* EditorView::visualizationPage()
         entry->setMaximumWidth(260);
         const auto refresh = [this, entry, k] {
             const std::string& path = m_editor.state().fileInfo[std::size_t(k)].filePath;
-            entry->setVisible(!path.empty());
+            entry->setVisible(manipulate::slotUsed(m_editor.state(), k));
             entry->setText(
                 QStringLiteral("File %1: %2").arg(k + 1).arg(fromBytes(path.substr(path.find_last_of("/\\") + 1))));
             entry->setToolTip(fromBytes(path));
@@ -180,8 +180,9 @@ QWidget* EditorView::wellBox(QWidget* parent)
     const auto refresh = [this, fileName] {
         const core::AppState& state = m_editor.state();
         const std::string& first = state.fileInfo[0].filePath;
-        m_wellCaption->setText(first.empty() ? QStringLiteral("~Well section of File 1 (no file loaded)")
-                                             : QStringLiteral("~Well section of File 1: %1").arg(fileName(first)));
+        m_wellCaption->setText(!manipulate::slotUsed(state, 0)
+                                   ? QStringLiteral("~Well section of File 1 (no file loaded)")
+                                   : QStringLiteral("~Well section of File 1: %1").arg(fileName(first)));
         const int header = manipulate::headerSourceSlot(
             state, m_editor.settingsGrid().text(manipulate::prdRow::HeaderFile, manipulate::kPrdSettingCol));
         QString note;
@@ -218,8 +219,7 @@ QWidget* EditorView::parametersPage()
         auto* box = captioned(QStringLiteral("~Parameter section of File %1").arg(k + 1), grid, splitter);
         // A free slot's grid is hidden by the editor; its caption goes with it.
         const auto follow = [box, k, this] {
-            box->setVisible(m_editor.parameterGrid(k).visible() &&
-                            !m_editor.state().fileInfo[std::size_t(k)].filePath.empty());
+            box->setVisible(m_editor.parameterGrid(k).visible() && manipulate::slotUsed(m_editor.state(), k));
         };
         // Every load ends with the coverage picture, after the slot's records are in place.
         m_connections.push_back(m_editor.parameterGrid(k).changed.connect(follow));

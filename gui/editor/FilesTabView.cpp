@@ -234,7 +234,7 @@ void FilesTabView::layoutGrids()
         bool anyUsed = false;
         for (int k = 0; k < 4; ++k) {
             GridView* grid = m_grids[std::size_t(k)];
-            const bool used = m_editor.srd(k).visible() && !m_editor.state().fileInfo[std::size_t(k)].filePath.empty();
+            const bool used = m_editor.srd(k).visible() && manipulate::slotUsed(m_editor.state(), k);
             anyUsed = anyUsed || used;
             grid->setVisible(used);
             m_sides[std::size_t(k)]->setVisible(used);

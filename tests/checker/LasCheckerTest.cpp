@@ -652,6 +652,13 @@ TEST(LasChecker, ADepthIndexIsInMetresOrFeetAndATimeIndexIsNoDepth)
         {"DEPT", "", "", "the depth index DEPT has no unit; a depth index is in M, F or FT"},
         {"DEPT", "S", "S", ""},
         {"DEPT", "ms", "MS", ""},
+        // Every time the program knows is one, however written.
+        {"DEPT", "MILLISECONDS", "MILLISECONDS", ""},
+        {"DEPT", "DAYS", "DAYS", ""},
+        {"DEPT", "0.5MS", "0.5MS", ""},
+        // A range given in another spelling of the index's unit is in the index's unit.
+        {"DEPT", "F", "FEET", ""},
+        {"DEPT", "S", "SEC", ""},
         {"TIME", "S", "S", ""},
         {"TIME", "HHMMSS", "HHMMSS", ""},
         {"INDEX", "", "", ""},

@@ -6,12 +6,14 @@
 # their reason on standard error, and no input changes by a byte. An output that names any file
 # of the command line (the filter, an input the action does not read) in any spelling of its path
 # ends with status 2 and leaves every file as it was.
-#   command-line-test.sh <corvalet executable> <source tree>
-# With CORVALET_UPDATE_GOLDEN set the golden files are written instead, to be read by hand.
+#   command-line-test.sh <corvalet executable> <source tree> <corvalet-check> <corvalet-golden>
+# The golden files are compared by corvalet-golden, the comparison the C++ tests make: with
+# CORVALET_UPDATE_GOLDEN set it writes them instead, to be read by hand, and the test fails.
 set -u
 exe="$1"
 src="$2"
 checker="$3"
+golden_tool="$4"
 # shellcheck source=new-file-check.sh
 . "$src/tests/cli/new-file-check.sh"
 golden="$src/tests/fixtures/golden"
@@ -50,13 +52,11 @@ expect_written() {
     bad "$name: the checker finds errors in $out: $errors"
     return
   fi
-  if [ -n "${CORVALET_UPDATE_GOLDEN:-}" ]; then
-    cp "$out" "$golden/$gold"
-  fi
-  if cmp -s "$out" "$golden/$gold"; then
+  local differs
+  if differs="$("$golden_tool" "$out" "$golden/$gold" 2>&1)"; then
     ok "$name"
   else
-    bad "$name: $out differs from $golden/$gold"
+    bad "$name: $differs"
   fi
 }
 

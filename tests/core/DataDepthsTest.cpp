@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -110,6 +111,82 @@ TEST(DataDepths, TheDataSpacingStandsForAStepTheyDoNotFollow)
         EXPECT_DOUBLE_EQ(r.step, c.step);
         EXPECT_EQ(r.stepFromData, c.fromData);
         EXPECT_EQ(r.stepProblem, c.problem);
+    }
+}
+
+// Rows from `start` on, `spacing` apart, with the depths of `missing` (their indexes) left out.
+std::vector<std::string> rowsWithout(double start, double spacing, int count, std::vector<int> missing)
+{
+    std::vector<std::string> out;
+    const std::vector<std::string> all = rows(start, spacing, count);
+    for (int i = 0; i < count; ++i)
+        if (std::find(missing.begin(), missing.end(), i) == missing.end())
+            out.push_back(all[std::size_t(i)]);
+    return out;
+}
+
+// A step's rows may be missing from the data (a gap, a run without samples): the depths still
+// lie on the rows of one step, and every sample keeps a row of its own at it. A STEP of 0 over
+// such data was refused as "not evenly spaced", and a STEP the data follow with gaps was said not
+// to be theirs. Depths of irregular spacing that would share a row at ~W STEP, and depths that
+// never go on, give no step, whatever STEP says: the record names why and the first line that
+// would share a row.
+TEST(DataDepths, RowsTheDataMissKeepTheirStepAndIrregularDataGiveNone)
+{
+    // A twelfth of a foot, written to two decimals: 1000.00, 1000.08, 1000.17, 1000.25 ...
+    std::vector<std::string> twelfths;
+    for (int i = 0; i < 60; ++i) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f %d", 1000 + i / 12.0, i);
+        twelfths.emplace_back(buf);
+    }
+    // Two interleaved runs, as a tool with two sensors a millimetre apart writes them.
+    std::vector<std::string> interleaved;
+    for (int i = 0; i < 30; ++i) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.3f %d", 100 + 0.025 * (i / 2) + (i % 2 ? 0.002 : 0), i);
+        interleaved.emplace_back(buf);
+    }
+    const struct {
+        const char* name;
+        std::string stepLine;
+        std::vector<std::string> data;
+        double step;
+        bool fromData;
+        std::string problem;
+        std::int64_t sharedRowLine;
+    } cases[] = {
+        {"STEP 0 over data with rows missing", " STEP.M 0 : STEP\r\n", rowsWithout(1000, 0.5, 40, {3, 4, 5, 20}), 0.5,
+         true, "", 0},
+        {"a STEP the data follow with rows missing", " STEP.M 0.5 : STEP\r\n", rowsWithout(1000, 0.5, 40, {3, 4, 5}),
+         0.5, false, "", 0},
+        // Two decimals tell a twelfth from 0.0834 no better than that: every depth is on its row.
+        {"STEP 0 over a twelfth of a foot to two decimals", " STEP.M 0 : STEP\r\n", twelfths, 0.0834, true, "", 0},
+        {"STEP 0.0833333 over a twelfth of a foot to two decimals", " STEP.M 0.0833333 : STEP\r\n", twelfths, 0.0833333,
+         false, "", 0},
+        // The data start on line 13 of these files.
+        {"a STEP irregular data share rows at", " STEP.M 0.025 : STEP\r\n", interleaved, 0.025, false,
+         "its depths are not evenly spaced: they lie from 0.002 to 0.023 M apart", 14},
+        {"a STEP over depths that never go on",
+         " STEP.M 0.5 : STEP\r\n",
+         {"1000.0 1", "1000.0 2", "1000.0 3"},
+         0.5,
+         false,
+         "its depths never go on from its first, 1000 M",
+         14},
+        {"a STEP over one depth step", " STEP.M 0.5 : STEP\r\n", {"1000.0 1"}, 0.5, false, "", 0},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double first = std::stod(c.data.front());
+        const double last = std::stod(c.data.back());
+        const FileInfoRec r =
+            scanned(dir, las(rangeItems(std::to_string(first), std::to_string(last), c.stepLine), c.data));
+        EXPECT_NEAR(r.step, c.step, 1e-12);
+        EXPECT_EQ(r.stepFromData, c.fromData);
+        EXPECT_EQ(r.stepProblem, c.problem);
+        EXPECT_EQ(r.sharedRowLine, c.sharedRowLine);
     }
 }
 

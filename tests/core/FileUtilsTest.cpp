@@ -92,6 +92,20 @@ TEST(FileUtilsTest, FileExistsOnlyForRegularFiles)
     EXPECT_FALSE(fileExists(dir.file("missing.las")));
 }
 
+TEST(FileUtilsTest, FolderExistsOnlyForFolders)
+{
+    ScratchDir dir;
+    writeFile(dir.file("a.las"), "x");
+    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_directory_symlink(dir.file("sub"), dir.file("link"));
+    EXPECT_TRUE(folderExists(dir.path().string()));
+    EXPECT_TRUE(folderExists(dir.file("sub")));
+    EXPECT_TRUE(folderExists(dir.file("link")));
+    EXPECT_FALSE(folderExists(dir.file("a.las")));
+    EXPECT_FALSE(folderExists(dir.file("missing")));
+    EXPECT_FALSE(folderExists(""));
+}
+
 TEST(FileUtilsTest, SameFileIsDecidedOnDiskNotByText)
 {
     ScratchDir dir;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace corvalet::core;
 
 TEST(IndexUnits, EachUnitIsTheKindOfIndexItNames)
@@ -46,5 +48,24 @@ TEST(IndexUnits, EachUnitIsTheKindOfIndexItNames)
         EXPECT_NEAR(unit.feet, c.feet, 1e-12);
         EXPECT_EQ(unit.isLength(), c.kind == IndexKind::Length);
         EXPECT_EQ(unit.isTime(), c.kind == IndexKind::Time);
+    }
+}
+
+// Every spelling of one unit has one usual name, a scale kept before it as written without its
+// leading zeros.
+TEST(IndexUnits, SpellingsOfOneUnitShareItsName)
+{
+    const struct {
+        const char* unit;
+        const char* symbol;
+    } cases[] = {
+        {"F", "F"},       {"FEET", "F"},      {"usft", "F"},    {"Metres", "M"},    {"MTRS", "M"},
+        {"INCHES", "IN"}, {"0.1 IN", ".1IN"}, {".1IN", ".1IN"}, {"10CM", "10CM"},   {"1IN", "IN"},
+        {"SECONDS", "S"}, {"ms", "MS"},       {"USEC", "US"},   {"MINUTES", "MIN"}, {"H", "HR"},
+        {"DAYS", "D"},    {"0.5MS", ".5MS"},  {"UNITS", ""},    {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        EXPECT_EQ(indexUnitOf(c.unit).symbol, c.symbol);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/BusyPointer.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "support/ExpectGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST(RepairPlatformExport, WritesTheGoldenLas20FileUnderScriptedAnswers)
 
     EXPECT_EQ(repairQV25Las(state, dialogs, input, output, 2, nullptr, &pointer).outcome, Outcome::Done);
     EXPECT_EQ(output, dir.file("repaired.las"));
-    EXPECT_EQ(readFile(output), readFile(kGolden));
+    corvalet::test::expectGoldenBytes(readFile(output), kGolden);
     EXPECT_EQ(readFile(input), readFile(kExport));
     EXPECT_EQ(dir.entryCount(), 2) << "no temporary file is left beside the output";
     EXPECT_EQ(pointer.changes(), (std::vector<bool>{true, false}));

@@ -88,6 +88,23 @@ TEST(TextUtilsTest, TrimmingLineEndsAndZeros)
     }
 }
 
+// A step or depth in a message: six decimals at most without trailing zeros, and never 0 of a value
+// that is not 0.
+TEST(TextUtilsTest, AShortNumberNeverShowsANonZeroValueAsZero)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.5, "0.5"},    {1000, "1000"},    {-0.25, "-0.25"}, {0.1524000019, "0.1524"}, {0, "0"},
+        {1e-9, "1e-09"}, {-3e-7, "-3e-07"}, {1e20, "1e+20"},  {0.0000005, "0.000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(shortNumber(c.value), c.text);
+    }
+}
+
 TEST(TextUtilsTest, NumberMasksWordsAndDepthTexts)
 {
     struct Case {

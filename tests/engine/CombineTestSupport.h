@@ -19,6 +19,7 @@
 #include "platform/Numbers.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Text.h"
+#include "support/ExpectGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -149,23 +150,8 @@ struct CombineFixture : manipulate::test::EditorFixture {
     }
 };
 
-inline std::string goldenPath(const std::string& name)
-{
-    return std::string(CORVALET_FIXTURES) + "/golden/" + name;
-}
-
-// The file is byte for byte the golden file. With CORVALET_UPDATE_GOLDEN set the golden file is
-// written instead, to be read and checked by hand before it is committed.
-inline void expectGolden(const std::string& path, const std::string& name)
-{
-    const std::string bytes = core::test::readFile(path);
-    if (std::getenv("CORVALET_UPDATE_GOLDEN")) {
-        core::test::writeFile(goldenPath(name), bytes);
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(goldenPath(name))) << name;
-    EXPECT_EQ(bytes, core::test::readFile(goldenPath(name))) << name;
-}
+using corvalet::test::expectGolden;
+using corvalet::test::goldenPath;
 
 // Splits a file into its lines (CR LF ends).
 inline std::vector<std::string> fileLines(const std::string& path)

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/ProcessRunner.h"
+#include "support/ExpectGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +25,8 @@ inline std::string asciiFixture(const std::string& name)
     return std::string(CORVALET_FIXTURES) + "/ascii/" + name;
 }
 
-inline std::string goldenPath(const std::string& name)
-{
-    return std::string(CORVALET_FIXTURES) + "/golden/" + name;
-}
-
-// Compares a written file with its golden file byte for byte. With CORVALET_UPDATE_GOLDEN set the
-// golden file is written instead (and the test fails, so that no run passes by rewriting).
-inline void expectGolden(const std::string& written, const std::string& golden)
-{
-    const std::string bytes = core::test::readFile(written);
-    if (std::getenv("CORVALET_UPDATE_GOLDEN")) {
-        core::test::writeFile(goldenPath(golden), bytes);
-        ADD_FAILURE() << "golden file " << golden << " rewritten";
-        return;
-    }
-    EXPECT_EQ(bytes, core::test::readFile(goldenPath(golden))) << "golden file " << golden;
-}
+using corvalet::test::expectGolden;
+using corvalet::test::goldenPath;
 
 // Runs corvalet-check over the file with the location items of the country ("/C" Canada, "/U"
 // the United States) and returns its result text; the exit status is 0 only when the file is

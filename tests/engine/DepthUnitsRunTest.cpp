@@ -130,7 +130,9 @@ TEST_F(DepthUnits, AWellInTenthsOfAnInchAloneKeepsItsUnit)
 
 // A well's own STEP keeps every decimal it has: cut to four (0.0833 for 1/12 ft) it moved the rows
 // off their depths, dropped samples and filled a NULL from its neighbours as if the well were
-// sampled more coarsely than the new file.
+// sampled more coarsely than the new file. A STEP the depths drift off further on (0.083333 over
+// depths a twelfth of a foot apart) gives way to their own step, so the last rows stay on their
+// depths too.
 TEST_F(DepthUnits, AStepWithMoreThanFourDecimalsKeepsEveryRowOnItsDepth)
 {
     const struct {
@@ -172,8 +174,12 @@ TEST_F(DepthUnits, AStepWithMoreThanFourDecimalsKeepsEveryRowOnItsDepth)
             if (i == 1)
                 continue;
             ASSERT_EQ(gr[std::size_t(i)], i) << "row " << i;
-            // On the grid the well's ~W declares, which its depths follow to the last decimal.
-            ASSERT_NEAR(depths[std::size_t(i)], 5000 + i * platform::leadingNumber(c.stepText), 1e-5) << "row " << i;
+            // At the well's own depth, to a hundredth of its step: where its ~W STEP is cut short
+            // (0.083333), the depths drift off the rows of that STEP further on, and the data's
+            // own step holds them.
+            ASSERT_NEAR(depths[std::size_t(i)], platform::leadingNumber(platform::formatMask(5000 + i * c.step, mask)),
+                        0.01 * c.step)
+                << "row " << i;
         }
     }
 }

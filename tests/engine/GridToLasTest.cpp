@@ -96,10 +96,12 @@ TEST(GridToLas, EveryImportedTableWritesItsGoldenFileAndPassesTheChecker)
         std::function<void(Tab&)> fill;
         const char* golden;
     };
-    const auto importFile = [](const char* file) {
-        return [file](Tab& t) {
+    // `whole`: every line of the file reached the grid (a skipped line is told as a failure).
+    const auto importFile = [](const char* file, bool whole = true) {
+        return [file, whole](Tab& t) {
             std::string delimiter;
-            manipulate::loadAsciiToGrid(t.tab, test::asciiFixture(file), delimiter);
+            const core::Result loaded = manipulate::loadAsciiToGrid(t.tab, test::asciiFixture(file), delimiter);
+            EXPECT_EQ(loaded.ok(), whole) << loaded.describe();
         };
     };
     const auto paste = [](std::string text) {
@@ -110,7 +112,7 @@ TEST(GridToLas, EveryImportedTableWritesItsGoldenFileAndPassesTheChecker)
     };
     const Case cases[] = {
         // NaN and inf samples of the export arrive as -999.25; its short line was skipped.
-        {"platform export", importFile("platform.txt"), "grid-platform.las"},
+        {"platform export", importFile("platform.txt", false), "grid-platform.las"},
         // The user names the survey's index curve as LAS wants it.
         {"survey report",
          [&](Tab& t) {

@@ -230,6 +230,43 @@ TEST_F(IndexAndVersion, VersFollowsTheLayoutOfTheWellSection)
     }
 }
 
+// Format positions so close that a header line without a description is too short to edit: an
+// item that already holds its value needs no edit, but a version the line cannot be given fails
+// the run rather than leave the new file stating the input's version.
+TEST_F(IndexAndVersion, AVersionTheHeaderLineCannotTakeFailsTheRun)
+{
+    const struct {
+        const char* versLine;
+        bool written;
+    } cases[] = {
+        {"VERS. 2.1 : CWLS LOG ASCII STANDARD - VERSION 2.1", true},
+        {"VERS. 2.1 :", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.versLine);
+        open();
+        const std::string input = dir.file("short-lines.las");
+        core::test::writeFile(input, std::string("~V\r\n") + c.versLine +
+                                         "\r\nWRAP. NO : ONE LINE PER DEPTH STEP\r\n~W\r\n"
+                                         "STRT.M 1200.0 : START DEPTH\r\nSTOP.M 1201.0 : STOP DEPTH\r\n"
+                                         "STEP.M 0.5 :\r\nNULL. -999.25 : NULL VALUE\r\nWELL. W : WELL\r\n"
+                                         "~C\r\nDEPT.M : DEPTH\r\nGR.GAPI : GAMMA RAY\r\n~A\r\n"
+                                         "1200.0 30.0\r\n1200.5 31.0\r\n1201.0 32.0\r\n");
+        ASSERT_TRUE(editor->loadSlot(0, input));
+        state.dotPos = 5, state.valuePos = 7, state.colonPos = 11, state.colonPlusPos = 11;
+        const std::string out = dir.file(c.written ? "short-out.las" : "refused-out.las");
+        const core::Result result = run(out);
+        EXPECT_EQ(result.ok(), c.written) << result.describe();
+        EXPECT_EQ(std::filesystem::exists(out), c.written);
+        if (c.written) {
+            EXPECT_EQ(item(out, "VERS", "V"), "2.00");
+            EXPECT_EQ(item(out, "STEP", "W"), "0.50000");
+        } else {
+            EXPECT_NE(result.describe().find("VERS"), std::string::npos) << result.describe();
+        }
+    }
+}
+
 TEST_F(IndexAndVersion, ALas30InputsSectionsBeyondLas20AreNamedWhenLeftOut)
 {
     open();

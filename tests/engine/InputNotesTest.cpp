@@ -263,8 +263,8 @@ TEST_F(InputNotes, StepsOffTheSpacingOfTheirStepAreToldWithTheFirst)
         {"crowded",
          {"100.0 1", "100.5 2", "101.3 3", "101.5 4", "102.0 5"},
          {1, 2, N, 4, 5},
-         {"1 depth step of crowded.las lies closer to the step before than its STEP and shared that step's row of "
-          "the new file (the last one stays); the first is on line 16, at 101.5 M.",
+         {"1 depth step of crowded.las lies closer to the step before than the new file's step of 0.5 M and shared "
+          "its row (the last one stays); the first is on line 16, at 101.5 M.",
           "1 depth step of crowded.las lies between the rows of its STEP and went to the nearest row of the new "
           "file; the first is on line 15, at 101.3 M."}},
         {"moved",
@@ -293,8 +293,18 @@ TEST_F(InputNotes, StepsOffTheSpacingOfTheirStepAreToldWithTheFirst)
         core::test::writeFile(in, text);
         ASSERT_TRUE(editor->loadSlot(0, in));
         dialogs.clearCalls();
+        // Asked first whether to read an input off the rows at that step: yes; its rows between
+        // samples, which are not evenly spaced, stay empty.
+        const bool shares = std::string(c.name) == "crowded" || std::string(c.name) == "moved";
+        if (shares) {
+            dialogs.answerMsg(platform::MsgResult::Yes);
+            dialogs.answerMsg(platform::MsgResult::No);
+        }
         const std::string out = dir.file(std::string(c.name) + "-out.las");
         ASSERT_TRUE(run(out).ok());
+        if (shares) {
+            EXPECT_EQ(dialogs.titles().front(), kSharedRowsTitle) << "asked before the file was written";
+        }
         EXPECT_EQ(writtenDepths(out), (std::vector<double>{100, 100.5, 101, 101.5, 102}));
         for (std::size_t i = 0; i < c.gr.size(); ++i)
             EXPECT_DOUBLE_EQ(sampleAt(out, 100 + 0.5 * double(i), 2), c.gr[i]) << i;
@@ -351,7 +361,7 @@ TEST_F(InputNotes, AStepThatIsNoNumberIsNamedWithItsLineAndTheCommandLineIsToldH
     const std::string part = std::string(kInvalidStepText);
     // Its depths are not evenly spaced either, so neither gives the new file a step.
     const std::string why = " The STEP of nan-step.las on line 7 is \"NaN\", which is not a number, and its depths "
-                            "are not evenly spaced: they lie from 1 to 2 M apart.";
+                            "are not evenly spaced: they lie from 1 to 1.5 M apart.";
     for (const bool quiet : {false, true}) {
         SCOPED_TRACE(quiet ? "quiet" : "interactive");
         open();

@@ -266,16 +266,31 @@ TEST_F(SampleReaderTest, FixedColumnsUnwrappedAndWrapped)
     EXPECT_EQ(rows(0), (std::vector<double>{7, 7.625}));
 }
 
-TEST_F(SampleReaderTest, HalfWayDepthsGoToTheEvenRow)
+// Depths half a step off the rows (another start than the new file's) each keep a row: a half
+// goes to the row further along the grid. With halves to even, 99.5 and 100.5 both went to row 1
+// and the later one took the earlier one's place, so every other sample was lost.
+TEST_F(SampleReaderTest, HalfWayDepthsEachKeepARow)
 {
-    // nearest((d - STRT) / STEP) + 1 with halves to even: 100.5 -> nearest(0.5) + 1 = 1,
-    // 101.5 -> nearest(1.5) + 1 = 3, 99.5 -> nearest(-0.5) + 1 = 1; a later step on the same row
-    // overwrites the earlier one.
-    const core::FileInfoRec rec =
-        load("half.las", lasText("99.5", "101.5", "1.0", "-999.25", {"GR.GAPI"}, {"99.5 1", "100.5 2", "101.5 3"}));
-    const core::Result r = read(rec, 100.0, 102.0, 1.0, 0, 0, 1);
-    ASSERT_TRUE(r.ok()) << r.describe();
-    EXPECT_EQ(rows(0), (std::vector<double>{2, N, 3}));
+    const struct {
+        const char* name;
+        std::vector<std::string> data;
+        double strt, stop, step;
+        std::vector<double> rows;
+    } cases[] = {
+        {"whole steps", {"99.5 1", "100.5 2", "101.5 3"}, 100.0, 102.0, 1.0, {1, 2, 3}},
+        // (1347.1 - 1347.05) / 0.1 is 0.4999999999999 in binary: it is a half all the same.
+        {"decimal steps", {"1347.0 1", "1347.1 2", "1347.2 3", "1347.3 4"}, 1347.05, 1347.35, 0.1, {1, 2, 3, 4}},
+        {"a quarter step off a half step", {"100.25 1", "100.75 2", "101.25 3"}, 100.0, 101.5, 0.5, {N, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const core::FileInfoRec rec = load("half.las", lasText(c.data.front().substr(0, c.data.front().find(' ')),
+                                                               c.data.back().substr(0, c.data.back().find(' ')), "0",
+                                                               "-999.25", {"GR.GAPI"}, c.data));
+        const core::Result r = read(rec, c.strt, c.stop, c.step, 0, 0, 1);
+        ASSERT_TRUE(r.ok()) << r.describe();
+        EXPECT_EQ(rows(0), c.rows);
+    }
 }
 
 TEST(SampleRowOf, NearestThenOne)
@@ -284,7 +299,7 @@ TEST(SampleRowOf, NearestThenOne)
         double depth;
         long long row;
     };
-    const Case cases[] = {{100.0, 1},  {100.49, 1}, {100.5, 1},
+    const Case cases[] = {{100.0, 1},  {100.49, 1}, {100.5, 2},
                           {100.51, 2}, {101.5, 3},  {99.5, 1},
                           {99.49, 0},  {102.0, 3},  {2e300, std::numeric_limits<long long>::min()}};
     for (const Case& c : cases) {

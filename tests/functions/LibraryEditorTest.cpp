@@ -1,5 +1,6 @@
 #include "functions/LibraryEditor.h"
 
+#include "FileFaults.h"
 #include "functions/Library.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -99,8 +100,8 @@ TEST_F(LibraryEditorTest, CloseBoxAsksAndNoDropsTheEdits)
 {
     functions::LibraryEditor editor(context);
     host.show(editor);
-    functions::saveCurveLibrary(state);
-    functions::saveUnitLibrary(state);
+    ASSERT_TRUE(functions::saveCurveLibrary(state));
+    ASSERT_TRUE(functions::saveUnitLibrary(state));
     editor.lrd.setRow(2);
     editor.pressButton(1);
     EXPECT_EQ(state.curveGroups.rowUpper(), 1);
@@ -109,6 +110,41 @@ TEST_F(LibraryEditorTest, CloseBoxAsksAndNoDropsTheEdits)
     ASSERT_EQ(dialogs.calls().size(), 1u);
     EXPECT_EQ(dialogs.calls()[0].title, "Save Changes?");
     EXPECT_EQ(state.curveGroups.rowUpper(), 2);
+}
+
+// Dropping the edits reads the files again; a file that cannot be read then is told, with its
+// name and the reason, and is not saved over afterwards.
+TEST_F(LibraryEditorTest, DroppedEditsWhoseFileCannotBeReadAgainAreTold)
+{
+    functions::LibraryEditor editor(context);
+    host.show(editor);
+    ASSERT_TRUE(functions::saveCurveLibrary(state));
+    ASSERT_TRUE(functions::saveUnitLibrary(state));
+    std::string saved;
+    ASSERT_TRUE(platform::readWholeFile(state.curvesIniPath, saved));
+    editor.lrd.setRow(2);
+    editor.pressButton(1);
+    fs::permissions(state.curvesIniPath, fs::perms::none);
+    dialogs.answerMsg(platform::MsgResult::No);
+    {
+        const corvalet::test::Unprivileged nobody;
+        host.unload(editor);
+    }
+    ASSERT_EQ(dialogs.calls().size(), 2u);
+    EXPECT_EQ(dialogs.calls()[0].title, "Save Changes?");
+    const platform::DialogCall& told = dialogs.calls()[1];
+    EXPECT_EQ(told.title, functions::libraryEditorCaption);
+    EXPECT_EQ(told.text.rfind(functions::reloadFailedText, 0), 0u) << told.text;
+    EXPECT_NE(told.text.find(state.curvesIniPath), std::string::npos) << told.text;
+    EXPECT_EQ(told.text.find(state.unitsIniPath), std::string::npos) << told.text;
+    EXPECT_TRUE(state.curvesIniUnread);
+    EXPECT_FALSE(state.unitsIniUnread);
+    // The file that could not be read is never written over by a later save.
+    fs::permissions(state.curvesIniPath, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(functions::saveCurveLibrary(state));
+    std::string after;
+    ASSERT_TRUE(platform::readWholeFile(state.curvesIniPath, after));
+    EXPECT_EQ(after, saved);
 }
 
 TEST_F(LibraryEditorTest, AnExitWhoseSaveFailsNamesTheFileAndTheReasonAndStaysOpen)

@@ -69,7 +69,8 @@ struct Program {
         state.uiFontName = QApplication::font().family().toStdString();
         state.uiFontSize = 9;
         state.fixedFontName = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString();
-        functions::loadCurveLibrary(CORVALET_SOURCE_DIR "/data/curves.ini", state.curveGroups, state.curveLibrary);
+        EXPECT_TRUE(
+            functions::loadCurveLibrary(CORVALET_SOURCE_DIR "/data/curves.ini", state.curveGroups, state.curveLibrary));
     }
 
     functions::FunctionDialogServices services()

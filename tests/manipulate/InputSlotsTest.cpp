@@ -89,9 +89,22 @@ TEST(InputSlots, IndexKindsAndTheRatiosBetweenTheirUnits)
         const char* length; // lengthUnit
         const char* kind;   // indexKind
     } units[] = {
-        {"F", "F", "LENGTH"},    {".1in", ".1in", "LENGTH"}, {"Metres", "M", "LENGTH"},
-        {"FEET", "F", "LENGTH"}, {"", "", "LENGTH"},         {"S", "", "TIME"},
-        {"ms", "", "TIME"},      {"G/C3", "", "DENSITY"},    {"\xd0\xbc", "", "\xd0\xbc"},
+        {"F", "F", "LENGTH"},
+        {".1in", ".1in", "LENGTH"},
+        {"Metres", "M", "LENGTH"},
+        {"FEET", "F", "LENGTH"},
+        {"", "", "LENGTH"},
+        {"S", "", "TIME"},
+        {"ms", "", "TIME"},
+        {"G/C3", "", "DENSITY"},
+        {"\xd0\xbc", "", "\xd0\xbc"},
+        // Spellings of lengths and times the library does not name are known by the program's own
+        // table; a unit neither knows stands as written.
+        {"0.1 IN", ".1IN", "LENGTH"},
+        {"USFT", "F", "LENGTH"},
+        {"SECONDS", "", "TIME"},
+        {"DAYS", "", "TIME"},
+        {"CENTIMETRES", "", "CENTIMETRES"},
     };
     for (const auto& u : units) {
         SCOPED_TRACE(u.unit);
@@ -103,13 +116,39 @@ TEST(InputSlots, IndexKindsAndTheRatiosBetweenTheirUnits)
         const char* to;
         double ratio;
     } ratios[] = {
-        {"F", ".1IN", 120}, {"FT", "M", 0.3048}, {"FEET", "F", 1}, {"S", "MS", 1000},
-        {"", "M", 1},       {"F", "F", 1},       {"F", "S", 0},    {"M", "XYZ", 0},
+        {"F", ".1IN", 120}, {"FT", "M", 0.3048}, {"FEET", "F", 1}, {"S", "MS", 1000},     {"", "M", 1},
+        {"F", "F", 1},      {"F", "S", 0},       {"M", "XYZ", 0},  {"USFT", "M", 0.3048}, {"FEET", "SECONDS", 0},
     };
     for (const auto& r : ratios) {
         SCOPED_TRACE(std::string(r.from) + " to " + r.to);
         EXPECT_NEAR(unitRatio(r.from, r.to, library), r.ratio, 1e-9);
     }
+}
+
+TEST(InputSlots, DepthCellsHoldNineDecimalsAtMostWithoutTrailingZeros)
+{
+    const struct {
+        double depth;
+        const char* text;
+    } cases[] = {
+        {1000, "1000.0"}, {1000.5, "1000.5"}, {0.0833333333333, "0.083333333"}, {-12.25, "-12.25"},
+        {0, "0.0"},       {1e-10, "0.0"},     {3300.0000000001, "3300.0"},      {3300.000000001, "3300.000000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(depthCellText(c.depth), c.text);
+    }
+}
+
+TEST(InputSlots, ASlotIsUsedWhileItHoldsAFile)
+{
+    core::InputData inputs;
+    EXPECT_FALSE(anySlotUsed(inputs));
+    inputs.fileInfo[2].filePath = "/data/well.las";
+    EXPECT_TRUE(anySlotUsed(inputs));
+    for (int slot : {-1, 0, 1, 3, 4})
+        EXPECT_FALSE(slotUsed(inputs, slot)) << slot;
+    EXPECT_TRUE(slotUsed(inputs, 2));
 }
 
 TEST(InputSlots, OutputSettingsDerivedFromAnInput)

@@ -38,6 +38,44 @@ TEST(Text, TrimmingRemovesBlanksButNeverTabs)
     EXPECT_EQ(trimBlanks("    "), "");
 }
 
+TEST(Text, WordsAreTheRunsBetweenBlanks)
+{
+    using Words = std::vector<std::string_view>;
+    EXPECT_EQ(blankWords("  72  101 108 "), (Words{"72", "101", "108"}));
+    EXPECT_EQ(blankWords("/W file.las"), (Words{"/W", "file.las"}));
+    EXPECT_EQ(blankWords("a\tb c"), (Words{"a\tb", "c"}));
+    EXPECT_EQ(blankWords("   "), Words{});
+    EXPECT_EQ(blankWords(""), Words{});
+}
+
+TEST(Text, GlobsMatchWholeNamesWithoutRegardToCase)
+{
+    const struct {
+        const char* name;
+        const char* glob;
+        bool match;
+    } cases[] = {
+        {"well.las", "*.las", true},
+        {"WELL.LAS", "*.las", true},
+        {"well.las.bak", "*.las", false},
+        {"well.las", "w?ll.*", true},
+        {"well.las", "w?l.*", false},
+        {"a.b.c", "*.*", true},
+        {"abcabd", "*abd", true},
+        {"abcabc", "*abd", false},
+        {"", "*", true},
+        {"", "", true},
+        {"x", "", false},
+        {"well1.las", "well?.las", true},
+        {"well12.las", "well?.las", false},
+        {"caf\xe9.las", "CAF\xe9.*", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " ~ " + c.glob);
+        EXPECT_EQ(globMatch(c.name, c.glob), c.match);
+    }
+}
+
 TEST(Text, AValueInAMessageIsOneShortLine)
 {
     struct Case {

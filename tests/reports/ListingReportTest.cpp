@@ -3,10 +3,10 @@
 #include "platform/WindowHost.h"
 #include "reports/LasBuilder.h"
 #include "reports/Listing.h"
+#include "support/ExpectGolden.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 using namespace corvalet;
@@ -77,10 +77,7 @@ TEST_F(ReportFixture, GoldenReportOfAMetricWellAndAWellWithTops)
     ListingSummary summary;
     const std::string text = replaceAll(
         report({kFixtures + "/metric-well.las", kFixtures + "/tops-well.las"}, o, &summary), kFixtures, "<fixtures>");
-    const std::string golden = kFixtures + "/report.golden.txt";
-    if (std::getenv("CORVALET_UPDATE_GOLDEN"))
-        writeFile(golden, text);
-    EXPECT_EQ(text, readFile(golden));
+    corvalet::test::expectGoldenBytes(text, kFixtures + "/report.golden.txt");
     EXPECT_EQ(summary.unitWord, "ft");
     // 13.5 m of the metric well and 23 ft of the other, told in feet, the last well's unit.
     EXPECT_DOUBLE_EQ(summary.nonNullTotal, 13.5 / 0.3048 + 23);

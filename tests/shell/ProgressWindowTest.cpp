@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <new>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -318,6 +321,56 @@ TEST_F(Processing, TheCleanUpRunsAfterEveryJobEvenOneThatThrows)
         EXPECT_FALSE(proc->loaded());
         EXPECT_EQ(app->context().pointer().depth(), 0);
     }
+}
+
+// A job that stops on an error it does not handle is told as stopped, never passed over as if it
+// had finished: a box on screen, one line on standard error in quiet mode, whatever was thrown.
+TEST_F(Processing, AJobThatThrowsIsToldOnScreenAndInQuietMode)
+{
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        const char* reason;
+    } faults[] = {
+        {"a runtime error", [] { throw std::runtime_error("disk gone"); }, "disk gone"},
+        {"no memory", [] { throw std::bad_alloc(); }, "there was not enough memory"},
+        {"no exception at all", [] { throw 42; }, "an unknown error"},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        const std::string told = std::string(shell::kJobStoppedText) + f.reason;
+
+        state().quietMode = false;
+        state().toolsOpen = true;
+        state().mmmOpen = false;
+        dialogs.clearCalls();
+        jobs.during = f.fault;
+        proc->doProcess();
+        EXPECT_FALSE(proc->loaded());
+        ASSERT_EQ(dialogs.calls().size(), 1u);
+        EXPECT_EQ(dialogs.calls()[0].kind, platform::DialogKind::Notify);
+        EXPECT_EQ(dialogs.calls()[0].title, shell::kJobStoppedTitle);
+        EXPECT_EQ(dialogs.calls()[0].text, told);
+
+        // The command line runs the editor's job at once, with no window to close.
+        std::ostringstream errors;
+        platform::QuietDialogs quiet(errors);
+        app->context().setDialogs(quiet);
+        state().quietMode = true;
+        state().toolsOpen = false;
+        state().mmmOpen = true;
+        proc->doProcess();
+        app->context().setDialogs(dialogs);
+        EXPECT_EQ(errors.str(), std::string(shell::kJobStoppedTitle) + ": " + told + "\n");
+    }
+    // A job that ends tells nothing.
+    state().quietMode = false;
+    state().toolsOpen = true;
+    state().mmmOpen = false;
+    dialogs.clearCalls();
+    jobs.during = nullptr;
+    proc->doProcess();
+    EXPECT_TRUE(dialogs.calls().empty());
 }
 
 TEST_F(Processing, TheDisplayShowsTheClampedShareAndTheJobsTexts)
