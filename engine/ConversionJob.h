@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/JobPacer.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ struct ConversionServices {
     platform::Dialogs& dialogs;
     platform::EventPump& pump;
     platform::PointerDisplay& pointer;
+    // The new file is written and only what is told of it follows: whatever shows the job's
+    // progress may step aside before those boxes.
+    std::function<void(const std::string& path)> fileWritten{};
 };
 
 // The pacer of a conversion's long loops (poll it once per line): a conversion shows itself at

@@ -158,6 +158,8 @@ Result GridWriter::run()
         return refuse("Corvalet", written.describe());
     announceNewLasFile(m_output);
     m_state.progressFraction = 1;
+    if (m_services.fileWritten)
+        m_services.fileWritten(m_output);
     tellNotes();
     return Result::done();
 }

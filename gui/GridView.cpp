@@ -39,6 +39,8 @@ constexpr const char* kChoosing = "gridChoosing";
 constexpr const char* kReleased = "gridReleased";
 // Set on an editor whose edit this delegate is ending.
 constexpr const char* kEnding = "gridEnding";
+// Set on an editable list once it holds the cell's text.
+constexpr const char* kFilled = "gridFilled";
 
 QString display(const std::string& text)
 {
@@ -302,6 +304,13 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex&) const
             combo->setEditText(text);
         else
             combo->setCurrentIndex(-1);
+        // The view selects the text of a plain line when the edit starts, so that a key typed
+        // on the cell replaces it; the line of an editable list is no editor it knows, so it is
+        // selected here, once: a later refill must not select what the user is typing.
+        if (QLineEdit* line = combo->lineEdit(); line && !combo->property(kFilled).toBool()) {
+            combo->setProperty(kFilled, true);
+            line->selectAll();
+        }
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         if (line->text() != text)
             line->setText(text);

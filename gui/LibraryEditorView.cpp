@@ -141,9 +141,10 @@ LibraryEditorView::LibraryEditorView(functions::LibraryEditor& model, QWidget* p
                                          c)}),
                  QString());
     new TabBinder(tabs, model.tabb);
-    // The group grids are the window's index: the window is as wide as their columns need.
-    for (const platform::Grid* groups : {&model.lrd, &model.ugd}) {
-        auto* view = findChild<GridView*>(toQt(groups->name()));
+    // The window is as wide as the columns of its grids need: the groups, and the members of the
+    // chosen group once they show (the window grows then).
+    for (const platform::Grid* grid : {&model.lrd, &model.crd, &model.ugd, &model.urd}) {
+        auto* view = findChild<GridView*>(toQt(grid->name()));
         const auto fit = [view] { fitColumns(view); };
         connect(view->gridModel(), &GridTableModel::geometryChanged, view, fit);
         connect(view->gridModel(), &GridTableModel::structureReset, view, fit);

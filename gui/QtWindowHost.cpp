@@ -125,6 +125,25 @@ void QtWindowHost::syncFrame(Window& window)
         window.move(toTwips(placed.x()), toTwips(placed.y()), toTwips(placed.width()), toTwips(placed.height()));
 }
 
+void QtWindowHost::fitToLayout(QWidget& frame)
+{
+    // A window of its own grows by itself to the least size its layout sets; a child window in
+    // the work area does not, and a control shown after it opened (a list a choice reveals) would
+    // be squeezed and cut off. It grows as far as its layout needs, kept inside the work area.
+    if (frame.isWindow() || frame.isMaximized() || frame.isMinimized() || !frame.isVisible())
+        return;
+    const QSize needed = frame.minimumSizeHint().expandedTo(frame.minimumSize());
+    QRect rect = frame.geometry();
+    if (rect.width() >= needed.width() && rect.height() >= needed.height())
+        return;
+    rect.setSize(rect.size().expandedTo(needed));
+    const QRect area = m_mdi->viewport()->rect();
+    rect.moveLeft(std::max(area.left(), std::min(rect.left(), area.right() + 1 - rect.width())));
+    rect.moveTop(std::max(area.top(), std::min(rect.top(), area.bottom() + 1 - rect.height())));
+    // The frame's resize event tells the model the new place and size.
+    frame.setGeometry(rect);
+}
+
 void QtWindowHost::applyToFrame(Window& window, QWidget& frameWidget, const QRect* place)
 {
     // The frame's own move and resize events must not write back into the model meanwhile.
@@ -261,6 +280,10 @@ bool QtWindowHost::eventFilter(QObject* object, QEvent* event)
             const ScopedFlag syncing(m_syncing);
             window->move(toTwips(g.x()), toTwips(g.y()), toTwips(g.width()), toTwips(g.height()));
         }
+        break;
+    case QEvent::LayoutRequest:
+        if (!m_syncing)
+            fitToLayout(*static_cast<QWidget*>(object));
         break;
     case QEvent::WindowActivate:
         // Qt hands this event down to every widget of the main window in turn, and a model's

@@ -63,6 +63,8 @@ private:
     void syncFrame(platform::Window& window);
     // Where the model's place (0, 0) is for the frame, in the frame's own parent's terms.
     [[nodiscard]] QPoint originOf(const QWidget& frame) const;
+    // Grows a child window that is smaller than its layout now needs.
+    void fitToLayout(QWidget& frame);
     // Caption, place (when given) and state of the window onto its frame.
     void applyToFrame(platform::Window& window, QWidget& frame, const QRect* place);
     [[nodiscard]] int toPixels(int twips) const;

@@ -222,6 +222,14 @@ Result Certify::doBatchChecks(const CertifyJob& job)
             break;
         }
     }
+    // With no result opened the box comes back empty, so that the window does not lose its
+    // details pane, and with it the hint that a click on a grade shows the checker's result.
+    if (!m_certText.visible()) {
+        m_certText.setText({});
+        m_certText.setBackColor(kCellWhite);
+        m_certText.setTag(detailsCaption);
+        m_certText.setVisible(true);
+    }
     if (m_services.pointer)
         core::setMousePointer(*m_services.pointer, core::kPointerDefault);
     return cancelled ? Result::cancellation() : Result::done();

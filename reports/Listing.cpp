@@ -535,8 +535,18 @@ Result runListingJob(Listing& list, const std::vector<std::string>& files, const
     core::AppState& state = job.state;
     state.userCancelled = false;
     core::saveSetting(job.settings, core::key::listDef, list.listDefFromGrid());
-    if (files.empty())
+    const auto finished = [&job] {
+        if (job.finished)
+            job.finished();
+    };
+    if (files.empty()) {
+        // Process! with nothing chosen would otherwise do nothing at all.
+        if (!state.quietMode) {
+            finished();
+            job.dialogs.msgBox(nothingToListText, MsgStyle::Exclamation, nothingToListTitle);
+        }
         return Result::done();
+    }
 
     if (list.tabb.currentTab() != 0) {
         list.fillVisualizationGrid(files);
@@ -566,6 +576,7 @@ Result runListingJob(Listing& list, const std::vector<std::string>& files, const
     const Result result = writeListingReport(files, list.listingOptions(), chosen, context, summary);
     state.jobRunning = false;
 
+    finished();
     if (result.cancelled()) {
         if (!state.quietMode)
             job.dialogs.msgBox(cancelPressedText, MsgStyle::Exclamation, cancelPressedTitle);

@@ -30,6 +30,10 @@ inline constexpr const char* cancelPressedTitle = "Cancel Pressed";
 inline constexpr const char* cancelPressedText =
     "Multi-well listing cancelled by user. Listing file may be incomplete.";
 inline constexpr const char* listingNotWrittenTitle = "Listing Not Written";
+inline constexpr const char* nothingToListTitle = "Nothing to List";
+inline constexpr const char* nothingToListText =
+    "No LAS file is chosen to list. Select the LAS files in the file browser (Open Many LAS), or open a LAS "
+    "file, then press Process! again.";
 inline constexpr const char* runChangedTitle = "Run Changed!";
 inline constexpr const char* runChangedText = "Update LAS file with this run value?";
 inline constexpr const char* runProblemTitle = "Problem Replacing Value";
@@ -192,13 +196,17 @@ struct ListingJob {
     platform::PointerDisplay* pointer = nullptr; // the hourglass
     bool editAfter = false;                      // "ID_EditAfter" is down: open the report after it
     std::function<void(const std::string&)> openDocument;
+    // The job has done what it does (or given up) and only tells of it now: whatever showed its
+    // progress steps aside before those boxes.
+    std::function<void()> finished{};
 };
 
 // The listing job of the progress window while the listing window is open: saves "listdef";
 // on the "Visualization" page fills the chart over the files; on the "Results" page asks for the
 // report's name, writes the report, fills the statistics grid and the footage cell, and
 // recalculates the price. A cancelled listing says "Cancel Pressed" (not in quiet mode), a
-// failed one names the report and the reason.
+// failed one names the report and the reason; with no file to list the user is told how to
+// choose them (not in quiet mode).
 platform::Result runListingJob(Listing& list, const std::vector<std::string>& files, const ListingJob& job);
 
 } // namespace corvalet::reports

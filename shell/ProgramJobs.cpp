@@ -44,7 +44,8 @@ bool ProgramJobs::listing(const std::vector<std::string>& files)
                                   &context.pump(),
                                   &context.pointer(),
                                   m_app.windows().toolbar().state(reports::toolEditAfter) == 1,
-                                  [&opener](const std::string& path) { opener.open(path); }};
+                                  [&opener](const std::string& path) { opener.open(path); },
+                                  [this] { m_app.windows().progress().stepAside(); }};
     const platform::Result result = reports::runListingJob(*list, files, job);
     return !result.cancelled();
 }

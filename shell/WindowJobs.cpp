@@ -128,6 +128,7 @@ core::Result runEditorJob(App& app, manipulate::Editor& editor)
     };
     if (editor.tabb().currentTab() == manipulate::editorTab::MakeLas && !exports) {
         engine::ConversionServices conversion{state, app.dialogs(), context.pump(), context.pointer()};
+        conversion.fileWritten = [&progress](const std::string&) { progress.stepAside(); };
         engine::GridToLasRequest request;
         request.outputPath = state.outputFile;
         request.templatePath = std::string(platform::trimBlanks(editor.headerTemplateBox().text()));

@@ -193,3 +193,26 @@ TEST(GridKeyboard, TabInACellEditorKeepsTheEditAndLeavesTheGrid)
         EXPECT_EQ(WarningRecorder::editorWarnings(), std::vector<std::string>{});
     }
 }
+
+// A key typed on a cell that is not being edited starts the edit with that key in place of the
+// cell's text, as in a spreadsheet, whatever kind of editor the cell has.
+TEST(GridKeyboard, AKeyTypedOnACellReplacesItsTextWhateverKindOfEditorItHas)
+{
+    for (const EditorKind& kind : kEditors) {
+        SCOPED_TRACE(kind.name);
+        Form form;
+        form.editList = kind.list;
+        ASSERT_EQ(form.grid.text(1, 1), "r1c1");
+        QTest::keyClick(form.view, Qt::Key_Z);
+        settle();
+        ASSERT_TRUE(form.grid.isEditing());
+        QLineEdit* line = form.typingLine();
+        ASSERT_NE(line, nullptr);
+        QTest::keyClick(line, Qt::Key_Q);
+        EXPECT_EQ(line->text().toStdString(), "zq");
+        QTest::keyClick(line, Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(form.grid.isEditing());
+        EXPECT_EQ(form.grid.text(1, 1), "zq");
+    }
+}

@@ -277,6 +277,62 @@ TEST(WindowSizes, TheCurveLibraryOpensInFrontAtItsLayoutsSizeEveryTime)
     EXPECT_TRUE(guitest::saveScreenshot(bench.window.grab(), QStringLiteral("main-with-curve-library")));
 }
 
+// A group chosen in the curve library shows its members beside the groups: the window makes room
+// for them, so that neither list is cut off nor scrolls sideways, on every page and for every
+// group, in the font in use.
+TEST(WindowSizes, TheCurveLibraryMakesRoomForTheMembersOfEveryChosenGroup)
+{
+    qtTestApp();
+    Workbench bench;
+    openAtDefaultSize(bench);
+    bench.window.action("ID_CurveLibrary")->trigger();
+    QApplication::processEvents();
+    auto* frame = qobject_cast<QMdiSubWindow*>(bench.window.host().frameOf(bench.desktop.libraryEditor()));
+    ASSERT_NE(frame, nullptr);
+    auto* tabs = frame->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    const QRect area = bench.window.mdiArea()->viewport()->rect();
+    struct Page {
+        int tab;
+        const char* groups;
+        const char* members;
+    };
+    for (const Page page : {Page{0, "lrd", "crd"}, Page{1, "ugd", "urd"}}) {
+        SCOPED_TRACE(page.groups);
+        tabs->setCurrentIndex(page.tab);
+        QApplication::processEvents();
+        auto* groups = frame->findChild<gui::GridView*>(QString::fromLatin1(page.groups));
+        auto* members = frame->findChild<gui::GridView*>(QString::fromLatin1(page.members));
+        ASSERT_NE(groups, nullptr);
+        ASSERT_NE(members, nullptr);
+        gui::GridTableModel* model = groups->gridModel();
+        int shown = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex cell = model->index(row, 0);
+            if (groups->isRowHidden(row) || model->data(cell, Qt::DisplayRole).toString().trimmed().isEmpty())
+                continue;
+            SCOPED_TRACE(model->data(cell, Qt::DisplayRole).toString().toStdString());
+            groups->scrollTo(cell);
+            QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::NoModifier, groups->visualRect(cell).center());
+            // A layout tells the one around it of a change by a posted event: one pass each.
+            for (int pass = 0; pass < 10; ++pass)
+                QApplication::processEvents();
+            ASSERT_TRUE(members->isVisibleTo(frame));
+            ++shown;
+            EXPECT_GE(frame->width(), frame->minimumSizeHint().width());
+            EXPECT_GE(frame->height(), frame->minimumSizeHint().height());
+            EXPECT_EQ(groups->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(members->horizontalScrollBar()->maximum(), 0);
+            EXPECT_TRUE(area.contains(frame->geometry()))
+                << frame->geometry().width() << "x" << frame->geometry().height() << " in " << area.width() << "x"
+                << area.height();
+            expectShownControlsFit(frame);
+        }
+        EXPECT_GT(shown, 1);
+        EXPECT_TRUE(guitest::saveScreenshot(frame->grab(), QStringLiteral("curve-library-members-%1").arg(page.tab)));
+    }
+}
+
 TEST(WindowSizes, ArrangeAllPutsTheWindowsBesideTheFileBrowserInTheSplashPanelsPlace)
 {
     qtTestApp();

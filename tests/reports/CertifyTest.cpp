@@ -97,6 +97,15 @@ struct CertifyFixture : ::testing::Test {
     }
     [[nodiscard]] const std::string& grade(int row) { return certify.crd().text(row, 1); }
     [[nodiscard]] platform::Color gradeColor(int row) { return certify.crd().backColor(row, 1); }
+    // After a batch that opened no result the details box is back, empty and white, under its
+    // plain caption: the window keeps its details pane.
+    void expectEmptyDetails()
+    {
+        EXPECT_TRUE(certify.certText().visible());
+        EXPECT_EQ(certify.certText().text(), "");
+        EXPECT_EQ(certify.certText().backColor(), 16777215u);
+        EXPECT_EQ(certify.certText().tag(), "Detailed Results");
+    }
 };
 
 } // namespace
@@ -220,7 +229,7 @@ TEST_F(CertifyFixture, AMissingCheckerGradesCheckIncompleteWithItsMessage)
         EXPECT_EQ(call.kind, DialogKind::Notify);
         EXPECT_EQ(call.title, "Unable to Run Vettrix");
     }
-    EXPECT_FALSE(certify.certText().visible());
+    expectEmptyDetails();
 }
 
 TEST_F(CertifyFixture, StaleResultsAreDeletedButASelectedLogFileNever)
@@ -337,7 +346,7 @@ TEST_F(CertifyFixture, ClickingShowsAGradedFilesResultOnly)
             state.userCancelled = true;
     };
     ASSERT_TRUE(certify.doBatchChecks(job).cancelled());
-    EXPECT_FALSE(certify.certText().visible()); // no "Error:" result to open
+    expectEmptyDetails(); // no "Error:" result to open
 
     certify.crd().setRow(1);
     certify.crd().setCol(1);

@@ -586,6 +586,31 @@ TEST_F(JobFixture, NoNameNoReport)
     EXPECT_TRUE(runListingJob(list, {}, job).ok());
 }
 
+TEST_F(JobFixture, WithNoFileToListTheUserIsToldHowToChooseThem)
+{
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "interactive");
+        dialogs.clearCalls();
+        state.quietMode = quiet;
+        int finished = 0;
+        ListingJob told = job;
+        told.finished = [&finished] { ++finished; };
+        for (const int page : {0, 1}) {
+            list.tabb.setCurrentTab(page);
+            EXPECT_TRUE(runListingJob(list, {}, told).ok());
+        }
+        EXPECT_EQ(settings.getSetting("Corvalet", "Startup", "listdef"), "COMP|WELL|STRT|STOP|STEP");
+        if (quiet) {
+            EXPECT_TRUE(dialogs.calls().empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.calls().size(), 2u);
+        EXPECT_EQ(dialogs.calls()[0].title, "Nothing to List");
+        EXPECT_NE(dialogs.calls()[0].text.find("file browser"), std::string::npos);
+        EXPECT_EQ(finished, 2) << "the progress steps aside before the box";
+    }
+}
+
 TEST_F(JobFixture, VisualizationPageFillsTheChart)
 {
     list.tabb.setCurrentTab(1);

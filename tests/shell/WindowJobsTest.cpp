@@ -358,39 +358,40 @@ TEST(EditorJobStatus, SaysWhatTheJobWroteOrWhyItDidNot)
     }
 }
 
+// The program's dialogs, watched: whether the progress window shows at each box.
+struct WatchedDialogs final : platform::Dialogs {
+    platform::ScriptedDialogs answers;
+    std::function<bool()> progressShows;
+    std::vector<std::string> behind; // titles of the boxes shown over the progress window
+    void watch(const std::string& title)
+    {
+        if (progressShows && progressShows())
+            behind.push_back(title);
+    }
+    int msgBox(const std::string& text, int style, const std::string& title, int quiet) override
+    {
+        watch(title);
+        return answers.msgBox(text, style, title, quiet);
+    }
+    int notify(const std::string& text, int style, const std::string& title, int quiet) override
+    {
+        watch(title);
+        return answers.notify(text, style, title, quiet);
+    }
+    platform::InputResult inputBox(const std::string& p, const std::string& t, const std::string& d) override
+    {
+        return answers.inputBox(p, t, d);
+    }
+    platform::FileResult openFile(const platform::FileRequest& r) override { return answers.openFile(r); }
+    platform::FileResult saveFile(const platform::FileRequest& r) override { return answers.saveFile(r); }
+    std::string pickFolder(const std::string& t, const std::string& s) override { return answers.pickFolder(t, s); }
+    bool chooseFont(platform::FontChoice& f) override { return answers.chooseFont(f); }
+};
+
 // Once the new file is written the progress window no longer stands, with its Cancel, behind
 // what is told of the file: every box after the write shows with the window gone.
 TEST(EditorJobProgress, TheProgressWindowStepsAsideBeforeTheBoxesAboutTheNewFile)
 {
-    // The program's dialogs, watched: whether the progress window shows at each box.
-    struct WatchedDialogs final : platform::Dialogs {
-        platform::ScriptedDialogs answers;
-        std::function<bool()> progressShows;
-        std::vector<std::string> behind; // titles of the boxes shown over the progress window
-        void watch(const std::string& title)
-        {
-            if (progressShows && progressShows())
-                behind.push_back(title);
-        }
-        int msgBox(const std::string& text, int style, const std::string& title, int quiet) override
-        {
-            watch(title);
-            return answers.msgBox(text, style, title, quiet);
-        }
-        int notify(const std::string& text, int style, const std::string& title, int quiet) override
-        {
-            watch(title);
-            return answers.notify(text, style, title, quiet);
-        }
-        platform::InputResult inputBox(const std::string& p, const std::string& t, const std::string& d) override
-        {
-            return answers.inputBox(p, t, d);
-        }
-        platform::FileResult openFile(const platform::FileRequest& r) override { return answers.openFile(r); }
-        platform::FileResult saveFile(const platform::FileRequest& r) override { return answers.saveFile(r); }
-        std::string pickFolder(const std::string& t, const std::string& s) override { return answers.pickFolder(t, s); }
-        bool chooseFont(platform::FontChoice& f) override { return answers.chooseFont(f); }
-    };
     Installation inst;
     inst.shipDefaults();
     platform::MemorySettings settings;
@@ -432,6 +433,107 @@ TEST(EditorJobProgress, TheProgressWindowStepsAsideBeforeTheBoxesAboutTheNewFile
     EXPECT_EQ(dialogs.behind, std::vector<std::string>{}) << "boxes over the progress window";
     EXPECT_FALSE(windows.progress().loaded());
     EXPECT_EQ(windows.toolbar().status.caption().rfind("Wrote ", 0), 0u) << windows.toolbar().status.caption();
+}
+
+// The listing job tells of its end in boxes too (nothing chosen to list; the new report that the
+// desktop cannot open): the progress window, with its Cancel, never stands behind them.
+TEST(ListingJobProgress, TheProgressWindowStepsAsideBeforeTheBoxesAfterTheListing)
+{
+    Installation inst;
+    inst.shipDefaults();
+    inst.openerCode = 3; // no program is set for text files
+    platform::MemorySettings settings;
+    WatchedDialogs dialogs;
+    platform::HeadlessWindowHost host;
+    shell::App app(inst.services(settings, dialogs, &host));
+    ASSERT_EQ(app.start({}).mode, shell::StartMode::Interactive);
+    shell::WindowSet& windows = app.windows();
+    windows.toolbar().setState("ID_EditAfter", 1);
+    windows.toolbar().setState("ID_CertAfter", 0);
+    windows.toolbar().setState("ID_ViewAfter", 0);
+    const fs::path folder = inst.root.path() / "wells";
+    fs::create_directories(folder);
+    const std::string input = (folder / "hillcrest-2-9.las").string();
+    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/hillcrest-2-9.las", input);
+    windows.toolbar().click("ID_prop");
+    ASSERT_TRUE(app.state().listOpen);
+    dialogs.progressShows = [&windows] { return windows.progress().isVisible(); };
+    int jobs = 0;
+    host.onModal = [&](platform::Window& window) {
+        if (&window != &windows.progress())
+            return;
+        ++jobs;
+        windows.progress().procTimer.fire();
+    };
+
+    // Nothing chosen: no file browser and no current file.
+    app.state().currentLASFile.clear();
+    windows.toolbar().click("ID_Process");
+    EXPECT_EQ(jobs, 1);
+    EXPECT_EQ(dialogs.answers.titles(), std::vector<std::string>{"Nothing to List"});
+
+    // The current file listed, and the report offered to the desktop, which cannot open it.
+    app.state().currentLASFile = input;
+    const std::string report = (folder / "listing.txt").string();
+    dialogs.answers.answerFile(report);
+    dialogs.answers.answerMsg(platform::MsgResult::No);
+    windows.toolbar().click("ID_Process");
+    EXPECT_EQ(jobs, 2);
+    ASSERT_TRUE(fs::exists(report));
+    EXPECT_EQ(inst.opened, std::vector<std::string>{report});
+    const std::vector<std::string> titles = dialogs.answers.titles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), core::kOpenWithTitle), titles.end());
+    EXPECT_EQ(dialogs.behind, std::vector<std::string>{}) << "boxes over the progress window";
+    EXPECT_FALSE(windows.progress().loaded());
+}
+
+// A table converted under a well's header is told of once it is written: that box too shows with
+// the progress window gone.
+TEST(ConversionJobProgress, TheProgressWindowStepsAsideBeforeTheNotesOnTheNewFile)
+{
+    Installation inst;
+    inst.shipDefaults();
+    platform::MemorySettings settings;
+    WatchedDialogs dialogs;
+    platform::HeadlessWindowHost host;
+    platform::MemoryClipboard clipboard;
+    shell::Services services = inst.services(settings, dialogs, &host);
+    services.clipboard = &clipboard;
+    shell::App app(std::move(services));
+    ASSERT_EQ(app.start({}).mode, shell::StartMode::Interactive);
+    shell::WindowSet& windows = app.windows();
+    windows.toolbar().setState("ID_EditAfter", 0);
+    windows.toolbar().setState("ID_CertAfter", 0);
+    windows.toolbar().setState("ID_ViewAfter", 0);
+    const fs::path folder = inst.root.path() / "wells";
+    fs::create_directories(folder);
+    const std::string well = (folder / "hillcrest-2-9.las").string();
+    fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/hillcrest-2-9.las", well);
+    windows.showEditor();
+    manipulate::Editor& mmm = windows.editor();
+    ASSERT_TRUE(mmm.loadSlot(0, well));
+    mmm.tabb().setCurrentTab(manipulate::editorTab::MakeLas);
+    ASSERT_EQ(mmm.headerTemplateBox().text(), well);
+    clipboard.setText("DEPTH\tGR\r\n1000\t10\r\n1000.5\t11\r\n1001\t12\r\n");
+    mmm.but_Click(5);
+    dialogs.progressShows = [&windows] { return windows.progress().isVisible(); };
+    bool shownDuringJob = false;
+    host.onModal = [&](platform::Window& window) {
+        if (&window != &windows.progress())
+            return;
+        shownDuringJob = window.isVisible();
+        windows.progress().procTimer.fire();
+    };
+    const std::string output = (folder / "table.las").string();
+    dialogs.answers.answerFile(output);
+    windows.toolbar().click("ID_Process");
+
+    ASSERT_TRUE(fs::exists(output));
+    EXPECT_TRUE(shownDuringJob);
+    const std::vector<std::string> titles = dialogs.answers.titles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Check the New File"), titles.end());
+    EXPECT_EQ(dialogs.behind, std::vector<std::string>{}) << "boxes over the progress window";
+    EXPECT_FALSE(windows.progress().loaded());
 }
 
 } // namespace
