@@ -41,7 +41,7 @@ const QString& fixedPitchFallback()
 QFont displayFont(const std::string& family, double pointSize, bool bold, QFont base)
 {
     base.setFamily(toQt(family));
-    return sized(std::move(base), pointSize, bold);
+    return sized(base, pointSize, bold);
 }
 
 QFont fixedPitchFont(const QString& family, double pointSize, bool bold)
