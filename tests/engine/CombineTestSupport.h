@@ -153,6 +153,16 @@ struct CombineFixture : manipulate::test::EditorFixture {
 using corvalet::test::expectGolden;
 using corvalet::test::goldenPath;
 
+// The texts of the boxes titled "Check the New File" that a run showed, in order.
+inline std::vector<std::string> notes(const platform::ScriptedDialogs& dialogs)
+{
+    std::vector<std::string> texts;
+    for (const platform::DialogCall& call : dialogs.calls())
+        if (call.title == kInputNotesTitle)
+            texts.push_back(call.text);
+    return texts;
+}
+
 // Splits a file into its lines (CR LF ends).
 inline std::vector<std::string> fileLines(const std::string& path)
 {

@@ -11,15 +11,6 @@ namespace {
 
 using DataExtentRun = CombineFixture;
 
-std::vector<std::string> notes(const platform::ScriptedDialogs& dialogs)
-{
-    std::vector<std::string> texts;
-    for (const platform::DialogCall& call : dialogs.calls())
-        if (call.title == kInputNotesTitle)
-            texts.push_back(call.text);
-    return texts;
-}
-
 // The items a ~W section holds besides the range, as the checker asks for them.
 const std::string kWellItems = " COMP. ACME : COMPANY\r\n WELL. TEST 1 : WELL\r\n FLD. NORTH : FIELD\r\n"
                                " LOC. 1-2-3 : LOCATION\r\n SRVC. LOGGERS : SERVICE COMPANY\r\n"

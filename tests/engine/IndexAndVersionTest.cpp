@@ -39,16 +39,6 @@ std::vector<CurveItem> curveItems(const std::string& path)
     return items;
 }
 
-// The texts of the boxes titled "Check the New File", in order.
-std::vector<std::string> notes(const platform::ScriptedDialogs& dialogs)
-{
-    std::vector<std::string> texts;
-    for (const platform::DialogCall& call : dialogs.calls())
-        if (call.title == kInputNotesTitle)
-            texts.push_back(call.text);
-    return texts;
-}
-
 // A time-indexed file keeps its index's unit and description in ~C and its unit in ~W; its times
 // are written as they are, not as feet or metres. Its ETIM is named TIME, the name LAS gives a
 // time index, which readers take for the index it is.

@@ -12,16 +12,6 @@ namespace {
 
 using InputNotes = CombineFixture;
 
-// The texts of the boxes titled "Check the New File", in order.
-std::vector<std::string> notes(const platform::ScriptedDialogs& dialogs)
-{
-    std::vector<std::string> texts;
-    for (const platform::DialogCall& call : dialogs.calls())
-        if (call.title == kInputNotesTitle)
-            texts.push_back(call.text);
-    return texts;
-}
-
 TEST_F(InputNotes, SamplesThatAreNotNumbersAreWrittenAsNullAndToldOnceWithTheFirst)
 {
     for (const bool quiet : {false, true}) {

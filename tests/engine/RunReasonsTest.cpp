@@ -12,15 +12,6 @@ namespace {
 
 using RunReasons = CombineFixture;
 
-std::vector<std::string> notes(const platform::ScriptedDialogs& dialogs)
-{
-    std::vector<std::string> texts;
-    for (const platform::DialogCall& call : dialogs.calls())
-        if (call.title == kInputNotesTitle)
-            texts.push_back(call.text);
-    return texts;
-}
-
 // A LAS 2.0 file of one curve GR over `rows` ("depth value"), with the ~W STEP given.
 std::string las(const std::string& strt, const std::string& stop, const std::string& step,
                 const std::vector<std::string>& rows, const std::string& curve = "GR.GAPI")

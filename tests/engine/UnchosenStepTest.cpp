@@ -16,15 +16,6 @@ namespace {
 
 using UnchosenStep = CombineFixture;
 
-std::vector<std::string> notes(const platform::ScriptedDialogs& dialogs)
-{
-    std::vector<std::string> texts;
-    for (const platform::DialogCall& call : dialogs.calls())
-        if (call.title == kInputNotesTitle)
-            texts.push_back(call.text);
-    return texts;
-}
-
 // Why interleaved-runs.las (two runs 2 mm apart under STEP 0.0254) cannot be read at its STEP: the
 // STEP on line 7, the spacings its depths have, the first line whose step would share a row (its
 // second data line).
