@@ -144,7 +144,8 @@ TEST(DataDepths, RowsTheDataMissKeepTheirStepAndIrregularDataGiveNone)
     std::vector<std::string> interleaved;
     for (int i = 0; i < 30; ++i) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.3f %d", 100 + 0.025 * static_cast<double>(i / 2) + (i % 2 ? 0.002 : 0), i);
+        const int pair = i / 2;
+        std::snprintf(buf, sizeof buf, "%.3f %d", 100 + 0.025 * pair + (i % 2 ? 0.002 : 0), i);
         interleaved.emplace_back(buf);
     }
     const struct {

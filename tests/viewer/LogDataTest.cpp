@@ -345,7 +345,10 @@ TEST(LogData, MessagesSayWhatIsThere)
          std::string(std::size_t(1) << 20, '\0'),
          {"holds NUL bytes near its start"},
          0},
-        {"UTF-16 text without its mark", "~\0V\0\r\0\n\0" + std::string(1000, '\0'), {"holds NUL bytes"}, 0},
+        {"UTF-16 text without its mark",
+         std::string("~\0V\0\r\0\n\0", 8) + std::string(1000, '\0'),
+         {"holds NUL bytes"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
