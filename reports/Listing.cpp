@@ -415,11 +415,15 @@ std::string Listing::fillVisualizationGrid(const std::vector<std::string>& files
     vrd.setFixedRows(1);
     vrd.setFixedCols(1);
     setVrdLabels();
+    std::string unread;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const int c = static_cast<int>(i) + 1;
         const std::string& path = files[i];
         core::LasHeader header;
-        (void)core::readLasHeader(path, header);
+        // A header that cannot be read leaves its column's depths empty; the user hears why, so
+        // that an empty column is never taken for a file without a range.
+        if (const core::Result read = core::readLasHeader(path, header); !read.ok())
+            unread += (unread.empty() ? "" : "\n") + read.describe();
         vrd.setText(vrdRow::file, c, core::fileNameOfPath(path));
         // The column keeps its file's full path, and takes it along when it moves.
         vrd.setCellData(vrdRow::file, c, path);
@@ -433,7 +437,7 @@ std::string Listing::fillVisualizationGrid(const std::vector<std::string>& files
     }
     drawListChart();
     vrd.setRedraw(true);
-    return {};
+    return unread;
 }
 
 void Listing::setVrdLabels()
@@ -549,7 +553,11 @@ Result runListingJob(Listing& list, const std::vector<std::string>& files, const
     }
 
     if (list.tabb.currentTab() != 0) {
-        list.fillVisualizationGrid(files);
+        const std::string unread = list.fillVisualizationGrid(files);
+        if (!unread.empty()) {
+            finished();
+            job.dialogs.notify(chartFilesNotReadText + unread, MsgStyle::Exclamation, chartFilesNotReadTitle);
+        }
         return Result::done();
     }
 

@@ -34,6 +34,9 @@ inline constexpr const char* nothingToListTitle = "Nothing to List";
 inline constexpr const char* nothingToListText =
     "No LAS file is chosen to list. Select the LAS files in the file browser (Open Many LAS), or open a LAS "
     "file, then press Process! again.";
+inline constexpr const char* chartFilesNotReadTitle = "Files Not Read";
+inline constexpr const char* chartFilesNotReadText =
+    "The header of these files could not be read, so their columns show no depth range:\n";
 inline constexpr const char* runChangedTitle = "Run Changed!";
 inline constexpr const char* runChangedText = "Update LAS file with this run value?";
 inline constexpr const char* runProblemTitle = "Problem Replacing Value";
@@ -128,7 +131,8 @@ public:
     void CalcPrice();
     // srd with 11 columns, n + 5 rows and its headings.
     void setUpSrd(int n);
-    // One vrd column per file with its name, depths and RUN, then the chart. Always "".
+    // One vrd column per file with its name, depths and RUN, then the chart. Returns why the
+    // headers that could not be read were not, one line each; "" when every header was read.
     std::string fillVisualizationGrid(const std::vector<std::string>& files);
     // Sorts by RUN when asked, colours the RUN cells, sizes the columns and draws the chart.
     void drawListChart();

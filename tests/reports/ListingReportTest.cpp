@@ -620,3 +620,22 @@ TEST_F(JobFixture, VisualizationPageFillsTheChart)
     EXPECT_EQ(list.vrd.text(0, 2), "b.las");
     EXPECT_EQ(list.pic.picture().bars.size(), 2u);
 }
+
+// A file whose header cannot be read is no file without a depth range: its empty column is
+// explained, naming the file, and the other files still fill theirs.
+TEST_F(JobFixture, AChartFileWhoseHeaderCannotBeReadIsTold)
+{
+    list.tabb.setCurrentTab(1);
+    std::vector<std::string> files = twoWells();
+    const std::string gone = dir.file("gone.las");
+    files.insert(files.begin() + 1, gone);
+    ASSERT_TRUE(runListingJob(list, files, job).ok());
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].title, "Files Not Read");
+    EXPECT_NE(dialogs.calls()[0].text.find(gone), std::string::npos) << dialogs.calls()[0].text;
+    EXPECT_EQ(dialogs.calls()[0].text.find("a.las"), std::string::npos) << "only the file that failed is named";
+    EXPECT_EQ(list.vrd.cols(), 4);
+    EXPECT_EQ(list.vrd.text(0, 2), "gone.las");
+    EXPECT_EQ(list.vrd.text(1, 2), "");
+    EXPECT_FALSE(list.vrd.text(1, 3).empty()) << "the file after it still shows its range";
+}
