@@ -137,8 +137,9 @@ core::Result checkSettings(Run& run);
 // the user is asked whether to read the input at that step (once per input and run).
 core::Result checkInputSteps(Run& run);
 // The same for input `k` with the reason `why`, once its read has found samples sharing a row or
-// lying between the rows.
-core::Result askToShareRows(Run& run, int k, const std::string& why);
+// lying between the rows. `aStepKeepsThemApart` is false for depths that never go on from their
+// first, which share one row at any step: an unattended run then names no step to choose.
+core::Result askToShareRows(Run& run, int k, const std::string& why, bool aStepKeepsThemApart = true);
 // EngineGather.cpp: whether a curve of input `k` feeds a channel of the new file.
 [[nodiscard]] bool inputFeedsTheNewFile(const Run& run, int k);
 // EngineGather.cpp: where each input's curves go in dataMatrix (slotBase, slotCurves) and what

@@ -432,22 +432,24 @@ Result checkInputSteps(Run& run)
     for (int k = 0; k < manipulate::kInputSlotCount; ++k) {
         if (!samplesWouldShareRows(run, k))
             continue;
-        const Result answer = askToShareRows(run, k, sharedRowsText(run, k));
+        // Only depths that never go on from their first leave the spacing unknown here.
+        const bool aStepKeepsThemApart = run.state.fileInfo[std::size_t(k)].closestSpacing > 0;
+        const Result answer = askToShareRows(run, k, sharedRowsText(run, k), aStepKeepsThemApart);
         if (!answer)
             return answer;
     }
     return Result::done();
 }
 
-Result askToShareRows(Run& run, int k, const std::string& why)
+Result askToShareRows(Run& run, int k, const std::string& why, bool aStepKeepsThemApart)
 {
     platform::Dialogs& dialogs = run.services.dialogs;
     const std::string title(kSharedRowsTitle);
     if (run.quiet()) {
         // Unattended, nothing is lost at a step nobody chose: the run stops and says how to choose
-        // one.
-        dialogs.notify(why + " " + std::string(kStepOnTheCommandLineText), MsgStyle::OkOnly + MsgStyle::Critical,
-                       title);
+        // one, where a step could keep the samples apart.
+        dialogs.notify(aStepKeepsThemApart ? why + " " + std::string(kStepOnTheCommandLineText) : why,
+                       MsgStyle::OkOnly + MsgStyle::Critical, title);
         return Result::cancellation(why);
     }
     if (run.sharingAccepted[std::size_t(k)])

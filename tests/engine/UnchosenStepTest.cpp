@@ -167,6 +167,33 @@ TEST_F(UnchosenStep, StepsOffTheRowsFurtherOnStopAnUnattendedRun)
     }
 }
 
+// Depths that never go on from their first share one row at any step: the unattended run stops
+// with the reason and names no step to choose, for none would keep them apart.
+TEST_F(UnchosenStep, DepthsThatNeverGoOnAreRefusedWithoutAStepToChoose)
+{
+    std::string text = "~VERSION INFORMATION\r\n VERS. 2.0 :\r\n WRAP. NO :\r\n~WELL INFORMATION\r\n"
+                       " STRT.M 0.0 :\r\n STOP.M 1.0 :\r\n STEP.M 0.05 :\r\n NULL. -999.25 :\r\n"
+                       "~CURVE INFORMATION\r\n DEPT.M :\r\n GR.GAPI :\r\n~A\r\n";
+    for (int i = 0; i < 20; ++i)
+        text += "0.00 " + std::to_string(i) + "\r\n";
+    open();
+    const std::string in = dir.file("still.las");
+    core::test::writeFile(in, text);
+    ASSERT_TRUE(editor->loadSlot(0, in));
+    state.quietMode = true;
+    dialogs.clearCalls();
+    const std::string out = dir.file("still-out.las");
+    const core::Result refused = run(out);
+    EXPECT_TRUE(refused.cancelled());
+    EXPECT_FALSE(std::filesystem::exists(out));
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].title, kSharedRowsTitle);
+    EXPECT_NE(dialogs.calls()[0].text.find("its depths never go on from its first, 0 M"), std::string::npos)
+        << dialogs.calls()[0].text;
+    EXPECT_EQ(dialogs.calls()[0].text, refused.message) << "no step to choose is suggested";
+    state.quietMode = false;
+}
+
 // Two inputs of one step whose depths lie half a step off each other's rows: every sample of the
 // second keeps a row, the one after its depth, and the move is told. Half way between two rows, a
 // depth went to the even one, so every other pair shared a row and 4 of its 10 samples were lost.
