@@ -388,6 +388,25 @@ struct WatchedDialogs final : platform::Dialogs {
     bool chooseFont(platform::FontChoice& f) override { return answers.chooseFont(f); }
 };
 
+// Runs each job's progress window the moment it opens, counting the jobs and noting whether the
+// window showed while its job ran; the dialogs note the boxes shown over it.
+struct ProgressWatch {
+    int jobs = 0;
+    bool shownDuringJob = false;
+};
+void watchProgress(WatchedDialogs& dialogs, platform::HeadlessWindowHost& host, shell::WindowSet& windows,
+                   ProgressWatch& watch)
+{
+    dialogs.progressShows = [&windows] { return windows.progress().isVisible(); };
+    host.onModal = [&windows, &watch](platform::Window& window) {
+        if (&window != &windows.progress())
+            return;
+        ++watch.jobs;
+        watch.shownDuringJob = window.isVisible();
+        windows.progress().procTimer.fire();
+    };
+}
+
 // Once the new file is written the progress window no longer stands, with its Cancel, behind
 // what is told of the file: every box after the write shows with the window gone.
 TEST(EditorJobProgress, TheProgressWindowStepsAsideBeforeTheBoxesAboutTheNewFile)
@@ -414,20 +433,14 @@ TEST(EditorJobProgress, TheProgressWindowStepsAsideBeforeTheBoxesAboutTheNewFile
     app.state().currentLASFile = input;
     windows.showEditor();
     ASSERT_TRUE(windows.editor().loadSlot(0, input));
-    dialogs.progressShows = [&windows] { return windows.progress().isVisible(); };
-    bool shownDuringJob = false;
-    host.onModal = [&](platform::Window& window) {
-        if (&window != &windows.progress())
-            return;
-        shownDuringJob = window.isVisible();
-        windows.progress().procTimer.fire();
-    };
+    ProgressWatch watch;
+    watchProgress(dialogs, host, windows, watch);
     const std::string output = (folder / "hillcrest-us.las").string();
     dialogs.answers.answerFile(output);
     windows.toolbar().click("ID_Process");
 
     ASSERT_TRUE(fs::exists(output));
-    EXPECT_TRUE(shownDuringJob);
+    EXPECT_TRUE(watch.shownDuringJob);
     const std::vector<std::string> titles = dialogs.answers.titles();
     EXPECT_NE(std::find(titles.begin(), titles.end(), "File Failed Vettrix!"), titles.end());
     EXPECT_EQ(dialogs.behind, std::vector<std::string>{}) << "boxes over the progress window";
@@ -457,19 +470,13 @@ TEST(ListingJobProgress, TheProgressWindowStepsAsideBeforeTheBoxesAfterTheListin
     fs::copy_file(std::string(CORVALET_SOURCE_DIR) + "/examples/hillcrest-2-9.las", input);
     windows.toolbar().click("ID_prop");
     ASSERT_TRUE(app.state().listOpen);
-    dialogs.progressShows = [&windows] { return windows.progress().isVisible(); };
-    int jobs = 0;
-    host.onModal = [&](platform::Window& window) {
-        if (&window != &windows.progress())
-            return;
-        ++jobs;
-        windows.progress().procTimer.fire();
-    };
+    ProgressWatch watch;
+    watchProgress(dialogs, host, windows, watch);
 
     // Nothing chosen: no file browser and no current file.
     app.state().currentLASFile.clear();
     windows.toolbar().click("ID_Process");
-    EXPECT_EQ(jobs, 1);
+    EXPECT_EQ(watch.jobs, 1);
     EXPECT_EQ(dialogs.answers.titles(), std::vector<std::string>{"Nothing to List"});
 
     // The current file listed, and the report offered to the desktop, which cannot open it.
@@ -478,7 +485,7 @@ TEST(ListingJobProgress, TheProgressWindowStepsAsideBeforeTheBoxesAfterTheListin
     dialogs.answers.answerFile(report);
     dialogs.answers.answerMsg(platform::MsgResult::No);
     windows.toolbar().click("ID_Process");
-    EXPECT_EQ(jobs, 2);
+    EXPECT_EQ(watch.jobs, 2);
     ASSERT_TRUE(fs::exists(report));
     EXPECT_EQ(inst.opened, std::vector<std::string>{report});
     const std::vector<std::string> titles = dialogs.answers.titles();
@@ -516,20 +523,14 @@ TEST(ConversionJobProgress, TheProgressWindowStepsAsideBeforeTheNotesOnTheNewFil
     ASSERT_EQ(mmm.headerTemplateBox().text(), well);
     clipboard.setText("DEPTH\tGR\r\n1000\t10\r\n1000.5\t11\r\n1001\t12\r\n");
     mmm.but_Click(5);
-    dialogs.progressShows = [&windows] { return windows.progress().isVisible(); };
-    bool shownDuringJob = false;
-    host.onModal = [&](platform::Window& window) {
-        if (&window != &windows.progress())
-            return;
-        shownDuringJob = window.isVisible();
-        windows.progress().procTimer.fire();
-    };
+    ProgressWatch watch;
+    watchProgress(dialogs, host, windows, watch);
     const std::string output = (folder / "table.las").string();
     dialogs.answers.answerFile(output);
     windows.toolbar().click("ID_Process");
 
     ASSERT_TRUE(fs::exists(output));
-    EXPECT_TRUE(shownDuringJob);
+    EXPECT_TRUE(watch.shownDuringJob);
     const std::vector<std::string> titles = dialogs.answers.titles();
     EXPECT_NE(std::find(titles.begin(), titles.end(), "Check the New File"), titles.end());
     EXPECT_EQ(dialogs.behind, std::vector<std::string>{}) << "boxes over the progress window";
